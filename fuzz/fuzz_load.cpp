@@ -1,0 +1,23 @@
+// Load with type 0: the content-recognition path every reader sits behind.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "image/Picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/vexlor-fuzz-load-" + std::to_string(getpid());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    CPicture picture;
+    if (picture.Load(path.c_str(), 0)) {
+        // Touch every row so a wrong size or stride shows up under ASan.
+        volatile uint8_t sink = 0;
+        for (uint32_t y = 0; y < picture.GetHeight(); ++y) sink ^= picture.GetRow(y)[picture.GetStride() - 1];
+        (void)sink;
+    }
+    return 0;
+}

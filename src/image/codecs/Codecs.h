@@ -1,0 +1,18 @@
+// The per-format readers and writers behind CPicture::Decode and Encode.
+//
+// Each reader gets a fresh picture that already carries the caller's fields
+// (frame number, quality, ...). It fills it and returns true, or leaves a
+// message in the picture's last error and returns false; the caller then
+// throws that picture away, so a failed read never touches the caller's
+// pixels. Writers read the picture and write the file's bytes to the stream.
+#pragma once
+
+#include "image/ByteStream.h"
+#include "image/Picture.h"
+
+bool ReadBmp(CByteStream& stream, CPicture& picture);
+bool WriteBmp(CByteStream& stream, CPicture& picture);
+bool ReadJpeg(CByteStream& stream, CPicture& picture);
+bool WriteJpeg(CByteStream& stream, CPicture& picture);
+bool ReadPng(CByteStream& stream, CPicture& picture);
+bool ReadGif(CByteStream& stream, CPicture& picture);

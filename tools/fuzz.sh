@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each for the given number of seconds
+# (default 60), seeded from the public picture suites when they are present.
+#   tools/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+tools/install-deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=OFF -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)"
+
+corpus_root="${VEXLOR_CORPUS_DIR:-../shared/corpus}"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
+fi
+for t in "${targets[@]}"; do
+  work="fuzz-out/$t"
+  mkdir -p "$work/corpus" "$work/crashes"
+  case "$t" in
+    fuzz_bmp) seeds=("$corpus_root/bmp") ;;
+    fuzz_jpeg) seeds=("$corpus_root/jpeg") ;;
+    fuzz_png) seeds=("$corpus_root/png") ;;
+    fuzz_gif) seeds=() ;;
+    *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png") ;;
+  esac
+  existing=()
+  for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
+  echo "== $t for ${seconds}s"
+  "build-fuzz/bin/$t" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=1048576 \
+    -artifact_prefix="$work/crashes/" -print_final_stats=1 "$work/corpus" "${existing[@]}" \
+    2>&1 | tail -n 20
+done
