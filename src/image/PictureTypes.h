@@ -58,6 +58,11 @@ struct PicRect {
     bool IsEmpty() const { return right <= left || bottom <= top; }
 };
 
+inline bool operator==(const PicRect& a, const PicRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline bool operator!=(const PicRect& a, const PicRect& b) { return !(a == b); }
+
 // The 40-byte bitmap information header exactly as it sits at the start of
 // a picture's pixel block (little-endian on every machine we build for).
 struct DibHeader {

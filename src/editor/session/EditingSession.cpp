@@ -1,0 +1,108 @@
+// The session's lifecycle, screen size and loading.
+#include "editor/session/EditingSession.h"
+
+#include <cmath>
+
+EditingSession::EditingSession() {
+    for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = PicRect{18 + 105 * i, 18, 118 + 105 * i, 118};
+}
+
+EditingSession::~EditingSession() {
+    FreeThumbnails();
+    delete m_pLoaded;
+    delete m_pPreview;
+    delete m_pBorder;
+    ClearHistory();
+}
+
+PicRect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
+    const PicRect g{m_rcEditingArea.left + 20, m_rcEditingArea.top + 20, m_rcEditingArea.right - 20,
+                    m_rcEditingArea.bottom - 20};
+    const int32_t gw = g.Width();
+    const int32_t gh = g.Height();
+    // The ratios are single-precision: 416 / 311 rounds upward there, which
+    // makes the 352 x 416 frame 310 rows high rather than 311.
+    const float rw = static_cast<float>(width) / static_cast<float>(gw);
+    const float rh = static_cast<float>(height) / static_cast<float>(gh);
+    const float s = rw > rh ? rw : rh;
+    int32_t w = width;
+    int32_t h = height;
+    if (s > 1.0f) {
+        w = static_cast<int32_t>(static_cast<double>(width) / static_cast<double>(s));
+        h = static_cast<int32_t>(static_cast<double>(height) / static_cast<double>(s));
+    }
+    const int32_t left = g.left + (gw - w) / 2;
+    const int32_t top = g.top + (gh - h) / 2;
+    return PicRect{left, top, left + w, top + h};
+}
+
+void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
+    m_nScreenWidth = width;
+    m_nScreenHeight = height;
+    Invalidate(m_rcFrame);
+    m_rcFrame = ComputeFrameRect(width, height);
+    Invalidate(m_rcFrame);
+}
+
+void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
+    m_bLoaded = true;
+    delete m_pLoaded;
+    m_pLoaded = nullptr;
+    m_nZoom = 100;
+    m_view->ShowZoom(m_nZoom);
+    m_pLoaded = decoded ? decoded.release() : new CPicture();
+    FitLoadedPicture();
+    ClearHistory();
+    m_pCurrent = new CPicture();
+    m_pCurrent->Copy(*m_pLoaded, true, true, true);
+    m_nHistoryCur = m_nHistoryTop = 0;
+    m_pHistory[0] = m_pCurrent;
+    Invalidate(m_rcFrame);
+    UpdateUndoRedoButtons();
+}
+
+namespace {
+
+// w / s and h / s in double precision from the single-precision s, truncated.
+void ResampleBy(CPicture& picture, float s) {
+    const double w = picture.GetWidth();
+    const double h = picture.GetHeight();
+    picture.Resample(static_cast<int32_t>(w / static_cast<double>(s)),
+                     static_cast<int32_t>(h / static_cast<double>(s)), 1);
+}
+
+}  // namespace
+
+void EditingSession::FitLoadedPicture() {
+    const int32_t fw = m_rcFrame.Width();
+    const int32_t fh = m_rcFrame.Height();
+    uint32_t w = m_pLoaded ? m_pLoaded->GetWidth() : 0;
+    uint32_t h = m_pLoaded ? m_pLoaded->GetHeight() : 0;
+    if (w > 0 && h > 0) {
+        if (w > 800 && h > 800) {
+            // Ratios rounded to single precision: a side of 801 ends as 799.
+            const float rx = static_cast<float>(w / 800.0);
+            const float ry = static_cast<float>(h / 800.0);
+            ResampleBy(*m_pLoaded, rx < ry ? rx : ry);
+            w = m_pLoaded->GetWidth();
+            h = m_pLoaded->GetHeight();
+        }
+        if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
+            const float rx = static_cast<float>(static_cast<double>(w) / fw);
+            const float ry = static_cast<float>(static_cast<double>(h) / fh);
+            ResampleBy(*m_pLoaded, rx < ry ? rx : ry);
+            w = m_pLoaded->GetWidth();
+            h = m_pLoaded->GetHeight();
+        }
+    } else {
+        w = h = 0;
+    }
+    m_rcPicture = PicRect{m_rcFrame.left, m_rcFrame.top, m_rcFrame.left + static_cast<int32_t>(w),
+                          m_rcFrame.top + static_cast<int32_t>(h)};
+}
+
+void EditingSession::SetBorder(std::unique_ptr<CPicture> border) {
+    delete m_pBorder;
+    m_pBorder = border.release();
+    Invalidate(m_rcFrame);
+}

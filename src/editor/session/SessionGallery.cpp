@@ -1,0 +1,81 @@
+// The thumbnail strip: folder, pages of six, hover and click.
+#include "editor/session/EditingSession.h"
+#include "gallery/FolderScan.h"
+#include "gallery/Thumbnail.h"
+
+namespace {
+
+bool InStripArea(PicPoint p) {
+    const PicRect& a = EditingSession::kStripArea;
+    return p.x >= a.left && p.x <= a.right && p.y >= a.top && p.y <= a.bottom;
+}
+
+}  // namespace
+
+void EditingSession::FreeThumbnails() {
+    for (CPicture*& thumb : m_pThumbs) {
+        delete thumb;
+        thumb = nullptr;
+    }
+}
+
+void EditingSession::OpenFolder(const std::string& folder) {
+    // A cancelled picker keeps the remembered folder, the list and the strip.
+    if (folder.empty()) return;
+    m_strFolder = WithTrailingSeparator(folder);
+    RescanFolder();
+}
+
+void EditingSession::RescanFolder() {
+    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder);
+    m_nPage = 0;
+    FillThumbnails();
+    UpdatePageButtons();
+}
+
+void EditingSession::FillThumbnails() {
+    FreeThumbnails();
+    const size_t first = static_cast<size_t>(kThumbCount) * static_cast<size_t>(m_nPage);
+    for (size_t k = first; k < m_paths.size() && k < first + kThumbCount; ++k)
+        m_pThumbs[k - first] = MakeThumbnail(m_paths[k]).release();
+    Invalidate(kStripArea);
+}
+
+void EditingSession::UpdatePageButtons() {
+    const bool next = static_cast<size_t>(kThumbCount) * (m_nPage + 1) < m_paths.size();
+    m_view->EnablePageButtons(m_nPage != 0, next);
+}
+
+void EditingSession::NextPage() {
+    ++m_nPage;
+    FillThumbnails();
+    UpdatePageButtons();
+}
+
+void EditingSession::PreviousPage() {
+    --m_nPage;
+    FillThumbnails();
+    UpdatePageButtons();
+}
+
+void EditingSession::UpdateHotThumb(PicPoint p) {
+    if (!InStripArea(p)) return;
+    for (int i = 0; i < kThumbCount; ++i) {
+        if (PtInRect(m_rcThumbs[i], p) && i != m_nHotThumb) {
+            m_nHotThumb = i;
+            Invalidate(kStripArea);
+        }
+    }
+}
+
+void EditingSession::LoadPicture(const std::string& path) { BeginEditing(LoadGalleryPicture(path)); }
+
+void EditingSession::SelectThumbnail(PicPoint p) {
+    if (!InStripArea(p)) return;
+    for (int i = 0; i < kThumbCount; ++i) {
+        if (!PtInRect(m_rcThumbs[i], p) || !m_pThumbs[i]) continue;
+        const size_t k = static_cast<size_t>(kThumbCount) * m_nPage + i;
+        if (k < m_paths.size()) LoadPicture(m_paths[k]);
+    }
+    m_nBorderOffsetX = m_nBorderOffsetY = 0;
+}

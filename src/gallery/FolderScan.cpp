@@ -1,0 +1,31 @@
+#include "gallery/FolderScan.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "gallery/FileType.h"
+
+std::string WithTrailingSeparator(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/') return folder;
+    return folder + "/";
+}
+
+std::vector<std::string> ScanFolder(const std::string& folder) {
+    std::vector<std::string> paths;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return paths;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        const std::string path = folder + entry->d_name;
+        // d_type is not filled in on every file system; stat tells for sure.
+        // A link to a file is listed like the file; a link to a folder is not.
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        const std::string type = GetFileType(path);
+        if (type == "JPG" || type == "BMP") paths.push_back(path);
+    }
+    closedir(dir);
+    return paths;
+}

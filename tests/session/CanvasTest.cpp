@@ -1,0 +1,286 @@
+// The editing session's geometry: frames, fitting, zoom, drags, the framed
+// rectangle and the preview it composes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/session/EditingSession.h"
+#include "editor/session/ScreenSizes.h"
+#include "image/support/TestPictures.h"
+
+std::ostream& operator<<(std::ostream& os, const PicRect& r) {
+    return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+std::unique_ptr<CPicture> Blank(int w, int h, int bpp = 24) {
+    auto pic = std::make_unique<CPicture>();
+    pic->Create(w, h, bpp);
+    pic->Clear(0);
+    return pic;
+}
+
+struct RecordingView : SessionView {
+    int zoomShown = -1;
+    int invalidations = 0;
+    bool undo = true, redo = true;
+    void Invalidate(const PicRect&) override { ++invalidations; }
+    void ShowZoom(int z) override { zoomShown = z; }
+    void EnableUndoRedo(bool u, bool r) override { undo = u; redo = r; }
+};
+
+}  // namespace
+
+TEST(ScreenSize, FrameRectanglesOfAllPresets) {
+    const PicRect expected[kScreenSizeCount] = {
+        {282, 243, 410, 371}, {286, 227, 406, 387}, {258, 241, 434, 373}, {282, 227, 410, 387},
+        {280, 219, 412, 395}, {258, 235, 434, 379}, {258, 219, 434, 395}, {258, 203, 434, 411},
+        {258, 197, 434, 417}, {242, 203, 450, 411}, {245, 152, 447, 463}, {226, 187, 466, 427},
+        {230, 152, 463, 463}, {190, 190, 502, 424}, {190, 179, 502, 435}, {215, 152, 478, 462},
+        {296, 267, 397, 347},
+    };
+    EditingSession s;
+    for (int i = 0; i < kScreenSizeCount; ++i) {
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(ParseScreenSizeCaption(kScreenSizes[i].caption, &w, &h));
+        EXPECT_EQ(w, kScreenSizes[i].width);
+        EXPECT_EQ(h, kScreenSizes[i].height);
+        EXPECT_EQ(s.ComputeFrameRect(w, h), expected[i]) << kScreenSizes[i].caption;
+        EXPECT_EQ(kScreenSizes[i].labelId + 45, kScreenSizes[i].radioId);
+    }
+}
+
+TEST(ScreenSize, ChangingSizeKeepsPictureAndZoom) {
+    EditingSession s;
+    s.ApplyScreenSize(176, 208);
+    s.BeginEditing(Blank(800, 600));
+    s.SetZoom(50);
+    const PicRect before = s.m_rcPicture;
+    s.ApplyScreenSize(352, 416);
+    EXPECT_EQ(s.m_rcPicture, before);
+    EXPECT_EQ(s.m_nZoom, 50);
+    EXPECT_EQ(s.m_rcFrame, (PicRect{215, 152, 478, 462}));
+}
+
+TEST(Fit, LoadedPictureSizes) {
+    struct Case {
+        int w, h, sw, sh, fw, fh;
+    } cases[] = {
+        {1000, 801, 176, 208, 998, 799}, {1600, 1200, 176, 208, 1066, 800}, {1000, 900, 176, 208, 888, 800},
+        {2592, 1944, 176, 208, 1066, 799}, {801, 801, 176, 208, 799, 799},  {1024, 1024, 176, 208, 800, 800},
+        {800, 3000, 176, 208, 800, 3000}, {100, 50, 176, 208, 416, 208},    {50, 40, 101, 80, 100, 80},
+        {64, 48, 176, 220, 293, 219},     {100, 100, 128, 128, 128, 128},
+    };
+    for (const Case& c : cases) {
+        EditingSession s;
+        s.ApplyScreenSize(c.sw, c.sh);
+        s.BeginEditing(Blank(c.w, c.h, 8));
+        EXPECT_EQ(s.m_pLoaded->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
+        EXPECT_EQ(s.m_pLoaded->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
+        EXPECT_EQ(s.m_rcPicture, (PicRect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw,
+                                          s.m_rcFrame.top + c.fh}));
+    }
+}
+
+TEST(Session, LoadStartsFreshSession) {
+    EditingSession s;
+    RecordingView view;
+    s.SetView(&view);
+    s.ApplyScreenSize(128, 128);
+    s.BeginEditing(Blank(300, 200));
+    EXPECT_TRUE(s.m_bLoaded);
+    EXPECT_EQ(s.m_nZoom, 100);
+    EXPECT_EQ(view.zoomShown, 100);
+    EXPECT_EQ(s.m_pCurrent, s.m_pHistory[0]);
+    EXPECT_NE(s.m_pCurrent, s.m_pLoaded);
+    EXPECT_FALSE(view.undo);
+    EXPECT_FALSE(view.redo);
+    // A picture that failed to decode is accepted and sits at the frame's corner.
+    s.BeginEditing(std::make_unique<CPicture>());
+    EXPECT_TRUE(s.m_rcPicture.IsEmpty());
+    EXPECT_EQ(s.m_rcPicture.left, s.m_rcFrame.left);
+}
+
+TEST(Zoom, StepsRefusalsAndLimits) {
+    EditingSession s;
+    RecordingView view;
+    s.SetView(&view);
+    s.ApplyScreenSize(176, 208);
+    ASSERT_EQ(s.m_rcFrame, (PicRect{258, 203, 434, 411}));
+    s.BeginEditing(Blank(800, 600));
+    EXPECT_EQ(s.m_rcPicture, (PicRect{258, 203, 1058, 803}));
+    for (int i = 0; i < 80; ++i) s.ZoomStep(-1);
+    EXPECT_EQ(s.m_nZoom, 35);  // at 34 the height 204 would not cover 208 rows
+    EXPECT_EQ(view.zoomShown, 35);
+
+    s.SetZoom(100);
+    s.SetZoom(1600);
+    EXPECT_EQ(s.m_nZoom, 1600);
+    EXPECT_EQ(s.m_rcPicture.Width(), 12800);
+    s.SetZoom(100);
+    s.SetZoom(9999);  // limited to 1600 first
+    EXPECT_EQ(s.m_nZoom, 1600);
+    s.SetZoom(50);
+    s.SetZoom(99);
+    EXPECT_EQ(s.m_nZoom, 99);
+
+    // 0 is stored and changes nothing else; 1 is then refused.
+    const PicRect before = s.m_rcPicture;
+    view.zoomShown = -1;
+    s.SetZoom(0);
+    EXPECT_EQ(s.m_nZoom, 0);
+    EXPECT_EQ(view.zoomShown, -1);
+    s.ZoomStep(+1);
+    EXPECT_EQ(s.m_rcPicture, before);
+    EXPECT_EQ(s.m_nZoom, 99);
+}
+
+TEST(Zoom, SixteenfoldLimitAndRounding) {
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    s.BeginEditing(Blank(800, 800));
+    s.SetZoom(50);
+    s.SetZoom(1600);  // 32 times the current width: refused
+    EXPECT_EQ(s.m_nZoom, 50);
+
+    EditingSession t;
+    t.ApplyScreenSize(101, 80);
+    t.BeginEditing(Blank(1003, 700));
+    t.SetZoom(33);
+    EXPECT_EQ(t.m_rcPicture.Width(), 330);
+    EXPECT_EQ(t.m_nZoom, 33);
+}
+
+TEST(Zoom, NothingLoadedChangesOnlyTheNumber) {
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    s.ZoomStep(+1);
+    EXPECT_EQ(s.m_nZoom, 1);
+    EXPECT_TRUE(s.m_rcPicture.IsEmpty());
+    s.MouseWheel(PicPoint{0, 0}, 120);  // outside the frame
+    EXPECT_EQ(s.m_nZoom, 1);
+    s.MouseWheel(PicPoint{300, 300}, -120);
+    EXPECT_EQ(s.m_nZoom, 0);
+}
+
+TEST(Drag, PictureIsClampedToCoverFrame) {
+    EditingSession s;
+    s.ApplyScreenSize(176, 208);
+    s.BeginEditing(Blank(800, 600));
+    const PicRect start = s.m_rcPicture;
+    s.LeftButtonDown(PicPoint{300, 300});
+    s.MouseMove(PicPoint{340, 320});  // right and down: already at the corner
+    EXPECT_EQ(s.m_rcPicture, start);
+    s.MouseMove(PicPoint{240, 250});  // 100 left, 70 up from the last point
+    EXPECT_EQ(s.m_rcPicture.left, start.left - 100);
+    EXPECT_EQ(s.m_rcPicture.top, start.top - 70);
+    s.MouseMove(PicPoint{-2000, -2000});
+    EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
+    EXPECT_EQ(s.m_rcPicture.bottom, s.m_rcFrame.bottom);
+    s.EndDrags();
+    s.MouseMove(PicPoint{0, 0});
+    EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
+
+    // A press outside the frame starts no drag.
+    s.LeftButtonDown(PicPoint{10, 300});
+    EXPECT_FALSE(s.m_bDragPicture);
+}
+
+TEST(Drag, BorderFollowsPointer) {
+    EditingSession s;
+    s.ApplyScreenSize(176, 208);
+    s.BeginEditing(Blank(800, 600));
+    s.RightButtonDown(PicPoint{300, 300});
+    s.MouseMove(PicPoint{310, 305});  // no border: nothing moves
+    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+    s.SetBorder(Blank(176, 208, 8));
+    s.MouseMove(PicPoint{320, 310});  // 20 right, 10 down from the press
+    EXPECT_EQ(s.m_nBorderOffsetX, -20);
+    EXPECT_EQ(s.m_nBorderOffsetY, 10);
+}
+
+TEST(Preview, FramedRectangleRounding) {
+    struct Case {
+        int dx, dy, zoom, fw, fh;
+        PicRect expected;
+    } cases[] = {
+        {23, 0, 5, 128, 128, {459, 0, 3020, 2560}},
+        {50, 0, 37, 128, 128, {135, 0, 481, 345}},
+        {0, 0, 100, 176, 208, {0, 0, 176, 208}},
+        {0, 0, 200, 176, 208, {0, 0, 88, 104}},
+        {-10, 0, 100, 128, 128, {-10, 0, 118, 128}},
+    };
+    for (const Case& c : cases) {
+        EditingSession s;
+        s.m_rcFrame = PicRect{300, 200, 300 + c.fw, 200 + c.fh};
+        s.m_rcPicture = PicRect{300 - c.dx, 200 - c.dy, 2000, 2000};
+        s.m_nZoom = c.zoom;
+        PicRect r;
+        ASSERT_TRUE(s.FramedRect(&r));
+        EXPECT_EQ(r, c.expected) << c.dx << " at zoom " << c.zoom;
+    }
+    EditingSession zero;
+    PicRect r;
+    EXPECT_FALSE(zero.FramedRect(&r));
+}
+
+TEST(Preview, ZoomHundredIsTopLeftOfPicture) {
+    EditingSession s;
+    s.ApplyScreenSize(101, 80);
+    auto pic = std::make_unique<CPicture>();
+    MakePatternPicture(*pic, 120, 90, 24);
+    CPicture original;
+    original.Copy(*pic);
+    s.BeginEditing(std::move(pic));
+    s.ComposePreview();
+    ASSERT_NE(s.m_pPreview, nullptr);
+    ASSERT_EQ(s.m_pPreview->GetWidth(), 101u);
+    ASSERT_EQ(s.m_pPreview->GetHeight(), 80u);
+    // Preview row y (from the bottom) is picture row y + 10 (the top 80 rows).
+    for (int y = 0; y < 80; y += 7)
+        for (int x = 0; x < 101; x += 5)
+            EXPECT_EQ(s.m_pPreview->GetPixelColor(x, y), original.GetPixelColor(x, y + 10));
+}
+
+TEST(Preview, ZoomTwoHundredDoublesPixels) {
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    auto pic = std::make_unique<CPicture>();
+    MakePatternPicture(*pic, 200, 200, 24);
+    CPicture original;
+    original.Copy(*pic);
+    s.BeginEditing(std::move(pic));
+    s.SetZoom(200);
+    ASSERT_EQ(s.m_nZoom, 200);
+    s.ComposePreview();
+    // The framed area is the top-left 64 x 64 picture pixels, doubled.
+    for (int y = 0; y < 128; y += 9)
+        for (int x = 0; x < 128; x += 11)
+            EXPECT_EQ(s.m_pPreview->GetPixelColor(x, y), original.GetPixelColor(x / 2, 136 + y / 2));
+}
+
+TEST(Preview, BorderLaidOverAtOffsets) {
+    EditingSession s;
+    s.ApplyScreenSize(101, 80);
+    s.BeginEditing(Blank(200, 200));  // black
+    auto border = std::make_unique<CPicture>();
+    border->Create(101, 80, 8);
+    border->SetPaletteColor(0, MakeColor(255, 255, 255));
+    border->SetPaletteColor(1, MakeColor(255, 0, 0));
+    border->Clear(0);
+    border->SetTransparentIndex(0);
+    border->SetPixelIndex(0, 0, 1);
+    border->SetPixelIndex(50, 40, 1);
+    s.SetBorder(std::move(border));
+    s.ComposePreview();
+    EXPECT_EQ(s.m_pPreview->GetPixelColor(0, 0), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.m_pPreview->GetPixelColor(50, 40), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.m_pPreview->GetPixelColor(1, 0), MakeColor(0, 0, 0));
+    // A right drag of 10 right and 5 down moves the border with the pointer.
+    s.RightButtonDown(PicPoint{300, 300});
+    s.MouseMove(PicPoint{310, 305});
+    s.ComposePreview();
+    EXPECT_EQ(s.m_pPreview->GetPixelColor(60, 35), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.m_pPreview->GetPixelColor(50, 40), MakeColor(0, 0, 0));
+}

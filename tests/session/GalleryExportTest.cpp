@@ -1,0 +1,236 @@
+// The strip over real files, and export by extension with the mended
+// failure handling.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "editor/session/EditingSession.h"
+#include "gallery/FileType.h"
+#include "gallery/FolderScan.h"
+#include "image/support/TestPictures.h"
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/vexlor-gallery-XXXXXX";
+        path = mkdtemp(name);
+        path += "/";
+    }
+    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+    void WriteBmp(const std::string& name, int w, int h, int bpp = 24) const {
+        CPicture pic;
+        MakePatternPicture(pic, w, h, bpp);
+        ASSERT_TRUE(pic.Save((path + name).c_str(), kFormatBmp)) << pic.LastError();
+    }
+    void WriteText(const std::string& name, const std::string& text) const {
+        std::ofstream(path + name) << text;
+    }
+    std::string path;
+};
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+struct PageButtons : SessionView {
+    bool previous = true, next = true;
+    void EnablePageButtons(bool p, bool n) override { previous = p; next = n; }
+};
+
+}  // namespace
+
+TEST(FileType, ByExtension) {
+    const struct {
+        const char* path;
+        const char* type;
+    } cases[] = {
+        {"a.jpg", "JPG"},      {"b.JPEG", "JPG"},       {"photo.JpEg", "JPG"}, {"c.Bmp", "BMP"},
+        {"d.gif", "ERR"},      {"photo.jpe", "ERR"},    {"photo.jfif", "ERR"}, {"photo", "ERR"},
+        {"/shots.jpg/readme", "ERR"}, {"/x/相片.jpg", "JPG"}, {"a.jpg.txt", "ERR"}, {"", "ERR"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetFileType(c.path), c.type) << c.path;
+}
+
+TEST(Gallery, ScanListsOnlyJpegAndBmpFiles) {
+    TempFolder dir;
+    dir.WriteText("a.jpg", "x");
+    dir.WriteText("b.JPEG", "x");
+    dir.WriteBmp("c.Bmp", 3, 2);
+    dir.WriteText("d.gif", "x");
+    dir.WriteText("e.png", "x");
+    dir.WriteText("f.txt", "x");
+    mkdir((dir.path + "g.jpg").c_str(), 0700);
+    std::vector<std::string> paths = ScanFolder(dir.path);
+    std::sort(paths.begin(), paths.end());
+    ASSERT_EQ(paths.size(), 3u);
+    EXPECT_EQ(paths[0], dir.path + "a.jpg");
+    EXPECT_EQ(paths[1], dir.path + "b.JPEG");
+    EXPECT_EQ(paths[2], dir.path + "c.Bmp");
+    EXPECT_TRUE(ScanFolder(dir.path + "missing/").empty());
+    EXPECT_EQ(WithTrailingSeparator("/"), "/");
+    EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
+}
+
+TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
+    for (int n : {0, 6, 7}) {
+        TempFolder dir;
+        for (int i = 0; i < n; ++i) dir.WriteBmp("p" + std::to_string(i) + ".bmp", 3, 2);
+        EditingSession s;
+        PageButtons view;
+        s.SetView(&view);
+        s.OpenFolder(dir.path.substr(0, dir.path.size() - 1));
+        EXPECT_EQ(s.m_strFolder, dir.path);
+        EXPECT_EQ(s.PathList().size(), static_cast<size_t>(n));
+        EXPECT_FALSE(view.previous);
+        EXPECT_EQ(view.next, n == 7) << n;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.m_pThumbs[i] != nullptr, i < n) << n;
+        if (n == 7) {
+            s.NextPage();
+            EXPECT_TRUE(view.previous);
+            EXPECT_FALSE(view.next);
+            EXPECT_NE(s.m_pThumbs[0], nullptr);
+            EXPECT_EQ(s.m_pThumbs[1], nullptr);
+            s.PreviousPage();
+            EXPECT_EQ(s.m_nPage, 0);
+        }
+    }
+}
+
+TEST(Gallery, ThumbnailSizesAndClick) {
+    TempFolder dir;
+    dir.WriteBmp("wide.bmp", 300, 200);
+    dir.WriteBmp("tall.bmp", 200, 300, 8);
+    dir.WriteBmp("small.bmp", 50, 50);
+    dir.WriteText("broken.bmp", "not a picture");
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    s.OpenFolder(dir.path);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(s.m_pThumbs[i], nullptr);
+        const std::string name = s.PathList()[i].substr(dir.path.size());
+        const CPicture& t = *s.m_pThumbs[i];
+        if (name == "wide.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100066u);
+        if (name == "tall.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 66100u);
+        if (name == "small.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100100u);
+        if (name == "broken.bmp") EXPECT_FALSE(t.IsValid());
+    }
+
+    // Releases on the strip's far edge or in a gap load nothing but reset the border offsets.
+    s.m_nBorderOffsetX = 7;
+    s.SelectThumbnail(PicPoint{648, 50});
+    s.SelectThumbnail(PicPoint{120, 50});
+    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+
+    s.SelectThumbnail(PicPoint{20, 20});
+    EXPECT_TRUE(s.m_bLoaded);
+    EXPECT_EQ(s.m_nZoom, 100);
+    EXPECT_FALSE(s.CanUndo());
+
+    s.UpdateHotThumb(PicPoint{240, 30});
+    EXPECT_EQ(s.m_nHotThumb, 2);
+    s.UpdateHotThumb(PicPoint{240, 300});  // leaving the strip keeps the index
+    EXPECT_EQ(s.m_nHotThumb, 2);
+}
+
+TEST(Gallery, CancelledPickerKeepsFolder) {
+    TempFolder dir;
+    dir.WriteBmp("a.bmp", 3, 2);
+    EditingSession s;
+    s.OpenFolder(dir.path);
+    s.OpenFolder("");
+    EXPECT_EQ(s.m_strFolder, dir.path);
+    EXPECT_EQ(s.PathList().size(), 1u);
+    EXPECT_NE(s.m_pThumbs[0], nullptr);
+}
+
+TEST(Export, ByExtensionWithMendedFailures) {
+    TempFolder dir;
+    EditingSession s;
+    s.ApplyScreenSize(352, 416);  // the frame is drawn smaller; the file is not
+    EditingSession::ExportResult r = s.ExportWallpaper(dir.path + "x.jpg", "jpg");
+    EXPECT_FALSE(r.written);
+    EXPECT_EQ(r.message, "图像编辑区是空的,不能导出壁纸!");
+
+    auto pic = std::make_unique<CPicture>();
+    MakePatternPicture(*pic, 500, 500, 24);
+    s.BeginEditing(std::move(pic));
+
+    const struct {
+        const char* name;
+        const char* filter;
+        const char* written;
+        uint32_t type;
+    } cases[] = {
+        {"a.JpEg", "jpg", "a.JpEg", kFormatJpeg},
+        {"b.bmp", "jpg", "b.bmp", kFormatBmp},
+        {"noext", "bmp", "noext.bmp", kFormatBmp},
+        {"noext2", "jpg", "noext2.jpg", kFormatJpeg},
+    };
+    for (const auto& c : cases) {
+        r = s.ExportWallpaper(dir.path + c.name, c.filter);
+        EXPECT_TRUE(r.written) << c.name << ": " << r.message;
+        EXPECT_EQ(r.path, dir.path + c.written);
+        CPicture back;
+        ASSERT_TRUE(back.Load(r.path.c_str(), c.type)) << c.name;
+        EXPECT_EQ(back.GetWidth(), 352u);
+        EXPECT_EQ(back.GetHeight(), 416u);
+    }
+
+    r = s.ExportWallpaper(dir.path + "c.png", "jpg");
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_FALSE(Exists(dir.path + "c.png"));
+
+    // A failed write says why and leaves nothing behind.
+    r = s.ExportWallpaper(dir.path + "missing/d.bmp", "jpg");
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(r.message.empty());
+}
+
+TEST(Export, PseudoColourPreviewBecomesTrueColourJpeg) {
+    TempFolder dir;
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    auto pic = std::make_unique<CPicture>();
+    MakePatternPicture(*pic, 200, 200, 24);
+    s.BeginEditing(std::move(pic));
+    s.ApplyEffect([](CPicture& p) {
+        p.GrayScale();
+        p.HuePalette(1.0f);
+    });
+    ASSERT_EQ(s.m_pCurrent->GetBpp(), 8u);
+    EditingSession::ExportResult r = s.ExportWallpaper(dir.path + "p.jpg", "jpg");
+    ASSERT_TRUE(r.written) << r.message;
+    CPicture back;
+    ASSERT_TRUE(back.Load(r.path.c_str(), kFormatJpeg));
+    EXPECT_EQ(back.GetBpp(), 24u);
+    // The BMP keeps the palette picture as it is.
+    r = s.ExportWallpaper(dir.path + "p.bmp", "jpg");
+    ASSERT_TRUE(r.written);
+    ASSERT_TRUE(back.Load(r.path.c_str(), kFormatBmp));
+    EXPECT_EQ(back.GetBpp(), 8u);
+}
+
+TEST(Export, TwiceWritesIdenticalFiles) {
+    TempFolder dir;
+    EditingSession s;
+    s.ApplyScreenSize(101, 80);
+    auto pic = std::make_unique<CPicture>();
+    MakePatternPicture(*pic, 300, 300, 24);
+    s.BeginEditing(std::move(pic));
+    s.ExportWallpaper(dir.path + "1.jpg", "jpg");
+    s.ExportWallpaper(dir.path + "2.jpg", "jpg");
+    std::ifstream a(dir.path + "1.jpg", std::ios::binary), b(dir.path + "2.jpg", std::ios::binary);
+    const std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_FALSE(sa.empty());
+    EXPECT_EQ(sa, sb);
+}
