@@ -1,0 +1,62 @@
+#include "editor/session/Decorations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Sizes in list order, and each style's resource number per size.
+const char* const kSizes[17] = {"101×80",  "120×160", "128×128", "128×160", "132×176", "176×132",
+                                "176×144", "176×176", "176×208", "176×220", "208×208", "208×320",
+                                "240×240", "240×320", "320×240", "352×288", "352×416"};
+const char* const kStyles[5] = {"边框一", "边框二", "边框三", "边框四", "边框五"};
+const int kNumbers[5][17] = {
+    {173, 166, 165, 168, 169, 167, 170, 171, 172, 174, 175, 176, 177, 178, 179, 180, 181},
+    {187, 188, 182, 189, 190, 191, 192, 183, 193, 194, 185, 195, 184, 196, 197, 198, 186},
+    {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 199},
+    {217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 216},
+    {234, 235, 236, 239, 237, 240, 249, 241, 242, 243, 244, 245, 246, 233, 247, 248, 238},
+};
+
+std::vector<BorderListEntry> Build() {
+    std::vector<BorderListEntry> list;
+    list.push_back({kNoDecoration, ""});
+    list.push_back({kCustomDecoration, ""});
+    list.push_back({"框饰1", "256"});
+    list.push_back({"框饰2", "257"});
+    list.push_back({"框饰3", "258"});
+    for (int style = 0; style < 5; ++style)
+        for (int size = 0; size < 17; ++size)
+            list.push_back({std::string(kStyles[style]) + "  " + kSizes[size], std::to_string(kNumbers[style][size])});
+    return list;
+}
+
+}  // namespace
+
+const std::vector<BorderListEntry>& BorderList() {
+    static const std::vector<BorderListEntry> list = Build();
+    return list;
+}
+
+const BorderListEntry* FindBorderEntry(const std::string& text) {
+    for (const BorderListEntry& e : BorderList())
+        if (e.text == text) return &e;
+    return nullptr;
+}
+
+std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes, const std::string& folder) {
+    if (folder.empty() || bytes.empty()) return nullptr;
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + "Temp.gif";
+    // O_NOFOLLOW: a link planted under that name is never written through.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool ok = close(fd) == 0 && done == bytes.size();
+    if (!ok) return nullptr;
+    return std::make_unique<CPicture>(path.c_str(), kFormatGif);
+}

@@ -1,0 +1,29 @@
+// The decoration list: no decoration, a GIF of the user's, three ornaments
+// and five border styles in all seventeen screen sizes, with the resource
+// numbers of the built-in pictures.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/Picture.h"
+
+struct BorderListEntry {
+    std::string text;  // e.g. "边框一  101×80"
+    std::string data;  // resource number as decimal text, empty for the first two
+};
+
+constexpr const char* kNoDecoration = "无装饰";
+constexpr const char* kCustomDecoration = "自定义框饰";
+constexpr int kBorderListSize = 90;
+
+// The 90 entries in list order; the same whatever the screen size.
+const std::vector<BorderListEntry>& BorderList();
+
+// The entry whose text is `text`, or null.
+const BorderListEntry* FindBorderEntry(const std::string& text);
+
+// Writes a built-in decoration's bytes to "Temp.gif" in `folder` (a private
+// folder of ours) and loads it as a GIF. Null when it cannot be written.
+std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes, const std::string& folder);
