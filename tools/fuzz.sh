@@ -23,8 +23,8 @@ for t in "${targets[@]}"; do
     fuzz_bmp) seeds=("$corpus_root/bmp") ;;
     fuzz_jpeg) seeds=("$corpus_root/jpeg") ;;
     fuzz_png) seeds=("$corpus_root/png") ;;
-    fuzz_gif) seeds=() ;;
-    *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png") ;;
+    fuzz_gif) seeds=("res/decorations") ;;
+    *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png" "res/decorations") ;;
   esac
   existing=()
   for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done

@@ -1,0 +1,38 @@
+#include "app/VexlorApp.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "editor/VexlorDlg.h"
+#include "platform/Surface.h"
+#include "ui/SkinColours.h"
+
+int CVexlorApp::InitInstance() {
+    // The controls that are not drawn by the program come from one style on
+    // every desktop, in the skin's colours.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QPalette pal = QApplication::palette();
+    pal.setColor(QPalette::Window, skin::ClientColour());
+    pal.setColor(QPalette::Base, skin::ClientColour());
+    pal.setColor(QPalette::Button, skin::FrameColour());
+    pal.setColor(QPalette::WindowText, skin::ControlTextColour());
+    pal.setColor(QPalette::Text, skin::ControlTextColour());
+    pal.setColor(QPalette::ButtonText, skin::ControlTextColour());
+    pal.setColor(QPalette::Highlight, QColor(51, 92, 74));
+    pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    QApplication::setPalette(pal);
+    LogFont lf;
+    lf.height = -12;  // 9 points at 96 dpi
+    lf.faceName = QStringLiteral("宋体");
+    QApplication::setFont(MakeFont(lf));
+
+    QCoreApplication::setApplicationName(QStringLiteral("vexlor"));
+    TemplateDialog::SetApplicationTitle(QStringLiteral("霓影手机壁纸编辑器"));
+    // The desktop shell keeps the settings in <XDG config folder>/vexlor/vexlor.ini.
+
+    CVexlorDlg dlg;
+    dlg.DoModal();
+    // The program ends with its dialog.
+    return TemplateDialog::QuitPosted() ? TemplateDialog::QuitExitCode() : 0;
+}

@@ -1,0 +1,147 @@
+#include "cli/ApplyCommand.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include "cli/OperationParser.h"
+#include "image/Picture.h"
+#include "image/PictureTypes.h"
+
+namespace {
+
+const char kProgram[] = "vexlor";
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return r;
+}
+
+// Why a file could not be opened for reading, in the system's words.
+std::string ReasonUnreadable(const std::string& path) {
+    errno = 0;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f != nullptr) {
+        std::fclose(f);
+        return std::string();
+    }
+    return std::strerror(errno);
+}
+
+void ReportLoadFailure(std::ostream& err, const char* what, const std::string& path,
+                       const CPicture& picture) {
+    // A folder opens for reading on Linux and then fails as a picture; its
+    // own reason says more than the decoder's.
+    struct stat st {};
+    std::string reason;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) reason = std::strerror(EISDIR);
+    if (reason.empty()) reason = picture.LastError();
+    if (reason.empty()) reason = ReasonUnreadable(path);
+    err << kProgram << ": cannot open " << what << "'" << path << "'";
+    if (!reason.empty()) err << ": " << reason;
+    err << "\n";
+}
+
+void UsageHint(std::ostream& err) {
+    err << "usage: " << kProgram << " apply IN OUT [OP ...]\n"
+        << "Try '" << kProgram << " --help' for the list of operations.\n";
+}
+
+}  // namespace
+
+uint32_t OutputTypeForPath(std::string_view path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot == std::string_view::npos) return kFormatNone;
+    const std::string ext = Lower(base.substr(dot + 1));
+    if (ext == "bmp") return kFormatBmp;
+    if (ext == "jpg" || ext == "jpeg") return kFormatJpeg;
+    return kFormatNone;
+}
+
+int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() < 2) {
+        err << kProgram << ": apply needs an input and an output file\n";
+        UsageHint(err);
+        return kExitUsage;
+    }
+    const std::string& inPath = args[0];
+    const std::string& outPath = args[1];
+    const uint32_t outType = OutputTypeForPath(outPath);
+    if (outType == kFormatNone) {
+        err << kProgram << ": cannot tell the output format of '" << outPath
+            << "': the name must end in .bmp, .jpg or .jpeg\n";
+        UsageHint(err);
+        return kExitUsage;
+    }
+
+    // Every operation is understood before any file is read or written.
+    std::vector<Operation> ops(args.size() - 2);
+    for (size_t i = 2; i < args.size(); ++i) {
+        std::string error;
+        if (!ParseOperation(args[i], ops[i - 2], error)) {
+            err << kProgram << ": " << error << "\n";
+            UsageHint(err);
+            return kExitUsage;
+        }
+    }
+
+    CPicture picture;
+    if (!picture.Load(inPath.c_str(), kFormatNone)) {
+        ReportLoadFailure(err, "", inPath, picture);
+        return kExitFailure;
+    }
+    std::vector<std::unique_ptr<CPicture>> mixSources(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind != OperationKind::Mix) continue;
+        mixSources[i] = std::make_unique<CPicture>();
+        if (!mixSources[i]->Load(ops[i].file.c_str(), kFormatNone)) {
+            ReportLoadFailure(err, "the picture to mix ", ops[i].file, *mixSources[i]);
+            return kExitFailure;
+        }
+    }
+
+    // Like the editor, each operation works on a full copy; the copy replaces
+    // the picture only when the operation succeeds, so one that refuses its
+    // arguments (an empty crop, a zero size) leaves the picture untouched.
+    picture.SetLastError("");
+    for (size_t i = 0; i < ops.size(); ++i) {
+        picture.SetLastError("");
+        CPicture work;
+        work.Copy(picture, true, true, true);
+        const bool applied =
+            work.IsValid() && ApplyOperation(ops[i], work, mixSources[i].get()) && work.IsValid();
+        if (applied) {
+            picture.Transfer(work);
+        } else {
+            err << kProgram << ": warning: '" << ops[i].text
+                << "' did not apply; the picture is left as it was";
+            if (work.LastError()[0] != '\0') err << " (" << work.LastError() << ")";
+            err << "\n";
+        }
+        mixSources[i].reset();
+    }
+
+    // Messages from earlier operations must not pass for the writer's.
+    picture.SetLastError("");
+    errno = 0;
+    if (!picture.Save(outPath.c_str(), outType)) {
+        const int savedErrno = errno;
+        std::string reason = picture.LastError();
+        if (reason.empty() && savedErrno != 0) reason = std::strerror(savedErrno);
+        err << kProgram << ": cannot write '" << outPath << "'";
+        if (!reason.empty()) err << ": " << reason;
+        err << "\n";
+        return kExitFailure;
+    }
+    (void)out;
+    return kExitOk;
+}

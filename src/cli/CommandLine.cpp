@@ -1,0 +1,117 @@
+#include "cli/CommandLine.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/ApplyCommand.h"
+#include "cli/WallpaperCommand.h"
+#include "image/effects/EffectRegistry.h"
+
+#ifndef VEXLOR_VERSION
+#define VEXLOR_VERSION "unknown"
+#endif
+
+std::string VersionText() { return std::string("vexlor ") + VEXLOR_VERSION + "\n"; }
+
+std::string HelpText() {
+    std::ostringstream s;
+    s << "Usage:\n"
+         "  vexlor                          open the wallpaper editor window\n"
+         "  vexlor apply IN OUT [OP ...]    apply operations to a picture file\n"
+         "  vexlor wallpaper IN OUT --size WxH [...]\n"
+         "                                  make a phone wallpaper as the editor does\n"
+         "  vexlor --help                   show this help\n"
+         "  vexlor --version                show the version\n"
+         "\n"
+         "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content), runs each OP\n"
+         "in the order given and writes OUT by its extension: .bmp as BMP, .jpg or\n"
+         ".jpeg as JPEG (quality 90). With no OP it converts the file. It needs no\n"
+         "display. An OP that refuses its arguments (an empty crop, a zero size)\n"
+         "leaves the picture as it was and the others still run.\n"
+         "\n"
+         "Effects, exactly as the editor's buttons (the Chinese caption works too):\n";
+    for (const EffectEntry& e : AllEffects()) {
+        std::string name = e.name;
+        name.resize(16, ' ');
+        s << "  " << name << e.summary << "  [" << e.caption << "]\n";
+    }
+    s << "\n"
+         "Operations with arguments (whole numbers unless noted):\n"
+         "  crop:L,T,R,B                    keep columns L..R-1 and rows T..B-1, rows\n"
+         "                                  counted from the top\n"
+         "  resample:W,H[,MODE]             resize to W x H; MODE 1 nearest pixel (the\n"
+         "                                  default), 2 bicubic, other values bilinear\n"
+         "  filter:K1,...,Kn,DIV,OFF        convolution with an n-value square kernel,\n"
+         "                                  first row weighing the row below the pixel;\n"
+         "                                  DIV 0 means no division\n"
+         "  noise:LEVEL                     random noise of the given width\n"
+         "  light:B,C                       brightness B, contrast C percent\n"
+         "  circle:TYPE,RMAX,KOEFF          circle distortion TYPE 0-4 (bulge, pinch,\n"
+         "                                  swirl, polar, glass), RMAX 0 = to the corners,\n"
+         "                                  KOEFF a decimal number (swirl only)\n"
+         "  huepalette:C                    hue palette with correction C (decimal)\n"
+         "  mix:FILE,MODE,DX,DY[,ALPHA]     combine with the picture in FILE (read like\n"
+         "                                  IN) in MODE 0-9, its pixels offset by DX, DY;\n"
+         "                                  ALPHA 1 mixes the alpha channel too\n"
+         "\n"
+         "\n"
+         "wallpaper runs the editor's own steps without a window: choose the screen\n"
+         "size, load IN, apply the effects, type the zoom percentage, drag the picture\n"
+         "with the left button, lay the decoration and drag it with the right button,\n"
+         "then export the framed area at exactly WxH pixels.\n"
+      << WallpaperUsage()
+      << "\n"
+         "Exit status: 0 done, 1 a file could not be read or written, 2 usage error.\n"
+         "\n"
+         "Examples:\n"
+         "  vexlor apply photo.jpg wall.jpg crop:100,50,452,466 sharpen\n"
+         "  vexlor apply photo.jpg wall.bmp resample:176,208 浮雕\n"
+         "  vexlor wallpaper photo.jpg wall.jpg --size 240x320 --zoom 60 --move -40,-25\n"
+         "  vexlor wallpaper photo.jpg wall.bmp --size 176x208 --border \"边框二  176×208\"\n";
+    return s.str();
+}
+
+int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc < 2 || argv[1] == nullptr) {
+        err << "vexlor: no command given\n"
+            << "Try 'vexlor --help'.\n";
+        return kExitUsage;
+    }
+    const std::string command = argv[1];
+    std::vector<std::string> rest;
+    for (int i = 2; i < argc; ++i) rest.emplace_back(argv[i] != nullptr ? argv[i] : "");
+
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << HelpText();
+        return kExitOk;
+    }
+    if (command == "--version") {
+        out << VersionText();
+        return kExitOk;
+    }
+    if (command == "apply") {
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+            out << HelpText();
+            return kExitOk;
+        }
+        return RunApplyCommand(rest, out, err);
+    }
+    if (command == "wallpaper") {
+        if (rest.size() == 1 && (rest[0] == "--help" || rest[0] == "-h")) {
+            out << HelpText();
+            return kExitOk;
+        }
+        return RunWallpaperCommand(rest, out, err);
+    }
+    err << "vexlor: unknown command '" << command << "'\n"
+        << "Try 'vexlor --help'.\n";
+    return kExitUsage;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    const int code = RunCommandLine(argc, argv, std::cout, std::cerr);
+    std::cout.flush();
+    return code;
+}

@@ -1,0 +1,13 @@
+// `vexlor`: with a command, the headless command line; without one, the
+// editor window, which is a program of its own.
+#include <iostream>
+
+#include "cli/CommandLine.h"
+#include "cli/EditorLauncher.h"
+
+int main(int argc, char** argv) {
+    if (argc <= 1) {
+        return LaunchEditor(ProgramFolder(argc > 0 ? argv[0] : nullptr), argc, argv, std::cerr);
+    }
+    return RunCommandLine(argc, argv);
+}

@@ -1,0 +1,401 @@
+#include "editor/VexlorDlg.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include "editor/session/Decorations.h"
+#include "editor/session/PrivateTempFolder.h"
+#include "editor/session/ScreenSizes.h"
+#include "image/effects/EffectRegistry.h"
+#include "platform/QtGeometry.h"
+#include "platform/Shell.h"
+#include "platform/Surface.h"
+#include "ui/AboutDlg.h"
+#include "ui/CaptionPictures.h"
+#include "ui/MyButton.h"
+#include "ui/MyButtonBlue.h"
+#include "ui/MyComboBox.h"
+#include "ui/SkinColours.h"
+#include "ui/WebLinks.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("ParaInfo");
+const QString kKeyFolder = QStringLiteral("InitDir");
+const QString kKeySize = QStringLiteral("InitType");
+const QString kProductTitle = QStringLiteral("霓影手机壁纸编辑器");
+constexpr int kFirstSizeRadio = 1101;
+constexpr int kLastSizeRadio = 1117;
+constexpr int kCustomSizeRadio = 1120;
+// A size label's id plus this is its radio's id.
+constexpr int kLabelToRadio = 45;
+
+const QColor kSlotColour(60, 60, 60);
+const QColor kHotSlotColour(255, 0, 0);
+const QColor kFrameOutlineColour(103, 103, 103);
+
+Rect FromQRectOrEmpty(const QRect& r) { return r.isNull() ? Rect() : FromQRect(r); }
+PicPoint ToPicPoint(Point p) { return PicPoint{p.x, p.y}; }
+// Paths are bytes on Linux; the shell hands us text.
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+CVexlorDlg::CVexlorDlg(QWidget* parent) : TemplateDialog(IDD_VEXLOR_DIALOG, parent) {
+    m_hIcon = skin::AppIcon();
+    m_session.SetView(this);
+
+    // Controls that draw themselves.
+    for (int id = kEffectFirst; id <= kEffectLast; ++id) BindControl(id, m_btnEffect[id - kEffectFirst]);
+    BindControl(1008, m_btnOpen);
+    BindControl(1005, m_btnPrevPage);
+    BindControl(1009, m_btnNextPage);
+    BindControl(1002, m_btnExit);
+    BindControl(1003, m_btnZoomOut);
+    BindControl(1004, m_btnZoomIn);
+    BindControl(1377, m_btnSearch);
+    BindControl(1231, m_btnUndo);
+    BindControl(1232, m_btnRedo);
+    BindControl(1001, m_btnExport);
+    BindControl(1054, m_cbBorder);
+
+    // Command table; the first matching row wins. Paint, mouse, close,
+    // destroy, colours and the caption are the virtual handlers below.
+    OnCommandId(1008, &CVexlorDlg::OpenFolder);
+    OnCommandId(1005, &CVexlorDlg::OnPrevPage);
+    OnCommandId(1009, &CVexlorDlg::OnNextPage);
+    OnCommandRange(1101, 1120, &CVexlorDlg::ApplyScreenSize);
+    OnCommandRange(1056, 1117, &CVexlorDlg::OnSizeLabelClicked);  // the radios are taken above
+    OnCommandRange(1201, 1232, &CVexlorDlg::OnEffectCommand);
+    OnCommandId(1003, &CVexlorDlg::OnZoomOut);
+    OnCommandId(1004, &CVexlorDlg::OnZoomIn);
+    OnCommandId(1002, &CVexlorDlg::OnExit);
+    OnCommandId(1001, &CVexlorDlg::ExportWallpaper);
+    OnNotifyCode(1054, Notify::SelEndOk, &CVexlorDlg::OnBorderSelect);
+    OnCommandId(1377, &CVexlorDlg::OnSearch);
+}
+
+CVexlorDlg::~CVexlorDlg() {
+    // The session would free them too; the view must not be called from its
+    // destructor, as this dialog is half gone by then.
+    m_session.SetView(nullptr);
+    FreePictures();
+}
+
+// ---- start-up ---------------------------------------------------------------------
+
+bool CVexlorDlg::OnInitDialog() {
+    TemplateDialog::OnInitDialog();
+
+    const QString about = QStringLiteral("关于 Vexlor(&A)...");
+    if (!about.isEmpty()) {
+        GetSystemMenu().AppendSeparator();
+        GetSystemMenu().Append(IDM_ABOUTBOX, about);
+    }
+    setWindowIcon(m_hIcon);
+    UpdateCaptionCells(skin::LayoutCaption(size(), GetWindowText(), skin::CaptionParts::Editor()));
+    LimitText(1013, 4);
+    SetDlgItemText(1375, weblinks::HomePageAddress());
+    // The editing area is where the template puts group box 1055.
+    m_session.SetEditingArea(GetDlgItemRect(1055).ToPicRect());
+
+    m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
+    m_session.m_nHotThumb = 1;
+    LoadSettings();
+    if (!m_session.m_strFolder.empty()) m_session.RescanFolder();
+    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.m_nSizeId);
+    ApplyScreenSize(m_session.m_nSizeId);
+    return true;
+}
+
+void CVexlorDlg::DoDataExchange(DataExchange& dx) { DDX_Text(dx, 1013, m_session.m_nZoom); }
+
+void CVexlorDlg::OnOK() {
+    // Enter never closes the editor.
+}
+
+bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
+    if (msg.virtualKey == VK_RETURN && msg.targetId == 1013) {
+        // A text that is not a number is reported and leaves the zoom as it was.
+        UpdateData(true);
+        m_session.SetZoom(m_session.m_nZoom);
+    }
+    return false;
+}
+
+// ---- settings ----------------------------------------------------------------------
+
+void CVexlorDlg::LoadSettings() {
+    Shell& shell = CurrentShell();
+    m_session.m_strFolder = PathBytes(shell.ReadText(kSection, kKeyFolder, QString()));
+    int id = shell.ReadInt(kSection, kKeySize, kFirstSizeRadio);
+    if (id < kFirstSizeRadio || id > kLastSizeRadio) id = kFirstSizeRadio;
+    m_session.m_nSizeId = id;
+}
+
+void CVexlorDlg::SaveSettings() {
+    Shell& shell = CurrentShell();
+    shell.WriteText(kSection, kKeyFolder, PathText(m_session.m_strFolder));
+    shell.WriteInt(kSection, kKeySize, m_session.m_nSizeId);
+}
+
+// ---- the session's view --------------------------------------------------------------
+
+void CVexlorDlg::Invalidate(const PicRect& area) { InvalidateRect(Rect::FromPicRect(area)); }
+
+void CVexlorDlg::ShowZoom(int zoom) { SetDlgItemInt(1013, zoom); }
+
+void CVexlorDlg::EnableUndoRedo(bool undo, bool redo) {
+    EnableDlgItem(1231, undo);
+    EnableDlgItem(1232, redo);
+}
+
+void CVexlorDlg::EnablePageButtons(bool previous, bool next) {
+    EnableDlgItem(1005, previous);
+    EnableDlgItem(1009, next);
+}
+
+void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.BeginEditing(std::move(decoded)); }
+
+void CVexlorDlg::UpdateUndoRedoButtons() { m_session.UpdateUndoRedoButtons(); }
+
+void CVexlorDlg::FreePictures() {
+    for (CPicture*& p : m_session.m_pThumbs) {
+        delete p;
+        p = nullptr;
+    }
+    delete m_session.m_pLoaded;
+    m_session.m_pLoaded = nullptr;
+    delete m_session.m_pPreview;
+    m_session.m_pPreview = nullptr;
+    delete m_session.m_pBorder;
+    m_session.m_pBorder = nullptr;
+    m_session.ClearHistory();
+    m_session.m_pCurrent = nullptr;  // it was one of the ring's
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+void CVexlorDlg::OpenFolder() {
+    const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QString());
+    m_session.OpenFolder(PathBytes(folder));
+}
+
+void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
+
+void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
+
+void CVexlorDlg::ApplyScreenSize(int id) {
+    m_session.m_nSizeId = id;
+    const QString caption = GetDlgItemText(id);
+    if (caption == QStringLiteral("自定义")) return;
+    int32_t w = 0, h = 0;
+    if (!ParseScreenSizeCaption(caption.toUtf8().constData(), &w, &h)) return;
+    m_session.ApplyScreenSize(w, h);
+    if (m_cbBorder) {
+        m_cbBorder->ClearItems();
+        FillBorderList();
+        // Shown as chosen without the selection notification: the border in
+        // use stays until the user picks another.
+        m_cbBorder->setCurrentIndex(0);
+    }
+}
+
+void CVexlorDlg::FillBorderList() {
+    if (!m_cbBorder) return;
+    for (const BorderListEntry& e : BorderList())
+        m_cbBorder->AddItem(QString::fromStdString(e.text), QString::fromStdString(e.data), NoSwatch);
+}
+
+void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio); }
+
+void CVexlorDlg::OnEffectCommand(int id) {
+    const std::string caption = GetDlgItemText(id).toStdString();
+    if (!m_session.m_bLoaded) return;
+    if (const EffectEntry* effect = FindEffectByCaption(caption)) {
+        m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
+    } else if (caption == kUndoCaption) {
+        m_session.Undo();
+    } else if (caption == kRedoCaption) {
+        m_session.Redo();
+    }
+    m_session.UpdateUndoRedoButtons();
+}
+
+void CVexlorDlg::OnZoomOut() { m_session.ZoomStep(-1); }
+
+void CVexlorDlg::OnZoomIn() { m_session.ZoomStep(1); }
+
+void CVexlorDlg::OnExit() {
+    // Ends the program at once; the settings are not written on this way out.
+    PostQuitMessage(0);
+}
+
+void CVexlorDlg::ExportWallpaper() {
+    if (!m_session.m_bLoaded) {
+        CurrentShell().MessageBox(QStringLiteral("图像编辑区是空的,不能导出壁纸!"), kProductTitle);
+        return;
+    }
+    const QString jpg = QStringLiteral("手机壁纸 (*.jpg)");
+    const QString bmp = QStringLiteral("手机壁纸 (*.bmp)");
+    QString chosenFilter;
+    const QString path = CurrentShell().SaveFileName(QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp,
+                                                     QStringLiteral("jpg"), &chosenFilter);
+    if (path.isEmpty()) return;
+    // The preview is what the frame shows now.
+    m_session.ComposePreview();
+    const auto result = m_session.ExportWallpaper(PathBytes(path), chosenFilter == bmp ? "bmp" : "jpg");
+    if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
+}
+
+void CVexlorDlg::OnBorderSelect() {
+    if (!m_cbBorder) return;
+    m_session.SetBorder(nullptr);
+    const QString text = m_cbBorder->GetSelText();
+    if (text == QString::fromUtf8(kCustomDecoration)) {
+        const QString path = CurrentShell().OpenFileName(QStringLiteral("自定义框饰"),
+                                                         QStringLiteral("框饰文件 (*.gif)"), QStringLiteral("gif"));
+        if (!path.isEmpty())
+            m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
+    } else if (text != QString::fromUtf8(kNoDecoration)) {
+        const QByteArray bytes = CurrentShell().Resource(m_cbBorder->GetSelData().toInt(), QStringLiteral("GifFrame"));
+        if (!bytes.isEmpty()) {
+            const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+            const std::string folder = PathBytes(CurrentShell().TempFolder());
+            if (!folder.empty()) m_session.SetBorder(LoadBuiltInBorder(data, folder));
+        }
+    }
+    InvalidateRect(Rect::FromPicRect(m_session.m_rcFrame));
+}
+
+void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
+
+// ---- painting -----------------------------------------------------------------------
+
+void CVexlorDlg::OnPaint(PaintDC& dc) {
+    const Rect client = dc.ClientRect();
+    Surface mem(client.Width(), client.Height());
+    if (!mem.IsValid()) return;
+    mem.FillSolidRect(client, skin::ClientColour());
+
+    for (int i = 0; i < EditingSession::kThumbCount; ++i) {
+        const Rect slot = Rect::FromPicRect(m_session.m_rcThumbs[i]);
+        mem.FillSolidRect(slot, kSlotColour);
+        if (const CPicture* thumb = m_session.m_pThumbs[i]) {
+            const int tw = static_cast<int>(thumb->GetWidth());
+            const int th = static_cast<int>(thumb->GetHeight());
+            if (tw > th) thumb->Draw(&mem, slot.left, slot.top + (slot.Height() - th) / 2, tw, th);
+            else thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
+        }
+        if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
+    }
+
+    const Rect frame = Rect::FromPicRect(m_session.m_rcFrame);
+    mem.FrameRect(frame, kFrameOutlineColour);
+    m_session.ComposePreview();
+    if (m_session.m_pPreview) m_session.m_pPreview->Draw(&mem, frame.ToPicRect());
+    dc.BitBlt(0, 0, mem);
+}
+
+bool CVexlorDlg::OnEraseBkgnd(PaintDC&) {
+    // The paint pass covers the whole client area.
+    return true;
+}
+
+bool CVexlorDlg::OnCtlColor(CtlColors& colors, QWidget*, CtlType) {
+    colors.transparent = true;
+    colors.text = skin::ControlTextColour();
+    colors.background = skin::ClientColour();
+    return true;
+}
+
+// ---- mouse -------------------------------------------------------------------------
+
+void CVexlorDlg::OnLButtonDown(unsigned, Point point) { m_session.LeftButtonDown(ToPicPoint(point)); }
+
+void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
+    m_session.SelectThumbnail(ToPicPoint(point));
+    m_session.EndDrags();
+    // The home-page label takes no mouse input: the release reaches us.
+    if (GetDlgItemRect(1375).Contains(point)) OpenHomePage();
+}
+
+void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(ToPicPoint(point)); }
+
+void CVexlorDlg::OnRButtonUp(unsigned, Point) { m_session.EndDrags(); }
+
+void CVexlorDlg::OnMouseMove(unsigned, Point point) { m_session.MouseMove(ToPicPoint(point)); }
+
+bool CVexlorDlg::OnMouseWheel(unsigned, int delta, Point screenPoint) {
+    m_session.MouseWheel(ToPicPoint(ScreenToClient(screenPoint)), delta);
+    return true;
+}
+
+// ---- ending -------------------------------------------------------------------------
+
+void CVexlorDlg::OnClose() {
+    SaveSettings();
+    TemplateDialog::OnClose();
+}
+
+void CVexlorDlg::OnDestroy() {
+    TemplateDialog::OnDestroy();
+    FreePictures();
+}
+
+void CVexlorDlg::OnSysCommand(int id) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        RunAboutBox();
+        return;
+    }
+    TemplateDialog::OnSysCommand(id);
+}
+
+void CVexlorDlg::RunAboutBox() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+// ---- skinned caption ----------------------------------------------------------------
+
+void CVexlorDlg::OnNcPaint(QPainter& painter) {
+    skin::SkinFrameState state;
+    state.windowSize = size();
+    state.title = GetWindowText();
+    state.parts = skin::CaptionParts::Editor();
+    state.hovered = m_hoverCell;
+    UpdateCaptionCells(skin::PaintSkinFrame(painter, state));
+}
+
+void CVexlorDlg::UpdateCaptionCells(const skin::CaptionLayout& layout) {
+    m_caption = layout;
+    m_rcClose = FromQRectOrEmpty(layout.close);
+    m_rcMinimize = FromQRectOrEmpty(layout.minimize);
+    m_rcAbout = FromQRectOrEmpty(layout.about);
+    m_rcSponsor = FromQRectOrEmpty(layout.sponsor);
+    m_rcIcon = FromQRectOrEmpty(layout.icon);
+}
+
+void CVexlorDlg::OnNcMouseMove(int, Point windowPoint) {
+    const skin::CaptionCell cell = skin::HitTestCaption(m_caption, ToQPoint(windowPoint));
+    if (cell == skin::CaptionCell::Sponsor) SetPointerShape(Qt::PointingHandCursor);
+    if (cell != m_hoverCell) {
+        m_hoverCell = cell;
+        InvalidateFrame();
+    }
+}
+
+void CVexlorDlg::OnNcLButtonDown(int hitTest, Point windowPoint) {
+    TemplateDialog::OnNcLButtonDown(hitTest, windowPoint);
+    if (m_rcClose.Contains(windowPoint)) SendCloseMessage();
+    if (m_rcMinimize.Contains(windowPoint)) SendSysCommand(SC_MINIMIZE);
+    if (m_rcAbout.Contains(windowPoint)) RunAboutBox();
+    if (m_rcSponsor.Contains(windowPoint)) OpenHomePage();
+}
+
+void CVexlorDlg::OnActivate(bool active) {
+    // A frame repaint shows every cell in its normal picture again.
+    m_hoverCell = skin::CaptionCell::None;
+    TemplateDialog::OnActivate(active);
+}

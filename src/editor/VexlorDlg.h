@@ -1,0 +1,122 @@
+// CVexlorDlg: the editor, the program's one main dialog (template 102). It
+// owns the editing session (EditingSession, plain C++: pictures, ring,
+// geometry, gallery), turns its messages into calls on it, paints from the
+// session's fields, and keeps the controls and the skinned caption.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include "editor/session/EditingSession.h"
+#include "platform/TemplateDialog.h"
+#include "ui/SkinPainter.h"
+
+class CMyButton;
+class CMyButtonBlue;
+class CMyComboBox;
+
+// The system menu's About item.
+constexpr int IDM_ABOUTBOX = 0x0010;
+
+class CVexlorDlg : public TemplateDialog, public SessionView {
+    Q_OBJECT
+
+public:
+    static constexpr int kEffectFirst = 1201;
+    static constexpr int kEffectLast = 1221;
+
+    explicit CVexlorDlg(QWidget* parent = nullptr);
+    ~CVexlorDlg() override;
+
+    // ---- operations offered to the other parts of the editor -------------------
+    void LoadSettings();
+    void SaveSettings();
+    // Puts a freshly decoded picture (taken over) into the session.
+    void BeginEditing(std::unique_ptr<CPicture> decoded);
+    void UpdateUndoRedoButtons();
+
+    // ---- handlers of the command table ----------------------------------------
+    void OpenFolder();
+    void OnPrevPage();
+    void OnNextPage();
+    void ApplyScreenSize(int id);
+    void OnSizeLabelClicked(int id);
+    void OnEffectCommand(int id);
+    void OnZoomOut();
+    void OnZoomIn();
+    void OnExit();
+    void ExportWallpaper();
+    void OnBorderSelect();
+    void OnSearch();
+    // Fills the decoration list (combo 1054) with its 90 entries.
+    void FillBorderList();
+
+    // Where the caption's parts lie (window coordinates).
+    const skin::CaptionLayout& CaptionLayout() const { return m_caption; }
+    skin::CaptionCell HoveredCell() const { return m_hoverCell; }
+
+    // ---- SessionView -----------------------------------------------------------
+    void Invalidate(const PicRect& area) override;
+    void ShowZoom(int zoom) override;
+    void EnableUndoRedo(bool undo, bool redo) override;
+    void EnablePageButtons(bool previous, bool next) override;
+
+    // ---- fields ----------------------------------------------------------------
+    // The editing session: m_session.m_pLoaded, m_pCurrent, m_nZoom, m_rcFrame
+    // and the rest, named as the editor's fields.
+    EditingSession m_session;
+    QIcon m_hIcon;
+    // The caption's cells, its link and its icon, in window coordinates
+    // (this platform gives caption events in window coordinates).
+    Rect m_rcClose;
+    Rect m_rcMinimize;
+    Rect m_rcAbout;
+    Rect m_rcSponsor;
+    Rect m_rcIcon;
+
+    // Controls bound to widget classes.
+    CMyButton* m_btnEffect[kEffectLast - kEffectFirst + 1] = {};
+    CMyButton* m_btnOpen = nullptr;      // 1008
+    CMyButton* m_btnPrevPage = nullptr;  // 1005
+    CMyButton* m_btnNextPage = nullptr;  // 1009
+    CMyButton* m_btnExit = nullptr;      // 1002
+    CMyButton* m_btnZoomOut = nullptr;   // 1003
+    CMyButton* m_btnZoomIn = nullptr;    // 1004
+    CMyButton* m_btnSearch = nullptr;    // 1377
+    CMyButtonBlue* m_btnUndo = nullptr;    // 1231
+    CMyButtonBlue* m_btnRedo = nullptr;    // 1232
+    CMyButtonBlue* m_btnExport = nullptr;  // 1001
+    CMyComboBox* m_cbBorder = nullptr;     // 1054
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    void OnOK() override;
+    bool PreTranslateMessage(KeyMessage& msg) override;
+
+    void OnPaint(PaintDC& dc) override;
+    bool OnEraseBkgnd(PaintDC& dc) override;
+    void OnLButtonDown(unsigned flags, Point point) override;
+    void OnLButtonUp(unsigned flags, Point point) override;
+    void OnRButtonDown(unsigned flags, Point point) override;
+    void OnRButtonUp(unsigned flags, Point point) override;
+    void OnMouseMove(unsigned flags, Point point) override;
+    bool OnMouseWheel(unsigned flags, int delta, Point screenPoint) override;
+    bool OnCtlColor(CtlColors& colors, QWidget* control, CtlType type) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnSysCommand(int id) override;
+
+    void OnNcPaint(QPainter& painter) override;
+    void OnNcMouseMove(int hitTest, Point windowPoint) override;
+    void OnNcLButtonDown(int hitTest, Point windowPoint) override;
+    void OnActivate(bool active) override;
+
+private:
+    void FreePictures();
+    void RunAboutBox();
+    void UpdateCaptionCells(const skin::CaptionLayout& layout);
+
+    skin::CaptionLayout m_caption;
+    skin::CaptionCell m_hoverCell = skin::CaptionCell::None;
+};

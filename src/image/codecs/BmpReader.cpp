@@ -1,0 +1,451 @@
+// BMP reader: the 14-byte file header (optional), an information header of
+// 12 (OS/2), 40, 64, 108 or 124 bytes or a longer plain one, a palette, and
+// rows of 1, 4, 8, 16, 24 or 32 bits, uncompressed, RLE8, RLE4 or bit fields.
+//
+// Every size taken from the file is checked before it is used: nothing is
+// allocated beyond what Create allows or beyond what the file's remaining
+// bytes can fill, and no read or write leaves its buffer.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+
+#include "image/codecs/Codecs.h"
+
+namespace {
+
+const char kNotBmp[] = "Not a BMP";
+const char kBadInfo[] = "Error reading BMP info";
+const char kNoMemory[] = "Can't allocate memory";
+const char kNoRowMemory[] = "can't allocate memory";
+const char kCompressionNotSupported[] = "compression type not supported";
+const char kUnknownCompression[] = "unknown compression";
+const char kTruncated[] = "Truncated BMP file";
+
+constexpr uint32_t kRgb = 0;
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitFields = 3;
+
+// RLE data can leave pixels untouched with deltas and end-of-line codes, so
+// its size does not bound the picture exactly. Refuse only pictures far
+// beyond anything the remaining bytes could describe.
+constexpr uint64_t kRlePixelsPerByte = 256;
+constexpr uint64_t kRleFreePixels = uint64_t(1) << 20;
+
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool ReadExact(CByteStream& stream, void* buffer, size_t size) {
+    return size == 0 || stream.Read(buffer, 1, size) == size;
+}
+
+bool Fail(CPicture& picture, const char* message) {
+    picture.SetLastError(message);
+    return false;
+}
+
+// floor(ppm * 254 / 10000 + 0.5) in integers: exact, and without overflow
+// for any 32-bit pixels-per-metre value.
+int32_t PpmToDpi(int32_t ppm) {
+    const int64_t a = static_cast<int64_t>(ppm) * 254 + 5000;
+    int64_t q = a / 10000;
+    if (a % 10000 != 0 && a < 0) --q;
+    return static_cast<int32_t>(q);
+}
+
+int PopCount(uint32_t v) {
+    int n = 0;
+    for (; v != 0; v &= v - 1) ++n;
+    return n;
+}
+
+// One colour channel of a bit-field pixel: ((w & mask) >> right) << left,
+// kept to 8 bits.
+struct Channel {
+    uint32_t mask = 0;
+    int right = 0;
+    int left = 0;
+
+    uint8_t Get(uint32_t w) const {
+        return static_cast<uint8_t>((((w & mask) >> right) << left) & 0xFF);
+    }
+};
+
+// The field under the mask, brought to 8 bits by putting its top bit at bit 7:
+// what the classic 16-bit rule gives for ordered contiguous masks, and sound
+// for any other layout.
+Channel ScaledChannel(uint32_t mask) {
+    Channel c;
+    if (mask == 0) return c;
+    int low = 0;
+    while (((mask >> low) & 1u) == 0) ++low;
+    int width = 0;
+    while (low + width < 32 && ((mask >> (low + width)) != 0)) ++width;
+    c.mask = mask;
+    c.right = low + (width > 8 ? width - 8 : 0);
+    c.left = width < 8 ? 8 - width : 0;
+    return c;
+}
+
+// A right shift by `amount` of the masked word, as the 16-bit rule has it.
+Channel ShiftedChannel(uint32_t mask, int amount) {
+    Channel c;
+    if (amount >= 32) return c;  // everything shifted out
+    c.mask = mask;
+    c.right = amount;
+    return c;
+}
+
+// 16-bit files: blue = (w & blue) << (8 - r), green = (w & green) >> (r + g - 8),
+// red = (w & red) >> (r + g + b - 8), with r, g, b the bit counts of the red,
+// green and blue masks. Where a shift would come out negative the rule has no
+// meaning; that channel is scaled from its own field instead.
+void SixteenBitChannels(const uint32_t masks[3], Channel out[3]) {
+    const int r = PopCount(masks[0]);
+    const int g = PopCount(masks[1]);
+    const int b = PopCount(masks[2]);
+    // blue
+    if (8 - r >= 0) {
+        out[2].mask = masks[2];
+        out[2].left = 8 - r;
+    } else {
+        out[2] = ScaledChannel(masks[2]);
+    }
+    out[1] = (r + g - 8 >= 0) ? ShiftedChannel(masks[1], r + g - 8) : ScaledChannel(masks[1]);
+    out[0] = (r + g + b - 8 >= 0) ? ShiftedChannel(masks[0], r + g + b - 8)
+                                   : ScaledChannel(masks[0]);
+}
+
+void PutIndex(uint8_t* row, int64_t x, uint32_t bpp, uint8_t value) {
+    switch (bpp) {
+    case 8:
+        row[x] = value;
+        break;
+    case 4: {
+        uint8_t& byte = row[x >> 1];
+        if (x & 1)
+            byte = static_cast<uint8_t>((byte & 0xF0) | (value & 0x0F));
+        else
+            byte = static_cast<uint8_t>((byte & 0x0F) | ((value & 0x0F) << 4));
+        break;
+    }
+    default: {
+        uint8_t& byte = row[x >> 3];
+        const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
+        byte = (value & 1) ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+        break;
+    }
+    }
+}
+
+// Buffered byte source for the run-length decoder.
+class ByteSource {
+public:
+    explicit ByteSource(CByteStream& stream) : m_stream(stream) {}
+    int Next() {
+        if (m_pos == m_len) {
+            m_len = m_stream.Read(m_buffer, 1, sizeof(m_buffer));
+            m_pos = 0;
+            if (m_len == 0) return -1;
+        }
+        return m_buffer[m_pos++];
+    }
+
+private:
+    CByteStream& m_stream;
+    uint8_t m_buffer[4096];
+    size_t m_pos = 0;
+    size_t m_len = 0;
+};
+
+// Expands RLE8 or RLE4 data into the picture's rows (which start zeroed).
+// Runs and deltas that leave the picture are clipped; the data ends with the
+// end-of-bitmap code or when the rows are used up.
+bool ExpandRle(CByteStream& stream, CPicture& picture, bool rle8) {
+    const int64_t width = picture.GetWidth();
+    const int64_t height = picture.GetHeight();
+    const uint32_t bpp = picture.GetBpp();
+    ByteSource src(stream);
+    int64_t x = 0;
+    int64_t y = 0;
+    while (y < height) {
+        const int count = src.Next();
+        const int code = src.Next();
+        if (count < 0 || code < 0) return false;
+        uint8_t* row = picture.GetRow(static_cast<uint32_t>(y));
+        if (count > 0) {
+            const int64_t end = std::min<int64_t>(x + count, width);
+            for (int64_t i = x; i < end; ++i) {
+                const int64_t k = i - x;
+                const uint8_t v = rle8 ? static_cast<uint8_t>(code)
+                                       : static_cast<uint8_t>((k & 1) ? (code & 0x0F) : (code >> 4));
+                PutIndex(row, i, bpp, v);
+            }
+            x += count;
+            continue;
+        }
+        if (code == 0) {  // end of line
+            x = 0;
+            ++y;
+        } else if (code == 1) {  // end of bitmap
+            return true;
+        } else if (code == 2) {  // delta
+            const int dx = src.Next();
+            const int dy = src.Next();
+            if (dx < 0 || dy < 0) return false;
+            x += dx;
+            y += dy;
+        } else {  // absolute run, padded to a 16-bit boundary
+            const int n = code;
+            int byte = 0;
+            for (int k = 0; k < n; ++k) {
+                uint8_t v;
+                if (rle8) {
+                    byte = src.Next();
+                    if (byte < 0) return false;
+                    v = static_cast<uint8_t>(byte);
+                } else {
+                    if ((k & 1) == 0) {
+                        byte = src.Next();
+                        if (byte < 0) return false;
+                    }
+                    v = static_cast<uint8_t>((k & 1) ? (byte & 0x0F) : (byte >> 4));
+                }
+                if (x + k < width) PutIndex(row, x + k, bpp, v);
+            }
+            const int bytes = rle8 ? n : (n + 1) / 2;
+            if (bytes & 1) src.Next();
+            x += n;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadBmp(CByteStream& stream, CPicture& picture) {
+    const int64_t start = stream.Tell();
+
+    uint8_t fileHeader[14];
+    if (!ReadExact(stream, fileHeader, sizeof(fileHeader))) return Fail(picture, kNotBmp);
+    uint32_t pixelOffset = 0;
+    if (fileHeader[0] == 'B' && fileHeader[1] == 'M') {
+        pixelOffset = Le32(fileHeader + 10);
+    } else if (!stream.Seek(start, SEEK_SET)) {
+        return Fail(picture, kNotBmp);
+    }
+
+    // ---- information header ----
+    uint8_t h[124] = {};
+    if (!ReadExact(stream, h, 4)) return Fail(picture, kBadInfo);
+    const uint32_t headerSize = Le32(h);
+    const bool core = headerSize == 12;
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t planes = 1;
+    uint32_t bpp = 0;
+    uint32_t compression = kRgb;
+    uint32_t imageSize = 0;
+    int32_t xPpm = 0;
+    int32_t yPpm = 0;
+    uint32_t colorsUsed = 0;
+    uint32_t masks[3] = {0, 0, 0};  // red, green, blue
+    bool masksInHeader = false;
+
+    if (core) {
+        if (!ReadExact(stream, h + 4, 8)) return Fail(picture, kBadInfo);
+        width = Le16(h + 4);
+        height = Le16(h + 6);
+        planes = Le16(h + 8);
+        bpp = Le16(h + 10);
+    } else if (headerSize >= 40) {
+        if (!ReadExact(stream, h + 4, 36)) return Fail(picture, kBadInfo);
+        width = static_cast<int32_t>(Le32(h + 4));
+        height = static_cast<int32_t>(Le32(h + 8));
+        planes = Le16(h + 12);
+        bpp = Le16(h + 14);
+        compression = Le32(h + 16);
+        imageSize = Le32(h + 20);
+        xPpm = static_cast<int32_t>(Le32(h + 24));
+        yPpm = static_cast<int32_t>(Le32(h + 28));
+        colorsUsed = Le32(h + 32);
+        if (headerSize == 108 || headerSize == 124) {
+            // Version 4 and 5 headers: read like the 40-byte one; bit-field
+            // masks live in the header itself.
+            if (!ReadExact(stream, h + 40, headerSize - 40)) return Fail(picture, kBadInfo);
+            masks[0] = Le32(h + 40);
+            masks[1] = Le32(h + 44);
+            masks[2] = Le32(h + 48);
+            masksInHeader = true;
+        } else if (headerSize > 40 && headerSize != 64) {
+            const int64_t stride = ((width * static_cast<int64_t>(bpp) + 31) / 32) * 4;
+            const int64_t rows = height < 0 ? -height : height;
+            if (planes != 1 || compression != kRgb || colorsUsed != 0 ||
+                static_cast<int64_t>(imageSize) != stride * rows)
+                return Fail(picture, kBadInfo);
+        }
+        if (headerSize > 40 && !masksInHeader &&
+            !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
+            return Fail(picture, kBadInfo);
+    } else {
+        return Fail(picture, kBadInfo);
+    }
+
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return Fail(picture, kBadInfo);
+
+    const bool topDown = height < 0;
+    if (topDown) height = -height;
+
+    // ---- compression ----
+    if (bpp <= 8) {
+        if (compression != kRgb && compression != kRle8 && compression != kRle4)
+            return Fail(picture, kCompressionNotSupported);
+    } else if (bpp == 24) {
+        if (compression != kRgb) return Fail(picture, kUnknownCompression);
+    } else if (bpp == 32) {
+        if (compression != kRgb && compression != kBitFields)
+            return Fail(picture, kUnknownCompression);
+    }
+    const bool bitFields = (bpp == 16 || bpp == 32) && compression == kBitFields;
+    if (bitFields && !masksInHeader) {
+        uint8_t m[12];
+        if (!ReadExact(stream, m, sizeof(m))) return Fail(picture, kBadInfo);
+        masks[0] = Le32(m);
+        masks[1] = Le32(m + 4);
+        masks[2] = Le32(m + 8);
+    }
+
+    // ---- palette ----
+    PixelColor palette[256];  // entries the file leaves out stay black
+    const uint64_t tableEntries =
+        colorsUsed != 0 ? colorsUsed : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
+    const uint64_t entrySize = core ? 3 : 4;
+    uint64_t entriesRead = 0;
+    if (bpp <= 8) {
+        entriesRead = std::min<uint64_t>(tableEntries, uint64_t(1) << bpp);
+        uint8_t raw[256 * 4];
+        if (!ReadExact(stream, raw, static_cast<size_t>(entriesRead * entrySize)))
+            return Fail(picture, kBadInfo);
+        for (uint64_t i = 0; i < entriesRead; ++i) {
+            const uint8_t* e = raw + i * entrySize;
+            palette[i] = MakeColor(e[2], e[1], e[0], 0);
+        }
+    }
+
+    // ---- start of the pixel data ----
+    if (pixelOffset != 0) {
+        if (start < 0 || !stream.Seek(start + static_cast<int64_t>(pixelOffset), SEEK_SET))
+            return Fail(picture, kTruncated);
+    } else if (tableEntries > entriesRead) {
+        // No offset to go by: step over the rest of the colour table, which
+        // sits between the header and the rows (also in 16- to 32-bit files).
+        if (!stream.Seek(static_cast<int64_t>((tableEntries - entriesRead) * entrySize), SEEK_CUR))
+            return Fail(picture, kTruncated);
+    }
+
+    // ---- sizes, checked before anything is allocated ----
+    if (width <= 0 || height <= 0) return Fail(picture, kNoMemory);
+    const uint32_t pictureBpp = bpp <= 8 ? bpp : 24;
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > std::numeric_limits<uint64_t>::max() / pictureBpp ||
+        pixels * pictureBpp / 256 > CPicture::kMaxMemory)
+        return Fail(picture, kNoMemory);
+    const uint64_t srcStride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+    const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
+    const uint64_t dataBytes = srcStride * (static_cast<uint64_t>(height) - 1) + lastRowBytes;
+    const bool rle = bpp <= 8 && compression != kRgb;
+    {
+        const int64_t size = stream.Size();
+        const int64_t here = stream.Tell();
+        if (size >= 0 && here >= 0) {
+            const uint64_t remaining = size > here ? static_cast<uint64_t>(size - here) : 0;
+            if (rle) {
+                if (pixels > kRleFreePixels && pixels / kRlePixelsPerByte > remaining)
+                    return Fail(picture, kTruncated);
+            } else if (dataBytes > remaining) {
+                return Fail(picture, kTruncated);
+            }
+        }
+    }
+
+    if (picture.Create(width, height, bpp, kFormatBmp) == nullptr) return Fail(picture, kNoMemory);
+    picture.SetXDpi(PpmToDpi(xPpm));
+    picture.SetYDpi(PpmToDpi(yPpm));
+    if (bpp <= 8) {
+        picture.SetPalette(palette, static_cast<uint32_t>(uint64_t(1) << bpp));
+    }
+
+    const uint32_t stride = picture.GetStride();
+    uint8_t* const bits = picture.GetRow(0);
+
+    if (rle) {
+        std::memset(bits, 0, static_cast<size_t>(stride) * static_cast<size_t>(height));
+        if (!ExpandRle(stream, picture, compression == kRle8)) {
+            picture.Destroy();
+            return Fail(picture, kTruncated);
+        }
+    } else if (bpp <= 8 || bpp == 24) {
+        // Same row layout as the block: read the rows in one go. The last
+        // row's padding may be missing from the file.
+        if (!ReadExact(stream, bits, static_cast<size_t>(dataBytes))) {
+            picture.Destroy();
+            return Fail(picture, kTruncated);
+        }
+        std::memset(bits + dataBytes, 0, static_cast<size_t>(srcStride - lastRowBytes));
+    } else {
+        Channel channels[3];  // red, green, blue
+        if (bpp == 16) {
+            static const uint32_t kDefault555[3] = {0x7C00, 0x03E0, 0x001F};
+            SixteenBitChannels(bitFields ? masks : kDefault555, channels);
+        } else if (bitFields) {
+            for (int i = 0; i < 3; ++i) channels[i] = ScaledChannel(masks[i]);
+        }
+        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[srcStride]);
+        if (!buffer) {
+            picture.Destroy();
+            return Fail(picture, kNoRowMemory);
+        }
+        for (int64_t y = 0; y < height; ++y) {
+            const size_t want = static_cast<size_t>(y + 1 < height ? srcStride : lastRowBytes);
+            if (!ReadExact(stream, buffer.get(), want)) {
+                picture.Destroy();
+                return Fail(picture, kTruncated);
+            }
+            uint8_t* out = picture.GetRow(static_cast<uint32_t>(y));
+            const uint8_t* in = buffer.get();
+            if (bpp == 16) {
+                for (int64_t x = 0; x < width; ++x, in += 2, out += 3) {
+                    const uint32_t w = Le16(in);
+                    out[0] = channels[2].Get(w);
+                    out[1] = channels[1].Get(w);
+                    out[2] = channels[0].Get(w);
+                }
+            } else if (bitFields) {
+                for (int64_t x = 0; x < width; ++x, in += 4, out += 3) {
+                    const uint32_t w = Le32(in);
+                    out[0] = channels[2].Get(w);
+                    out[1] = channels[1].Get(w);
+                    out[2] = channels[0].Get(w);
+                }
+            } else {
+                for (int64_t x = 0; x < width; ++x, in += 4, out += 3) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                }
+            }
+        }
+    }
+
+    if (topDown && !picture.Flip()) return Fail(picture, kNoMemory);
+    return true;
+}

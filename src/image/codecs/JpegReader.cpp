@@ -1,0 +1,209 @@
+// JPEG reader over libjpeg.
+//
+// The whole picture is decoded at full size with the library's defaults and
+// its rows go straight into the picture (JPEG rows come top first, the
+// picture keeps them bottom first). Grey files become 8-bit pictures with the
+// identity grey palette, colour files 24-bit pictures, four-component files
+// are folded from C, M, Y, K into blue, green, red.
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "image/codecs/Codecs.h"
+#include "image/codecs/JpegCommon.h"
+
+namespace {
+
+constexpr size_t kInputBufferSize = 4096;
+
+// A Huffman-coded file spends at least one bit on every 8 x 8 block of its
+// first scan, so each byte of the file can stand for at most 512 pixels. A
+// header claiming more than that asks us to allocate memory its data cannot
+// fill (the library would pad the missing rows with grey). Small pictures are
+// let through whatever their size, for arithmetic-coded files that beat the
+// bound legitimately.
+constexpr uint64_t kPixelsPerByte = 512;
+constexpr uint64_t kUncheckedPixels = uint64_t{1} << 22;
+
+// Multi-scan files keep whole-image coefficient buffers; beyond this the
+// library gives up (it has no backing store) instead of allocating.
+constexpr long kMaxLibraryMemory = 1L << 30;
+
+// Real progressive files have about ten scans; a file with hundreds of tiny
+// scans makes every scan walk the whole picture again.
+constexpr int kMaxScans = 500;
+
+struct SourceManager {
+    jpeg_source_mgr pub;  // first: the library sees only this part
+    CByteStream* stream;
+    bool startOfFile;
+    JOCTET buffer[kInputBufferSize];
+};
+
+struct ReadJob {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager error;
+    SourceManager source;
+    jpeg_progress_mgr progress;
+    CPicture* picture;
+    uint64_t available;  // bytes between the stream position and its end
+};
+
+SourceManager* Source(j_decompress_ptr cinfo) { return reinterpret_cast<SourceManager*>(cinfo->src); }
+
+void InitSource(j_decompress_ptr cinfo) { Source(cinfo)->startOfFile = true; }
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    SourceManager* src = Source(cinfo);
+    size_t n = src->stream->Read(src->buffer, 1, kInputBufferSize);
+    if (n == 0) {
+        if (src->startOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        // A truncated file: let the library finish with what it has, as its
+        // own file source does, by feeding it an end-of-image marker.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = n;
+    src->startOfFile = false;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    SourceManager* src = Source(cinfo);
+    size_t remaining = static_cast<size_t>(count);
+    while (remaining > src->pub.bytes_in_buffer) {
+        remaining -= src->pub.bytes_in_buffer;
+        FillInputBuffer(cinfo);
+    }
+    src->pub.next_input_byte += remaining;
+    src->pub.bytes_in_buffer -= remaining;
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void WatchScans(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxScans) JpegFail(cinfo, "JPEG file has too many scans");
+}
+
+void SetResolution(const jpeg_decompress_struct& cinfo, CPicture& picture) {
+    if (cinfo.density_unit == 1) {
+        picture.SetXDpi(cinfo.X_density);
+        picture.SetYDpi(cinfo.Y_density);
+    } else if (cinfo.density_unit == 2) {  // dots per centimetre
+        picture.SetXDpi(static_cast<int32_t>((cinfo.X_density * 254 + 50) / 100));
+        picture.SetYDpi(static_cast<int32_t>((cinfo.Y_density * 254 + 50) / 100));
+    }
+}
+
+// Everything that may end in a library error. No object with a destructor
+// lives here: a library error leaves through longjmp.
+void Decode(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+
+    jpeg_create_decompress(cinfo);
+    cinfo->mem->max_memory_to_use = kMaxLibraryMemory;
+    cinfo->src = &job->source.pub;
+    job->source.pub.init_source = InitSource;
+    job->source.pub.fill_input_buffer = FillInputBuffer;
+    job->source.pub.skip_input_data = SkipInputData;
+    job->source.pub.resync_to_restart = jpeg_resync_to_restart;
+    job->source.pub.term_source = TermSource;
+    job->source.pub.bytes_in_buffer = 0;
+    job->source.pub.next_input_byte = nullptr;
+    job->progress.progress_monitor = WatchScans;
+    cinfo->progress = &job->progress;
+
+    jpeg_read_header(cinfo, TRUE);
+
+    const int components = cinfo->num_components;
+    switch (components) {
+        case 1: cinfo->out_color_space = JCS_GRAYSCALE; break;
+#ifdef JCS_EXTENSIONS
+        case 3: cinfo->out_color_space = JCS_EXT_BGR; break;
+#else
+        case 3: cinfo->out_color_space = JCS_RGB; break;
+#endif
+        case 4: cinfo->out_color_space = JCS_CMYK; break;
+        default: JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "Unsupported number of JPEG colour components");
+    }
+
+    const uint64_t pixels = uint64_t{cinfo->image_width} * cinfo->image_height;
+    if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
+        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
+
+    jpeg_start_decompress(cinfo);
+
+    const uint32_t width = cinfo->output_width;
+    const uint32_t height = cinfo->output_height;
+    if (!picture.Create(width, height, components == 1 ? 8 : 24, kFormatJpeg))
+        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
+    if (components == 1) picture.SetGrayPalette();
+    SetResolution(*cinfo, picture);
+
+    JSAMPARRAY cmyk = nullptr;
+    if (components == 4)
+        cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                           width * 4, 1);
+
+    while (cinfo->output_scanline < height) {
+        uint8_t* row = picture.GetRow(height - 1 - cinfo->output_scanline);
+        if (components == 4) {
+            jpeg_read_scanlines(cinfo, cmyk, 1);
+            const JSAMPLE* s = cmyk[0];
+            for (uint32_t x = 0; x < width; ++x, s += 4, row += 3) {
+                const unsigned c = s[0], m = s[1], y = s[2], k = s[3];
+                row[0] = static_cast<uint8_t>(k * y / 255);
+                row[1] = static_cast<uint8_t>(k * m / 255);
+                row[2] = static_cast<uint8_t>(k * c / 255);
+            }
+            continue;
+        }
+        JSAMPROW target = row;
+        jpeg_read_scanlines(cinfo, &target, 1);
+#ifndef JCS_EXTENSIONS
+        if (components == 3)
+            for (uint32_t x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+#endif
+    }
+    jpeg_finish_decompress(cinfo);
+}
+
+bool DecodeGuarded(ReadJob* job) {
+    if (setjmp(job->error.jump)) return false;
+    Decode(job);
+    return true;
+}
+
+}  // namespace
+
+bool ReadJpeg(CByteStream& stream, CPicture& picture) {
+    // Large (4 KB input buffer): keep it off the stack of deep callers.
+    auto* job = new (std::nothrow) ReadJob;
+    if (!job) {
+        picture.SetLastError("CPicture::Create can't allocate memory");
+        return false;
+    }
+    std::memset(job, 0, sizeof *job);
+    job->picture = &picture;
+    job->source.stream = &stream;
+    const int64_t size = stream.Size();
+    const int64_t position = stream.Tell();
+    job->available = size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position)
+                                                                      : UINT64_MAX;
+    JpegInstallErrorManager(reinterpret_cast<j_common_ptr>(&job->cinfo), job->error);
+
+    const bool ok = DecodeGuarded(job);
+    jpeg_destroy_decompress(&job->cinfo);
+    if (!ok) {
+        picture.Destroy();
+        picture.SetLastError(job->error.message);
+    }
+    delete job;
+    return ok;
+}

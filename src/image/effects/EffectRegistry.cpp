@@ -1,0 +1,103 @@
+#include "image/effects/EffectRegistry.h"
+
+#include <cstdint>
+
+#include "image/Picture.h"
+
+namespace {
+
+// Kernels in the storage order Filter takes: the first row of three weighs
+// the row below the pixel as displayed (rows count from the bottom).
+bool Emboss(CPicture& p) {
+    static const int32_t kernel[9] = {0, 0, -1, 0, 0, 0, 1, 0, 0};
+    // Divisor 0: the weighted sum is not divided.
+    return p.Filter(kernel, 3, 0, 127);
+}
+
+bool Soften(CPicture& p) {
+    static const int32_t kernel[9] = {1, 1, 1, 1, 8, 1, 1, 1, 1};
+    return p.Filter(kernel, 3, 16, 0);
+}
+
+bool Sharpen(CPicture& p) {
+    static const int32_t kernel[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
+    return p.Filter(kernel, 3, 7, 0);
+}
+
+bool AddNoise(CPicture& p) { return p.Noise(50); }
+bool MakeNegative(CPicture& p) { return p.Negative(); }
+
+bool PseudoColour(CPicture& p) {
+    // The editor runs both steps whatever the first one reports.
+    bool ok = p.GrayScale();
+    p.HuePalette(1.0f);
+    return ok;
+}
+
+// Radius 0 lets the transform take the distance from the centre to a corner.
+bool Bulge(CPicture& p) { return p.CircleTransform(0, 0, 100.0f); }
+bool Pinch(CPicture& p) { return p.CircleTransform(1, 0, 100.0f); }
+bool Swirl(CPicture& p) { return p.CircleTransform(2, 0, 100.0f); }
+bool Polar(CPicture& p) { return p.CircleTransform(3, 0, 100.0f); }
+bool Glass(CPicture& p) { return p.CircleTransform(4, 0, 1.0f); }
+
+bool BlackAndWhite(CPicture& p) { return p.GrayScale(); }
+bool MirrorIt(CPicture& p) { return p.Mirror(); }
+bool FlipIt(CPicture& p) { return p.Flip(); }
+bool TurnLeft(CPicture& p) { return p.RotateLeft(); }
+bool TurnRight(CPicture& p) { return p.RotateRight(); }
+bool Brighten(CPicture& p) { return p.Light(20, 0); }
+bool Darken(CPicture& p) { return p.Light(-20, 0); }
+bool ContrastUp(CPicture& p) { return p.Light(10, 25); }
+// Brightness +10 here too: both contrast buttons brighten, so "contrast up"
+// followed by "contrast down" does not give the picture back.
+bool ContrastDown(CPicture& p) { return p.Light(10, -25); }
+
+// The order is the handler's comparison order, which is not the id order.
+const std::array<EffectEntry, kEffectCount> kEffects = {{
+    {"emboss", "浮雕", 1201, "3x3 emboss filter, grey 127 where the picture is flat", Emboss},
+    {"noise", "噪点", 1202, "random noise of level 50", AddNoise},
+    {"negative", "反片", 1203, "photographic negative", MakeNegative},
+    {"soften", "柔和", 1204, "3x3 blur filter (centre weight 8, divisor 16)", Soften},
+    {"sharpen", "锐化", 1205, "3x3 sharpen filter (centre weight 15, divisor 7)", Sharpen},
+    {"pseudocolor", "伪彩", 1206, "grey levels mapped onto a hue palette", PseudoColour},
+    {"pinch", "挤压", 1215, "circle distortion that shrinks the middle", Pinch},
+    {"bulge", "冲击", 1216, "circle distortion that enlarges the middle", Bulge},
+    {"glass", "浴镜", 1219, "vertical ribs, as through fluted glass", Glass},
+    {"swirl", "滚筒", 1218, "rings turned about the centre", Swirl},
+    {"polar", "扭转", 1217, "angle spread over columns, radius over rows", Polar},
+    {"grayscale", "黑白", 1220, "black and white (256 grey levels)", BlackAndWhite},
+    {"mirror", "镜像", 1207, "mirror left to right", MirrorIt},
+    {"flip", "翻转", 1208, "flip top to bottom", FlipIt},
+    {"rotate-left", "向左旋转", 1210, "quarter turn anticlockwise", TurnLeft},
+    {"rotate-right", "向右旋转", 1211, "quarter turn clockwise", TurnRight},
+    {"brighten", "增加亮度", 1209, "brightness +20", Brighten},
+    {"darken", "降低亮度", 1212, "brightness -20", Darken},
+    {"contrast-up", "增加对比度", 1213, "contrast +25% (and brightness +10)", ContrastUp},
+    {"contrast-down", "降低对比度", 1214, "contrast -25% (and brightness +10)", ContrastDown},
+}};
+
+}  // namespace
+
+const std::array<EffectEntry, kEffectCount>& AllEffects() { return kEffects; }
+
+const EffectEntry* FindEffectByName(std::string_view name) {
+    for (const EffectEntry& e : kEffects) {
+        if (name == e.name) return &e;
+    }
+    return nullptr;
+}
+
+const EffectEntry* FindEffectByCaption(std::string_view caption) {
+    for (const EffectEntry& e : kEffects) {
+        if (caption == e.caption) return &e;
+    }
+    return nullptr;
+}
+
+const EffectEntry* FindEffectById(int id) {
+    for (const EffectEntry& e : kEffects) {
+        if (id == e.id) return &e;
+    }
+    return nullptr;
+}

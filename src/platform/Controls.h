@@ -1,0 +1,86 @@
+// The plain controls of the dialog templates, as Qt widgets that behave the
+// way the templates' controls do: group boxes and labels let mouse input
+// through to the dialog, a label with the notify style reports a click,
+// radio buttons keep their caption as data without showing it, and edits
+// limit what can be typed.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+// A group box: an etched frame (and its text, if any) that takes no mouse
+// input, so that presses, moves and the wheel over it reach the dialog.
+class GroupFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit GroupFrame(QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
+// A text label. Without the notify style it takes no mouse input; with it,
+// a left-button release on it emits clicked().
+class TemplateLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TemplateLabel(QWidget* parent = nullptr);
+    void SetNotify(bool notify);
+    bool IsNotify() const { return m_notify; }
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_notify = false;
+    bool m_pressed = false;
+};
+
+// A radio button whose caption is kept (text()) but not drawn when the
+// control is too narrow to show it, as the template's tiny size radios are:
+// only the indicator is painted then.
+class TemplateRadio : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit TemplateRadio(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A single-line edit with the platform's typing limit, counted in GBK bytes:
+// typing, pasting and input-method text that would make the text longer than
+// the limit are refused, while text set by the program is never cut. With
+// digits only, only 0-9 can be typed.
+class TemplateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TemplateEdit(QWidget* parent = nullptr);
+    void SetLimitBytes(int bytes);  // 0: no limit
+    int LimitBytes() const { return m_limit; }
+    void SetDigitsOnly(bool on);
+    bool IsDigitsOnly() const { return m_digitsOnly; }
+
+    // Whether inserting `typed` in place of the selection is allowed.
+    bool AcceptsInsertion(const QString& typed) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    int m_limit = 0;
+    bool m_digitsOnly = false;
+};

@@ -1,0 +1,147 @@
+#include "platform/QtShell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef VEXLOR_HAVE_RESOURCES
+#include "resources/Resources.h"
+#endif
+
+namespace {
+
+QMap<QPair<QString, int>, QByteArray>& RuntimeResources() {
+    static QMap<QPair<QString, int>, QByteArray> map;
+    return map;
+}
+
+QString SettingsKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+}  // namespace
+
+QWidget* ShellDialogOwner() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+bool EnsurePrivateFolder(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) return false;
+    // Anyone may have made the name first in a shared folder: use it only if
+    // it is our own real directory.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QtShell::QtShell() {
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+    m_settingsFile = config + QStringLiteral("/vexlor/vexlor.ini");
+}
+
+QString QtShell::PickFolder(const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(nullptr, title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QString QtShell::OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(ShellDialogOwner(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+QString QtShell::SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                              QString* chosenFilter) {
+    QFileDialog dialog(ShellDialogOwner(), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+
+void QtShell::MessageBox(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, ShellDialogOwner());
+    box.exec();
+}
+
+void QtShell::OpenBrowser(const QString& address) {
+    // The address arrives percent-encoded (GBK bytes included); take it as
+    // it stands rather than let QUrl re-encode it.
+    QDesktopServices::openUrl(QUrl::fromEncoded(address.toLatin1(), QUrl::TolerantMode));
+}
+
+QString QtShell::ReadText(const QString& section, const QString& key, const QString& fallback) {
+    QSettings s(m_settingsFile, QSettings::IniFormat);
+    return s.value(SettingsKey(section, key), fallback).toString();
+}
+
+int QtShell::ReadInt(const QString& section, const QString& key, int fallback) {
+    QSettings s(m_settingsFile, QSettings::IniFormat);
+    bool ok = false;
+    const int v = s.value(SettingsKey(section, key)).toString().trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+void QtShell::WriteText(const QString& section, const QString& key, const QString& value) {
+    QSettings s(m_settingsFile, QSettings::IniFormat);
+    s.setValue(SettingsKey(section, key), value);
+}
+
+void QtShell::WriteInt(const QString& section, const QString& key, int value) {
+    QSettings s(m_settingsFile, QSettings::IniFormat);
+    s.setValue(SettingsKey(section, key), value);
+}
+
+QString QtShell::TempFolder() {
+    if (!m_tempFolder.isEmpty() && EnsurePrivateFolder(m_tempFolder)) return m_tempFolder;
+    m_tempFolder.clear();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    QStringList candidates;
+    if (!runtime.isEmpty()) candidates << QFile::decodeName(runtime) + QStringLiteral("/vexlor");
+    candidates << QDir::tempPath() + QStringLiteral("/vexlor-") + QString::number(::getuid());
+    for (const QString& c : candidates) {
+        if (EnsurePrivateFolder(c)) {
+            m_tempFolder = c;
+            break;
+        }
+    }
+    return m_tempFolder;
+}
+
+QString QtShell::ResourcePath(int number, const QString& type) {
+    return QStringLiteral(":/res/%1/%2").arg(type).arg(number);
+}
+
+void QtShell::RegisterResource(int number, const QString& type, const QByteArray& bytes) {
+    RuntimeResources()[qMakePair(type, number)] = bytes;
+}
+
+QByteArray QtShell::Resource(int number, const QString& type) {
+    const auto it = RuntimeResources().constFind(qMakePair(type, number));
+    if (it != RuntimeResources().constEnd()) return it.value();
+#ifdef VEXLOR_HAVE_RESOURCES
+    if (const ResourceData data = FindResource(number, type.toStdString()))
+        return QByteArray(reinterpret_cast<const char*>(data.bytes), static_cast<qsizetype>(data.size));
+#endif
+    QFile f(ResourcePath(number, type));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}

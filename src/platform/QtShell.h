@@ -1,0 +1,52 @@
+// The shell services of the desktop: Qt's file dialogs and message box, the
+// system's default browser, an INI settings file under the XDG config folder,
+// a private temporary folder, and resources compiled into the program.
+#pragma once
+
+#include <QMap>
+#include <QPair>
+
+#include "platform/Shell.h"
+
+class QWidget;
+
+class QtShell : public Shell {
+public:
+    QtShell();
+
+    QString PickFolder(const QString& title, const QString& startFolder) override;
+    QString OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) override;
+    QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                         QString* chosenFilter = nullptr) override;
+    void MessageBox(const QString& text, const QString& title) override;
+    void OpenBrowser(const QString& address) override;
+    QString ReadText(const QString& section, const QString& key, const QString& fallback) override;
+    int ReadInt(const QString& section, const QString& key, int fallback) override;
+    void WriteText(const QString& section, const QString& key, const QString& value) override;
+    void WriteInt(const QString& section, const QString& key, int value) override;
+    QString TempFolder() override;
+    QByteArray Resource(int number, const QString& type) override;
+
+    // The settings file; by default <XDG config folder>/vexlor/vexlor.ini.
+    void SetSettingsFile(const QString& path) { m_settingsFile = path; }
+    QString SettingsFile() const { return m_settingsFile; }
+
+    // Resource looks in the resources compiled into the program, then in
+    // Qt's resource system at ":/res/<type>/<number>".
+    static QString ResourcePath(int number, const QString& type);
+    // Resources made by the program at run time, looked up before the
+    // compiled-in ones.
+    static void RegisterResource(int number, const QString& type, const QByteArray& bytes);
+
+private:
+    QString m_settingsFile;
+    QString m_tempFolder;
+};
+
+// The window that owns the modal shell dialogs: the active top-level window.
+QWidget* ShellDialogOwner();
+
+// Makes (or checks) a private folder: created with mode 0700, or already
+// there as a real directory (not a link) owned by us, and then set to 0700.
+// False when that cannot be had.
+bool EnsurePrivateFolder(const QString& path);

@@ -1,0 +1,447 @@
+#include "platform/Surface.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPen>
+#include <QPolygon>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/QtGeometry.h"
+
+namespace {
+
+// Windows face names the templates and the text tool use, and the installed
+// faces that stand in for them here.
+QStringList SubstitutesFor(const QString& face) {
+    static const QHash<QString, QStringList> table = {
+        {QStringLiteral("宋体"), {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")}},
+        {QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN")}},
+        {QStringLiteral("新宋体"), {QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN")}},
+        {QStringLiteral("黑体"), {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei")}},
+        {QStringLiteral("SimHei"), {QStringLiteral("WenQuanYi Zen Hei")}},
+        {QStringLiteral("MS Shell Dlg"), {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}},
+    };
+    return table.value(face);
+}
+
+void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
+    if (!clip.Contains(x, y)) return;
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
+}
+
+}  // namespace
+
+LogFont DefaultLogFont() {
+    LogFont lf;
+    lf.height = kDefaultFontHeight;
+    return lf;
+}
+
+QStringList FallbackFamilies(bool fixedPitch) {
+    if (fixedPitch)
+        return {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
+                QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
+    return {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei"),
+            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"),
+            QStringLiteral("DejaVu Sans")};
+}
+
+QFont MakeFont(const LogFont& lf) {
+    QFont font;
+    QStringList families;
+    if (!lf.faceName.isEmpty()) {
+        families << lf.faceName;
+        families << SubstitutesFor(lf.faceName);
+    }
+    families << FallbackFamilies(lf.fixedPitch);
+    families.removeDuplicates();
+    font.setFamilies(families);
+    if (lf.fixedPitch) {
+        font.setFixedPitch(true);
+        font.setStyleHint(QFont::Monospace);
+    }
+    font.setWeight(QFont::Weight(std::clamp(lf.weight <= 0 ? 400 : lf.weight, 1, 1000)));
+    font.setItalic(lf.italic);
+    font.setUnderline(lf.underline);
+    font.setStrikeOut(lf.strikeOut);
+
+    int h = lf.height == 0 ? kDefaultFontHeight : lf.height;
+    if (h < 0) {
+        font.setPixelSize(std::max(1, -h));
+    } else {
+        // A positive height is the whole cell, not the em: find the largest
+        // pixel size whose ascent + descent still fits in it.
+        auto cell = [&font](int px) {
+            font.setPixelSize(px);
+            return QFontMetricsF(font).height();
+        };
+        const double atH = cell(h);
+        int px = std::max(1, static_cast<int>(std::floor(h * h / std::max(1.0, atH))));
+        while (px > 1 && cell(px) > h) --px;
+        while (cell(px + 1) <= h) ++px;
+        font.setPixelSize(px);
+    }
+    if (lf.width > 0) {
+        const double avg = QFontMetricsF(font).averageCharWidth();
+        if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(lf.width * 100.0 / avg)), 1, 4000));
+    }
+    return font;
+}
+
+Surface::Surface(int width, int height) {
+    if (width > 0 && height > 0 && int64_t(width) * height <= int64_t(1) << 28) {
+        m_image = QImage(width, height, QImage::Format_RGB32);
+        if (!m_image.isNull()) {
+            m_image.fill(QColor(0, 0, 0));
+            // 96 dpi, so that point sizes mean what they mean on the screen.
+            m_image.setDotsPerMeterX(3780);
+            m_image.setDotsPerMeterY(3780);
+        }
+    }
+    m_clip = Bounds();
+    m_font = DefaultLogFont();
+}
+
+Surface::~Surface() { EndPainting(); }
+
+const QImage& Surface::Image() {
+    EndPainting();
+    return m_image;
+}
+
+QPainter& Surface::Painter() {
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>();
+        if (IsValid()) {
+            m_painter->begin(&m_image);
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
+            m_painter->setRenderHint(QPainter::TextAntialiasing, m_textAntialias);
+            if (m_clip != Bounds()) m_painter->setClipRect(ToQRect(m_clip));
+        }
+    }
+    return *m_painter;
+}
+
+void Surface::EndPainting() {
+    if (m_painter) {
+        if (m_painter->isActive()) m_painter->end();
+        m_painter.reset();
+    }
+}
+
+// ---- DrawDevice --------------------------------------------------------------
+
+PicRect Surface::ClipBox() const { return m_clip.ToPicRect(); }
+
+void Surface::ReadPixels(const PicRect& area, uint8_t* bgr) const {
+    const Rect a = Rect::FromPicRect(area).Intersected(Bounds());
+    if (a.IsEmpty() || a != Rect::FromPicRect(area)) {
+        // Parts outside the surface read as black.
+        std::fill(bgr, bgr + size_t(area.Width()) * std::max(0, area.Height()) * 3, uint8_t(0));
+        if (a.IsEmpty()) return;
+    }
+    const_cast<Surface*>(this)->EndPainting();
+    for (int y = a.top; y < a.bottom; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        uint8_t* out = bgr + (size_t(y - area.top) * area.Width() + (a.left - area.left)) * 3;
+        for (int x = a.left; x < a.right; ++x, out += 3) {
+            out[0] = uint8_t(qBlue(row[x]));
+            out[1] = uint8_t(qGreen(row[x]));
+            out[2] = uint8_t(qRed(row[x]));
+        }
+    }
+}
+
+void Surface::PutPixels(const PicRect& area, const uint8_t* bgr) {
+    const Rect a = Rect::FromPicRect(area).Intersected(m_clip);
+    if (a.IsEmpty()) return;
+    EndPainting();
+    for (int y = a.top; y < a.bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        const uint8_t* in = bgr + (size_t(y - area.top) * area.Width() + (a.left - area.left)) * 3;
+        for (int x = a.left; x < a.right; ++x, in += 3) row[x] = qRgb(in[2], in[1], in[0]);
+    }
+}
+
+// ---- clipping ----------------------------------------------------------------
+
+void Surface::IntersectClipRect(const Rect& r) {
+    m_clip = m_clip.Intersected(r);
+    if (m_painter && m_painter->isActive()) m_painter->setClipRect(ToQRect(m_clip));
+}
+
+void Surface::ResetClip() {
+    m_clip = Bounds();
+    if (m_painter && m_painter->isActive()) m_painter->setClipping(false);
+}
+
+// ---- fills and lines -----------------------------------------------------------
+
+void Surface::FillSolidRect(const Rect& r, const QColor& c) {
+    if (!IsValid() || r.IsEmpty()) return;
+    Painter().fillRect(ToQRect(r), c);
+}
+
+void Surface::FillRegion(const QRegion& region, const QColor& c) {
+    if (!IsValid()) return;
+    QPainter& p = Painter();
+    for (const QRect& r : region) p.fillRect(r, c);
+}
+
+void Surface::FillPolygon(const QPolygon& polygon, const QColor& c) {
+    if (!IsValid()) return;
+    // The platform fills a polygon region: the pixels whose centres lie
+    // inside it, without an outline.
+    FillRegion(QRegion(polygon, Qt::OddEvenFill), c);
+}
+
+void Surface::DrawLine(Point from, Point to, const QColor& c) {
+    if (!IsValid()) return;
+    EndPainting();
+    const QRgb rgb = c.rgb();
+    int x = from.x, y = from.y;
+    const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
+    const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+    int err = dx + dy;
+    while (x != to.x || y != to.y) {
+        PutPixelRaw(m_image, m_clip, x, y, rgb);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Surface::FrameRect(const Rect& r, const QColor& c) {
+    if (r.IsEmpty()) return;
+    FillSolidRect(Rect(r.left, r.top, r.right, r.top + 1), c);
+    FillSolidRect(Rect(r.left, r.bottom - 1, r.right, r.bottom), c);
+    FillSolidRect(Rect(r.left, r.top, r.left + 1, r.bottom), c);
+    FillSolidRect(Rect(r.right - 1, r.top, r.right, r.bottom), c);
+}
+
+void Surface::DrawRaisedInnerEdge(const Rect& r) {
+    if (r.IsEmpty()) return;
+    const QColor white(255, 255, 255), grey(128, 128, 128);
+    FillSolidRect(Rect(r.left, r.top, r.right - 1, r.top + 1), white);
+    FillSolidRect(Rect(r.left, r.top, r.left + 1, r.bottom - 1), white);
+    FillSolidRect(Rect(r.left, r.bottom - 1, r.right, r.bottom), grey);
+    FillSolidRect(Rect(r.right - 1, r.top, r.right, r.bottom), grey);
+}
+
+// ---- pixels ------------------------------------------------------------------
+
+uint32_t Surface::GetPixel(int x, int y) {
+    if (!IsValid() || !Bounds().Contains(x, y)) return 0xFFFFFFFFu;
+    EndPainting();
+    return QColorToColorRef(QColor(m_image.pixel(x, y)));
+}
+
+void Surface::SetPixel(int x, int y, const QColor& c) {
+    if (!IsValid()) return;
+    EndPainting();
+    PutPixelRaw(m_image, m_clip, x, y, c.rgb());
+}
+
+void Surface::DrawImage(int x, int y, const QImage& image) {
+    if (!IsValid() || image.isNull()) return;
+    Painter().drawImage(QPoint(x, y), image);
+}
+
+void Surface::DrawImage(int x, int y, const QImage& image, const Rect& source) {
+    if (!IsValid() || image.isNull() || source.IsEmpty()) return;
+    Painter().drawImage(QPoint(x, y), image, ToQRect(source));
+}
+
+// ---- text --------------------------------------------------------------------
+
+LogFont Surface::SelectFont(const LogFont& lf) {
+    LogFont old = m_font;
+    m_font = lf;
+    return old;
+}
+
+QColor Surface::SetTextColor(const QColor& c) {
+    QColor old = m_textColor;
+    m_textColor = c;
+    return old;
+}
+
+QColor Surface::SetBkColor(const QColor& c) {
+    QColor old = m_bkColor;
+    m_bkColor = c;
+    return old;
+}
+
+BkMode Surface::SetBkMode(BkMode mode) {
+    BkMode old = m_bkMode;
+    m_bkMode = mode;
+    return old;
+}
+
+int Surface::LineHeight() { return QFontMetrics(MakeFont(m_font)).height(); }
+
+QSize Surface::GetTextExtent(const QString& text) {
+    QFontMetrics fm(MakeFont(m_font));
+    return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void Surface::TextOut(int x, int y, const QString& text) {
+    DrawText(text, Rect(x, y, x, y), DT_SINGLELINE | DT_NOCLIP);
+}
+
+int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
+    const QFont font = MakeFont(m_font);
+    const QFontMetrics fm(font);
+    const int lineH = fm.height();
+
+    QStringList lines;
+    if (flags & DT_SINGLELINE) {
+        QString one = text;
+        one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        lines << one;
+    } else {
+        lines = text.split(QLatin1Char('\n'));
+        for (QString& l : lines)
+            if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    }
+    if (flags & DT_END_ELLIPSIS)
+        for (QString& l : lines)
+            if (fm.horizontalAdvance(l) > box.Width()) l = fm.elidedText(l, Qt::ElideRight, std::max(0, box.Width()));
+
+    const int total = lineH * int(lines.size());
+    if (flags & DT_CALCRECT) {
+        int w = 0;
+        for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+        box.right = box.left + w;
+        box.bottom = box.top + total;
+        return total;
+    }
+    if (!IsValid()) return total;
+
+    QPainter& p = Painter();
+    p.save();
+    p.setFont(font);
+    p.setPen(m_textColor);
+    if (!(flags & DT_NOCLIP) && !m_pathOpen) p.setClipRect(ToQRect(box), Qt::IntersectClip);
+    const double angle = m_font.escapement / 10.0;
+
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const int w = fm.horizontalAdvance(line);
+        int x = box.left;
+        if (flags & DT_CENTER) x = box.left + (box.Width() - w) / 2;
+        else if (flags & DT_RIGHT) x = box.right - w;
+        int y = box.top + i * lineH;
+        if (flags & DT_SINGLELINE) {
+            if (flags & DT_VCENTER) y = box.top + (box.Height() - lineH) / 2;
+            else if (flags & DT_BOTTOM) y = box.bottom - lineH;
+        }
+        // Each line turns about its own start point; the lines still step
+        // straight down, as the platform's multi-line text does.
+        QTransform t;
+        t.translate(x, y);
+        if (angle != 0) t.rotate(-angle);
+        if (m_pathOpen) {
+            QPainterPath linePath;
+            linePath.addText(QPointF(0, fm.ascent()), font, line);
+            m_path.addPath(t.map(linePath));
+            continue;
+        }
+        p.save();
+        p.setTransform(t, true);
+        if (m_bkMode == BkMode::Opaque) p.fillRect(QRect(0, 0, w, lineH), m_bkColor);
+        p.drawText(QPointF(0, fm.ascent()), line);
+        p.restore();
+    }
+    p.restore();
+    return total;
+}
+
+QString Surface::StripPrefix(const QString& text, int* underlinedIndex) {
+    QString shown;
+    int underlined = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 >= text.size()) break;  // a lone "&" at the end is dropped
+            ++i;
+            if (text[i] != QLatin1Char('&')) underlined = int(shown.size());
+        }
+        shown += text[i];
+    }
+    if (underlinedIndex) *underlinedIndex = underlined;
+    return shown;
+}
+
+QSize Surface::GetPrefixTextExtent(const QString& text) { return GetTextExtent(StripPrefix(text)); }
+
+void Surface::DrawPrefixText(int x, int y, const QString& text) {
+    int idx = -1;
+    const QString shown = StripPrefix(text, &idx);
+    TextOut(x, y, shown);
+    if (idx < 0 || !IsValid()) return;
+    const QFont font = MakeFont(m_font);
+    const QFontMetrics fm(font);
+    const int x0 = x + fm.horizontalAdvance(shown.left(idx));
+    const int w = fm.horizontalAdvance(shown.mid(idx, 1));
+    const int uy = y + fm.ascent() + std::max(1, fm.underlinePos());
+    FillSolidRect(Rect(x0, uy, x0 + w, uy + std::max(1, fm.lineWidth())), m_textColor);
+}
+
+// ---- paths -------------------------------------------------------------------
+
+void Surface::BeginPath() {
+    m_path = QPainterPath();
+    m_path.setFillRule(Qt::OddEvenFill);
+    m_pathOpen = true;
+}
+
+void Surface::EndPath() { m_pathOpen = false; }
+
+QColor Surface::SelectPen(const QColor& c) {
+    QColor old = m_pen;
+    m_pen = c;
+    return old;
+}
+
+QColor Surface::SelectBrush(const QColor& c) {
+    QColor old = m_brush;
+    m_brush = c;
+    m_brushNull = false;
+    return old;
+}
+
+void Surface::StrokePath() {
+    if (IsValid() && !m_pathOpen) {
+        QPainter& p = Painter();
+        p.save();
+        QPen pen(m_pen);
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        p.strokePath(m_path, pen);
+        p.restore();
+    }
+    m_path = QPainterPath();
+}
+
+void Surface::StrokeAndFillPath() {
+    if (IsValid() && !m_pathOpen) {
+        QPainter& p = Painter();
+        p.save();
+        if (!m_brushNull) p.fillPath(m_path, m_brush);
+        QPen pen(m_pen);
+        pen.setCosmetic(true);
+        pen.setWidth(1);
+        p.strokePath(m_path, pen);
+        p.restore();
+    }
+    m_path = QPainterPath();
+}

@@ -1,0 +1,466 @@
+// TemplateDialog: a dialog built from a template (DialogTemplate.h) in a
+// frameless window that paints its own frame and caption.
+//
+// The window is the client area surrounded by a non-client frame: a top band
+// of kCyCaption + kCyFrame rows (the caption), side bands of kCxFrame + 1
+// columns and a bottom band of kCyFrame + 1 rows. The controls live in the
+// client area, and every client coordinate handed to a handler is relative
+// to the client area's top-left corner; non-client handlers get window
+// coordinates.
+//
+// Subclasses
+//   - bind controls to widget classes of their own in the constructor
+//     (BindControl), before the controls are made;
+//   - declare their command table in the constructor (OnCommandId,
+//     OnCommandRange, OnNotifyCode), in the order the framework routes: the
+//     first matching row wins;
+//   - override the message handlers they need.
+// Create() builds the window and the controls and runs OnInitDialog;
+// DoModal() does that and runs the dialog modally.
+//
+// Mouse input follows the platform the program was designed on: the dialog
+// sees presses, moves and releases only over its own client area (not over
+// a control that takes mouse input), and nothing grabs the mouse during a
+// drag, so a release outside the client area is never seen.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/DialogTemplate.h"
+#include "platform/Geometry.h"
+#include "platform/Surface.h"
+
+class QButtonGroup;
+class QKeyEvent;
+class QPainter;
+class TemplateDialog;
+
+// ---- codes --------------------------------------------------------------------
+
+// Non-client hit-test results.
+enum HitTestCode : int {
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTSYSMENU = 3,
+    HTBORDER = 18,
+    HTCLOSE = 20,
+};
+
+// System commands (the system menu's items and the caption's cells).
+constexpr int SC_MOVE = 0xF010;
+constexpr int SC_MINIMIZE = 0xF020;
+constexpr int SC_CLOSE = 0xF060;
+constexpr int SC_RESTORE = 0xF120;
+
+// Mouse message flags: buttons and keys held during the message.
+enum MouseKeyFlag : unsigned {
+    MK_LBUTTON = 0x0001,
+    MK_RBUTTON = 0x0002,
+    MK_SHIFT = 0x0004,
+    MK_CONTROL = 0x0008,
+    MK_MBUTTON = 0x0010,
+};
+
+// One notch of the mouse wheel.
+constexpr int WHEEL_DELTA = 120;
+
+// Notifications a control sends to its dialog.
+enum class Notify {
+    Clicked,     // button or radio clicked (mouse or keyboard), notify label clicked
+    SelEndOk,    // combo box: the user closed the list on an entry (even the selected one)
+    SelChange,   // combo box / list box: the selection changed
+    EditChange,  // edit (or editable combo): the text changed, also when set by the program
+};
+
+// Kinds of control a colour is asked for.
+enum class CtlType { Dialog, Static, Button, Edit, ListBox, ComboBox };
+
+// Frame metrics of the skinned window (sizing frame and caption-button height).
+constexpr int kCxFrame = 4;
+constexpr int kCyFrame = 4;
+constexpr int kCyCaption = 24;
+
+// Virtual-key codes of the platform, for PreTranslateMessage.
+enum VirtualKey : int {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_DELETE = 0x2E,
+    VK_NUMPAD0 = 0x60,
+    VK_F4 = 0x73,
+};
+
+// ---- messages and helpers -------------------------------------------------------
+
+// Colours a control paints with: text colour, whether its text background is
+// transparent, and the background brush.
+struct CtlColors {
+    QColor text;
+    QColor background;
+    bool transparent = false;
+};
+
+// A key-down message on its way to a control of the dialog. A handler may
+// replace the key by setting `virtualKey` (the platform then delivers that
+// key instead) or swallow it by returning true from PreTranslateMessage.
+struct KeyMessage {
+    QWidget* target = nullptr;  // the control (or the dialog) the key goes to
+    int targetId = IDC_STATIC;  // its control id
+    int virtualKey = 0;         // the platform's virtual-key code
+    Qt::KeyboardModifiers modifiers;
+    bool keypad = false;
+    bool autoRepeat = false;
+};
+
+// The platform's virtual-key code of a Qt key (digits and letters as their
+// ASCII upper-case codes, keypad digits 0x60-0x69); 0 when it has none.
+int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// What a paint handler draws on: the client area. Draw into a Surface of the
+// client size and copy it with BitBlt in one go.
+class PaintDC {
+public:
+    PaintDC(QPainter& painter, const Rect& client, const QRegion& update)
+        : m_painter(painter), m_client(client), m_update(update) {}
+    Rect ClientRect() const { return m_client; }
+    // The part that needs repainting; drawing elsewhere is discarded.
+    QRegion UpdateRegion() const { return m_update; }
+    void BitBlt(int x, int y, Surface& surface);
+    QPainter& Painter() { return m_painter; }
+
+private:
+    QPainter& m_painter;
+    Rect m_client;
+    QRegion m_update;
+};
+
+// Data exchange between controls and fields (DoDataExchange).
+class DataExchange {
+public:
+    DataExchange(TemplateDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_save(saveAndValidate) {}
+    bool Saving() const { return m_save; }
+    bool Failed() const { return m_failed; }
+    void Fail() { m_failed = true; }
+    TemplateDialog& Dialog() { return m_dialog; }
+
+private:
+    TemplateDialog& m_dialog;
+    bool m_save;
+    bool m_failed = false;
+};
+
+// An edit as a decimal integer ("%d"): writing shows the value; reading
+// parses the text (blanks around it allowed, an optional sign, digits, no
+// other characters); a text that is not such a number is reported in a
+// message box, the field keeps its value and the exchange fails.
+void DDX_Text(DataExchange& dx, int id, int& value);
+void DDX_Text(DataExchange& dx, int id, QString& value);
+
+// The system menu of a window: items with command ids, separators.
+class SystemMenu {
+public:
+    struct Item {
+        int id = 0;  // 0 for a separator
+        QString text;
+        bool enabled = true;
+    };
+    void Append(int id, const QString& text, bool enabled = true) { m_items.push_back({id, text, enabled}); }
+    void AppendSeparator() { m_items.push_back({0, QString(), true}); }
+    void Enable(int id, bool enabled);
+    const std::vector<Item>& Items() const { return m_items; }
+    void Clear() { m_items.clear(); }
+
+private:
+    std::vector<Item> m_items;
+};
+
+// ---- the dialog -------------------------------------------------------------------
+
+class ClientArea;
+
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+    friend class ClientArea;
+
+public:
+    // The dialog of template `templateId` (FindDialogTemplate). With no
+    // parent it is a top-level window of its own (shown on the task bar).
+    explicit TemplateDialog(int templateId, QWidget* parent = nullptr);
+    ~TemplateDialog() override;
+
+    // ---- lifecycle ------------------------------------------------------------
+    // Builds the window and the controls, binds them, then runs OnInitDialog.
+    // Nothing is shown. False if the template does not exist.
+    bool Create();
+    // Create (if not yet) and run modally. Returns the EndDialog result: 1
+    // confirmed, 2 cancelled; -1 if the dialog could not be made or the
+    // program was told to quit (PostQuitMessage) while it ran. The window is
+    // destroyed (OnDestroy) before it returns.
+    int DoModal();
+    // Ends the dialog with `result` (hides it, ends a modal run).
+    void EndDialog(int result);
+    // Runs OnDestroy once; later calls do nothing.
+    void DestroyWindow();
+    bool IsCreated() const { return m_created; }
+    bool IsDestroyed() const { return m_destroyed; }
+    bool IsEnded() const { return m_ended; }
+    int Result() const { return m_result; }
+    const DialogTemplate& Template() const { return *m_template; }
+
+    // Tests run modal dialogs through a hook instead of an event loop: while a
+    // hook is set, DoModal creates the dialog, calls the hook (which may click,
+    // type, call EndDialog) and returns the dialog's result. Null removes it.
+    using ModalHook = std::function<void(TemplateDialog&)>;
+    static void SetModalHook(ModalHook hook);
+
+    // Ends every running modal dialog with -1 and remembers that the program
+    // is to end with `exitCode`.
+    static void PostQuitMessage(int exitCode = 0);
+    static bool QuitPosted();
+    static int QuitExitCode();
+    static void ResetQuit();
+
+    // Title of the framework's own message boxes (a field that is not a number).
+    static void SetApplicationTitle(const QString& title);
+    static QString ApplicationTitle();
+
+    // ---- geometry ---------------------------------------------------------------
+    QWidget* ClientWidget() const;
+    Rect GetClientRect() const;                 // (0, 0, width, height)
+    Rect GetWindowRect() const;                 // the whole window in screen coordinates
+    Rect ClientRectInWindow() const;            // the client area in window coordinates
+    Point ScreenToClient(Point screen) const;
+    Point ClientToScreen(Point client) const;
+    Point WindowToScreen(Point window) const;
+
+    // Marks part of the client area for repainting. Painting always happens
+    // later, from the event loop; UpdateWindow paints at once.
+    void InvalidateRect(const Rect& r, bool erase = true);
+    void Invalidate(bool erase = true);
+    void UpdateWindow();
+    // Repaints the non-client frame.
+    void InvalidateFrame();
+    // The pointer shape over the client area until the next mouse message
+    // (each mouse message starts again from the arrow).
+    void SetPointerShape(Qt::CursorShape shape);
+
+    QString GetWindowText() const;
+    void SetWindowText(const QString& text);
+
+    // ---- controls ---------------------------------------------------------------
+    QWidget* GetDlgItem(int id) const;
+    template <class W>
+    W* DlgItem(int id) const {
+        return qobject_cast<W*>(GetDlgItem(id));
+    }
+    int GetDlgCtrlID(const QWidget* control) const;
+    QString GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+    // The control's text as a decimal number (leading digits); `ok` false
+    // when there are none.
+    int GetDlgItemInt(int id, bool* ok = nullptr) const;
+    void SetDlgItemInt(int id, int value);
+    bool IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, bool checked);
+    // Checks `id` and clears the other radios first..last.
+    void CheckRadioButton(int first, int last, int id);
+    // A click on a button as the user would make it (checks a radio, then
+    // the dialog gets the click notification).
+    void ClickDlgButton(int id);
+    void EnableDlgItem(int id, bool enabled);
+    void ShowDlgItem(int id, bool shown);
+    // Typing limit of an edit (or an editable combo's edit), in GBK bytes.
+    void LimitText(int id, int bytes);
+    // The control's rectangle in client coordinates.
+    Rect GetDlgItemRect(int id) const;
+
+    // ---- messages -------------------------------------------------------------
+    // Delivers a notification of control `id` as if the control had sent it.
+    void SendNotify(int id, Notify code = Notify::Clicked);
+    void SendCommand(int id) { SendNotify(id, Notify::Clicked); }
+    // The close message (caption close cell, system menu, Alt+F4).
+    void SendCloseMessage();
+    void SendSysCommand(int id) { OnSysCommand(id); }
+
+    bool UpdateData(bool saveAndValidate = true);
+
+    SystemMenu& GetSystemMenu() { return m_systemMenu; }
+    // Shows the system menu at a screen point and runs the chosen command.
+    void ShowSystemMenu(Point screen);
+
+protected:
+    // ---- binding and command table (call from the constructor) ----------------
+    template <class W>
+    void BindControl(int id, W*& member) {
+        m_bindings[id] = Binding{[](QWidget* parent) -> QWidget* { return new W(parent); },
+                                 [&member](QWidget* w) { member = static_cast<W*>(w); }};
+    }
+    template <class D>
+    void OnCommandId(int id, void (D::*fn)()) {
+        D* self = static_cast<D*>(this);
+        m_commands.push_back({id, id, Notify::Clicked, [self, fn](int) { (self->*fn)(); }});
+    }
+    template <class D>
+    void OnCommandRange(int first, int last, void (D::*fn)(int)) {
+        D* self = static_cast<D*>(this);
+        m_commands.push_back({first, last, Notify::Clicked, [self, fn](int id) { (self->*fn)(id); }});
+    }
+    template <class D>
+    void OnNotifyCode(int id, Notify code, void (D::*fn)()) {
+        D* self = static_cast<D*>(this);
+        m_commands.push_back({id, id, code, [self, fn](int) { (self->*fn)(); }});
+    }
+
+    // ---- handlers ------------------------------------------------------------------
+    // After the controls exist. The base writes the fields into the controls
+    // (UpdateData(false)). Return value: true lets the platform set the focus.
+    virtual bool OnInitDialog();
+    virtual void DoDataExchange(DataExchange& dx);
+    // Enter (command IDOK): the base reads the fields (UpdateData(true)) and
+    // ends with 1. Escape (command IDCANCEL): the base ends with 2.
+    virtual void OnOK();
+    virtual void OnCancel();
+    // A command no row of the table matched. The base sends IDOK to OnOK and
+    // IDCANCEL to OnCancel.
+    virtual void OnUnhandledCommand(int id, Notify code);
+
+    virtual void OnPaint(PaintDC& dc);
+    // Before each paint. Return true when the background counts as erased;
+    // the base fills the client area with the dialog's background colour.
+    virtual bool OnEraseBkgnd(PaintDC& dc);
+
+    // Client coordinates; flags are MouseKeyFlag bits.
+    virtual void OnLButtonDown(unsigned flags, Point point);
+    virtual void OnLButtonUp(unsigned flags, Point point);
+    virtual void OnRButtonDown(unsigned flags, Point point);
+    virtual void OnRButtonUp(unsigned flags, Point point);
+    virtual void OnMouseMove(unsigned flags, Point point);
+    // One call per wheel event, whatever its size; delta is +120 or -120,
+    // the point in screen coordinates. Return true if handled.
+    virtual bool OnMouseWheel(unsigned flags, int delta, Point screenPoint);
+
+    // Colours of a control (or of the dialog itself, type Dialog), asked when
+    // the control is made and when RefreshControlColors runs. Return false to
+    // keep the platform's colours.
+    virtual bool OnCtlColor(CtlColors& colors, QWidget* control, CtlType type);
+    void RefreshControlColors();
+
+    // Every key-down for the dialog or one of its controls passes here first.
+    // Return true to swallow it.
+    virtual bool PreTranslateMessage(KeyMessage& msg);
+
+    // The close message. The base sends IDCANCEL (OnCancel ends the dialog).
+    virtual void OnClose();
+    // The window is going away: free what the dialog owns.
+    virtual void OnDestroy();
+    // System menu commands and the caption's system commands. The base
+    // handles SC_CLOSE (close message), SC_MINIMIZE, SC_RESTORE, SC_MOVE.
+    virtual void OnSysCommand(int id);
+
+    // ---- non-client area (window coordinates) ---------------------------------
+    // The base answers HTCLIENT inside the client area, HTCAPTION in the top
+    // band and HTBORDER in the other bands.
+    virtual int OnNcHitTest(Point windowPoint);
+    // Paints the frame and caption (everything outside the client area).
+    virtual void OnNcPaint(QPainter& painter);
+    // The pointer moved over the non-client area.
+    virtual void OnNcMouseMove(int hitTest, Point windowPoint);
+    // A left-button press in the non-client area. A press on the caption
+    // (HTCAPTION) first runs the window-move loop, as the platform's default
+    // handling does: the handler is called when the button is released, with
+    // the point of the press, unless the press became a drag that moved the
+    // window. Presses elsewhere call it at once.
+    virtual void OnNcLButtonDown(int hitTest, Point windowPoint);
+    // A right-button release in the non-client area. The base opens the
+    // system menu on the caption.
+    virtual void OnNcRButtonUp(int hitTest, Point windowPoint);
+    // The window became active or inactive.
+    virtual void OnActivate(bool active);
+
+    // The picture of an Icon control (resource number), for the given size.
+    virtual QImage TemplateIcon(int resource, int size);
+
+    // The font the template asks for (face and point size at 96 dpi).
+    QFont TemplateFont() const;
+
+    // ---- Qt plumbing --------------------------------------------------------------
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+    void accept() override;
+    void done(int result) override;
+
+private:
+    struct Binding {
+        std::function<QWidget*(QWidget*)> make;
+        std::function<void(QWidget*)> assign;
+    };
+    struct CommandRow {
+        int first;
+        int last;
+        Notify code;
+        std::function<void(int)> handler;
+    };
+
+    QWidget* MakeControl(const ControlTemplate& t);
+    void ConnectControl(QWidget* w, int id);
+    void ApplyControlColors(QWidget* w, CtlType type);
+    CtlType TypeOf(QWidget* w) const;
+    void Dispatch(int id, Notify code);
+    bool HandleDialogKey(QWidget* target, QKeyEvent* key);
+    unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) const;
+    void BeginKeyboardMove();
+    void MoveWindowBy(QPoint delta);
+
+    const DialogTemplate* m_template = nullptr;
+    ClientArea* m_client = nullptr;
+    std::map<int, QWidget*> m_controls;
+    std::map<int, Binding> m_bindings;
+    std::vector<CommandRow> m_commands;
+    std::vector<QButtonGroup*> m_radioGroups;
+    SystemMenu m_systemMenu;
+    QString m_title;
+    bool m_created = false;
+    bool m_destroyed = false;
+    bool m_ended = false;
+    int m_result = 0;
+    bool m_inModal = false;
+
+    // Caption press and window move.
+    bool m_captionPressed = false;
+    bool m_captionMoved = false;
+    bool m_keyboardMove = false;
+    QPoint m_pressWindowPoint;
+    QPoint m_pressGlobal;
+    QPoint m_pressWindowPos;
+
+    // The key event last seen, to tell its hand-on to a parent from a new key.
+    const QKeyEvent* m_lastKey = nullptr;
+    quint64 m_lastKeyTime = 0;
+    QPointer<QWidget> m_lastKeyTarget;
+};
+
+// A dialog whose modal run is under way, innermost last.
+const std::vector<TemplateDialog*>& RunningModalDialogs();

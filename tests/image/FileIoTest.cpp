@@ -1,0 +1,409 @@
+// Load, Save, Decode and Encode: dispatch by type code, recognition by
+// content, messages, the byte streams, and saves that never damage the file
+// they replace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "image/Picture.h"
+#include "image/support/BmpBytes.h"
+#include "image/support/TestPictures.h"
+
+namespace {
+
+const char kUnknownDecode[] = "Decode: Unknown or wrong format";
+const char kUnknownEncode[] = "Encode: Unknown format";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// An 8-bit picture whose palette is not the grey ramp.
+void MakeColourPalettePicture(CPicture& pic) { MakePatternPicture(pic, 6, 5, 8); }
+
+class FileIo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/vexlor-fileio-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        m_dir = name;
+    }
+    void TearDown() override {
+        for (const std::string& entry : Entries()) unlink(Path(entry).c_str());
+        rmdir(m_dir.c_str());
+    }
+    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        if (DIR* d = opendir(m_dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string n = e->d_name;
+                if (n != "." && n != "..") names.insert(n);
+            }
+            closedir(d);
+        }
+        return names;
+    }
+
+    std::string m_dir;
+};
+
+}  // namespace
+
+// ---- Load and Decode ------------------------------------------------------------
+
+TEST_F(FileIo, SavedBmpLoadsBackUnchanged) {
+    CPicture pic;
+    MakePatternPicture(pic, 7, 5, 8);
+    const std::string path = Path("pattern.bmp");
+    ASSERT_TRUE(pic.Save(path.c_str(), kFormatBmp)) << pic.LastError();
+    EXPECT_EQ(ReadAll(path).size(), 14 + pic.GetBlockSize());
+    EXPECT_EQ(Entries(), std::set<std::string>{"pattern.bmp"});
+
+    for (uint32_t type : {kFormatBmp, kFormatNone}) {
+        CPicture back;
+        ASSERT_TRUE(back.Load(path.c_str(), type)) << back.LastError();
+        EXPECT_EQ(back.GetType(), static_cast<uint32_t>(kFormatBmp));
+        EXPECT_EQ(back.GetBpp(), 8u);
+        for (uint32_t y = 0; y < 5; ++y)
+            for (uint32_t x = 0; x < 7; ++x) ASSERT_EQ(back.GetPixelColor(x, y), pic.GetPixelColor(x, y));
+    }
+    CPicture constructed(path.c_str(), kFormatBmp);
+    EXPECT_TRUE(constructed.IsValid());
+}
+
+TEST_F(FileIo, ContentWinsOverTheName) {
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    const std::string path = Path("really-a-bmp.jpg");
+    ASSERT_TRUE(pic.Save(path.c_str(), kFormatBmp));
+    CPicture back;
+    ASSERT_TRUE(back.Load(path.c_str(), kFormatJpeg)) << back.LastError();
+    EXPECT_EQ(back.GetType(), static_cast<uint32_t>(kFormatBmp));
+    EXPECT_EQ(back.GetPixelColor(1, 3, false), MakeColor(255, 0, 0));
+}
+
+TEST_F(FileIo, PngNamedJpgLoadsThroughRecognition) {
+    // 3 x 2, top row red green blue, bottom row white black grey.
+    const uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 3;
+    image.height = 2;
+    image.format = PNG_FORMAT_RGB;
+    const std::string path = Path("photo.jpg");
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb, 0, nullptr));
+
+    CPicture pic;
+    ASSERT_TRUE(pic.Load(path.c_str(), kFormatJpeg)) << pic.LastError();
+    EXPECT_EQ(pic.GetType(), static_cast<uint32_t>(kFormatPng));
+    EXPECT_EQ(pic.GetWidth(), 3u);
+    EXPECT_EQ(pic.GetHeight(), 2u);
+    EXPECT_EQ(pic.GetPixelColor(0, 1, false), MakeColor(255, 0, 0));
+    EXPECT_EQ(pic.GetPixelColor(2, 0, false), MakeColor(128, 128, 128));
+}
+
+TEST_F(FileIo, MessagesOfAFailedLoad) {
+    const std::string path = Path("notes.txt");
+    WriteAll(path, std::string("These are just some words, no picture at all.\n"));
+    struct Case {
+        uint32_t type;
+        const char* message;  // null: the JPEG reader's own message
+    } cases[] = {
+        {kFormatNone, kUnknownDecode},
+        {kFormatBmp, "Error reading BMP info"},
+        {kFormatJpeg, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CPicture pic;
+        MakeRedOnBlue(pic);
+        EXPECT_FALSE(pic.Load(path.c_str(), c.type));
+        if (c.message) {
+            EXPECT_STREQ(pic.LastError(), c.message);
+        } else {
+            EXPECT_STRNE(pic.LastError(), kUnknownDecode);
+            EXPECT_STRNE(pic.LastError(), "");
+        }
+        // A failed read never touches the pixels.
+        ASSERT_TRUE(pic.IsValid());
+        EXPECT_EQ(pic.GetWidth(), 6u);
+        EXPECT_EQ(pic.GetPixelColor(1, 3, false), MakeColor(255, 0, 0));
+    }
+    CPicture fresh(path.c_str(), kFormatBmp);
+    EXPECT_FALSE(fresh.IsValid());
+    EXPECT_EQ(fresh.GetWidth(), 0u);
+    EXPECT_EQ(fresh.GetHeight(), 0u);
+}
+
+TEST_F(FileIo, UnopenableFilesLeaveNoMessage) {
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    pic.SetLastError("earlier");
+    const std::string missing = Path("missing.bmp");
+    for (uint32_t type : {kFormatNone, kFormatBmp, kFormatJpeg}) {
+        EXPECT_FALSE(pic.Load(missing.c_str(), type));
+        EXPECT_STREQ(pic.LastError(), "earlier");
+    }
+    EXPECT_FALSE(pic.Save(Path("no/such/folder/x.bmp").c_str(), kFormatBmp));
+    EXPECT_FALSE(pic.Save(m_dir.c_str(), kFormatBmp));  // a folder
+    EXPECT_STREQ(pic.LastError(), "earlier");
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST(Decode, TypeCodesWithoutReader) {
+    CPicture source;
+    MakeRedOnBlue(source);
+    CMemStream encoded;
+    ASSERT_TRUE(source.Encode(encoded, kFormatBmp));
+    for (uint32_t type : {5u, 6u, 10u, 15u, 16u, 0xFFFFFFFFu}) {
+        CMemStream stream(encoded.Data().data(), encoded.Data().size());
+        CPicture pic;
+        EXPECT_FALSE(pic.Decode(stream, type)) << type;
+        EXPECT_STREQ(pic.LastError(), kUnknownDecode);
+    }
+}
+
+TEST(Decode, RecognitionStartsWhereTheStreamStands) {
+    CPicture source;
+    MakeRedOnBlue(source);
+    CMemStream encoded;
+    ASSERT_TRUE(source.Encode(encoded, kFormatBmp));
+    std::vector<uint8_t> bytes = {'j', 'u', 'n', 'k', '!'};
+    bytes.insert(bytes.end(), encoded.Data().begin(), encoded.Data().end());
+    CMemStream stream(bytes.data(), bytes.size());
+    ASSERT_TRUE(stream.Seek(5, SEEK_SET));
+
+    CPicture pic;
+    pic.SetJpegQuality(55);
+    pic.SetFrame(2);
+    ASSERT_TRUE(pic.Decode(stream, kFormatNone)) << pic.LastError();
+    EXPECT_EQ(pic.GetType(), static_cast<uint32_t>(kFormatBmp));
+    EXPECT_EQ(pic.GetPixelColor(1, 3, false), MakeColor(255, 0, 0));
+    // The reader started from this picture's fields.
+    EXPECT_EQ(pic.GetJpegQuality(), 55);
+    EXPECT_EQ(pic.GetFrame(), 2);
+}
+
+// ---- Encode -----------------------------------------------------------------------
+
+TEST(Encode, ArgumentChecks) {
+    CPicture valid;
+    MakeRedOnBlue(valid);
+    CPicture empty;
+    struct Case {
+        CPicture* pic;
+        bool fileWithoutFile;
+        uint32_t type;
+        const char* message;
+    } cases[] = {
+        {&valid, false, kFormatNone, kUnknownEncode}, {&valid, false, kFormatGif, kUnknownEncode},
+        {&valid, false, kFormatPng, kUnknownEncode},  {&valid, false, kFormatWmf, kUnknownEncode},
+        {&valid, false, 16, kUnknownEncode},          {&valid, true, kFormatBmp, "null file handler"},
+        {&valid, true, kFormatJpeg, "null file handler"}, {&empty, false, kFormatBmp, "null image!!!"},
+        {&empty, false, kFormatJpeg, "null image!!!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        CMemStream memory;
+        CFileStream noFile;
+        CByteStream& stream = c.fileWithoutFile ? static_cast<CByteStream&>(noFile) : memory;
+        EXPECT_FALSE(c.pic->Encode(stream, c.type));
+        EXPECT_STREQ(c.pic->LastError(), c.message);
+        EXPECT_TRUE(memory.Data().empty());
+    }
+}
+
+// ---- Save -------------------------------------------------------------------------
+
+TEST_F(FileIo, FailedSaveLeavesTheTargetAsItWas) {
+    CPicture valid;
+    MakeRedOnBlue(valid);
+    CPicture palette;
+    MakeColourPalettePicture(palette);
+    CPicture empty;
+    struct Case {
+        const char* name;
+        CPicture* pic;
+        uint32_t type;
+        const char* message;  // null: the writer's own
+    } cases[] = {
+        {"no writer for the type", &valid, kFormatNone, kUnknownEncode},
+        {"GIF has no writer", &valid, kFormatGif, kUnknownEncode},
+        {"no pixels", &empty, kFormatBmp, "null image!!!"},
+        {"JPEG refuses a colour palette", &palette, kFormatJpeg, nullptr},
+    };
+    const std::string existing = Path("wallpaper.jpg");
+    const std::string original = "the user's earlier wallpaper";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(existing, original);
+        EXPECT_FALSE(c.pic->Save(existing.c_str(), c.type));
+        if (c.message) {
+            EXPECT_STREQ(c.pic->LastError(), c.message);
+        }
+        EXPECT_EQ(ReadAll(existing), original);
+        EXPECT_FALSE(c.pic->Save(Path("new.bmp").c_str(), c.type));
+        EXPECT_EQ(Entries(), std::set<std::string>{"wallpaper.jpg"});  // no temporary left
+    }
+    // The pictures themselves are untouched by a failed save.
+    EXPECT_EQ(valid.GetPixelColor(1, 3, false), MakeColor(255, 0, 0));
+    EXPECT_EQ(palette.GetBpp(), 8u);
+}
+
+TEST_F(FileIo, SaveReplacesKeepingModeAndNewFilesFollowTheUmask) {
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    const std::string existing = Path("old.bmp");
+    WriteAll(existing, std::string("old content"));
+    ASSERT_EQ(chmod(existing.c_str(), 0640), 0);
+    ASSERT_TRUE(pic.Save(existing.c_str(), kFormatBmp));
+    EXPECT_EQ(ReadAll(existing).size(), 14 + pic.GetBlockSize());
+    EXPECT_EQ(ModeOf(existing), 0640u);
+
+    const mode_t before = umask(027);
+    const bool saved = pic.Save(Path("new1.bmp").c_str(), kFormatBmp);
+    umask(0);
+    const bool savedOpen = pic.Save(Path("new2.bmp").c_str(), kFormatBmp);
+    umask(before);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(savedOpen);
+    EXPECT_EQ(ModeOf(Path("new1.bmp")), 0640u);
+    EXPECT_EQ(ModeOf(Path("new2.bmp")), 0666u);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"old.bmp", "new1.bmp", "new2.bmp"}));
+}
+
+TEST_F(FileIo, SaveThroughALinkWritesTheLinkedFile) {
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    WriteAll(Path("real.bmp"), std::string("old"));
+    ASSERT_EQ(symlink("real.bmp", Path("link.bmp").c_str()), 0);
+    ASSERT_TRUE(pic.Save(Path("link.bmp").c_str(), kFormatBmp));
+    struct stat st;
+    ASSERT_EQ(lstat(Path("link.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadAll(Path("real.bmp")).size(), 14 + pic.GetBlockSize());
+    EXPECT_EQ(Entries(), (std::set<std::string>{"real.bmp", "link.bmp"}));
+}
+
+TEST_F(FileIo, SaveIntoAPipeWritesStraightThrough) {
+    const std::string fifo = Path("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    EXPECT_TRUE(pic.Save(fifo.c_str(), kFormatBmp));
+    std::vector<uint8_t> got(4096);
+    const ssize_t n = read(reader, got.data(), got.size());
+    close(reader);
+    EXPECT_EQ(n, static_cast<ssize_t>(14 + pic.GetBlockSize()));
+    EXPECT_EQ(got[0], 'B');
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// ---- byte streams -------------------------------------------------------------------
+
+TEST(FileStream, WithoutAFile) {
+    CFileStream s;
+    uint8_t buffer[4] = {};
+    EXPECT_EQ(s.Read(buffer, 1, 4), 0u);
+    EXPECT_EQ(s.Write(buffer, 1, 4), 0u);
+    EXPECT_FALSE(s.Seek(0, SEEK_SET));
+    EXPECT_EQ(s.Tell(), 0);
+    EXPECT_EQ(s.Size(), -1);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_TRUE(s.Eof());
+    EXPECT_EQ(s.Error(), -1);
+    EXPECT_EQ(s.GetC(), -1);
+    EXPECT_FALSE(s.PutC(7));
+}
+
+TEST_F(FileIo, FileStreamOverAFile) {
+    const std::string path = Path("bytes.bin");
+    {
+        CFileStream s;
+        ASSERT_TRUE(s.Open(path.c_str(), "wb"));
+        EXPECT_EQ(s.Write("abcdef", 2, 3), 3u);
+        EXPECT_TRUE(s.PutC('g'));
+        EXPECT_TRUE(s.Flush());
+    }  // closed by the stream that opened it
+    EXPECT_EQ(ReadAll(path), "abcdefg");
+
+    CFileStream s;
+    ASSERT_TRUE(s.Open(path.c_str(), "rb"));
+    ASSERT_TRUE(s.Seek(2, SEEK_SET));
+    EXPECT_EQ(s.Size(), 7);
+    EXPECT_EQ(s.Tell(), 2);  // Size puts the position back
+    EXPECT_EQ(s.GetC(), 'c');
+    char buffer[6];
+    EXPECT_EQ(s.Read(buffer, 3, 2), 1u);  // "def", then only one byte of the next item
+    EXPECT_EQ(s.Read(buffer, 1, 2), 0u);
+    EXPECT_EQ(s.GetC(), -1);
+    EXPECT_TRUE(s.Eof());
+    EXPECT_EQ(s.Error(), 0);
+    EXPECT_TRUE(s.Close());
+
+    // A file handed over stays open after the stream is closed and gone.
+    FILE* f = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(f, nullptr);
+    {
+        CFileStream borrowed(f);
+        EXPECT_TRUE(borrowed.PutC('h'));
+        EXPECT_TRUE(borrowed.Close());
+    }
+    EXPECT_EQ(std::fputc('i', f), 'i');
+    EXPECT_EQ(std::fclose(f), 0);
+    EXPECT_EQ(ReadAll(path), "abcdefghi");
+}
+
+TEST(MemStream, ReadWriteSeek) {
+    const uint8_t data[] = {1, 2, 3, 4, 5};
+    CMemStream s(data, sizeof(data));
+    uint16_t pairs[3] = {};
+    EXPECT_EQ(s.Read(pairs, 2, 3), 2u);  // whole items only
+    EXPECT_EQ(s.Tell(), 4);
+    EXPECT_EQ(s.GetC(), 5);
+    EXPECT_EQ(s.GetC(), -1);
+    EXPECT_TRUE(s.Eof());
+    EXPECT_FALSE(s.Seek(-6, SEEK_END));
+    EXPECT_TRUE(s.Seek(-5, SEEK_END));
+    EXPECT_EQ(s.Tell(), 0);
+    EXPECT_TRUE(s.Seek(3, SEEK_END));  // past the end, like a file
+    EXPECT_EQ(s.Read(pairs, 1, 1), 0u);
+    EXPECT_TRUE(s.PutC(9));
+    EXPECT_EQ(s.Data(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0, 0, 0, 9}));
+    EXPECT_EQ(s.Size(), 9);
+    EXPECT_EQ(s.Write(data, SIZE_MAX / 2, 3), 0u);  // overflowing sizes write nothing
+    EXPECT_EQ(s.Size(), 9);
+}
