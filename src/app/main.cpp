@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/VexlorApp.h"
+#include "image/MemoryTuning.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
                      "(see vexlor --help).\n");
         return 1;
     }
+    TunePictureMemory();
     QApplication app(argc, argv);
     CVexlorApp theApp;
     return theApp.InitInstance();

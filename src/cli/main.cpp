@@ -4,10 +4,12 @@
 
 #include "cli/CommandLine.h"
 #include "cli/EditorLauncher.h"
+#include "image/MemoryTuning.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1) {
         return LaunchEditor(ProgramFolder(argc > 0 ? argv[0] : nullptr), argc, argv, std::cerr);
     }
+    TunePictureMemory();
     return RunCommandLine(argc, argv);
 }

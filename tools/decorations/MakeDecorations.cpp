@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/session/Decorations.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/GifWriter.h"
@@ -29,30 +30,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// ---- the decorations and their resource numbers --------------------------
-
-struct ScreenSize {
-    int width;
-    int height;
-};
-
-const ScreenSize kSizes[17] = {{101, 80},  {120, 160}, {128, 128}, {128, 160}, {132, 176}, {176, 132},
-                               {176, 144}, {176, 176}, {176, 208}, {176, 220}, {208, 208}, {208, 320},
-                               {240, 240}, {240, 320}, {320, 240}, {352, 288}, {352, 416}};
-const int kNumbers[5][17] = {
-    {173, 166, 165, 168, 169, 167, 170, 171, 172, 174, 175, 176, 177, 178, 179, 180, 181},
-    {187, 188, 182, 189, 190, 191, 192, 183, 193, 194, 185, 195, 184, 196, 197, 198, 186},
-    {200, 201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 199},
-    {217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 216},
-    {234, 235, 236, 239, 237, 240, 249, 241, 242, 243, 244, 245, 246, 233, 247, 248, 238},
-};
-struct Ornament {
-    int number;
-    int width;
-    int height;
-};
-const Ornament kOrnaments[3] = {{256, 149, 57}, {257, 57, 33}, {258, 173, 212}};
 
 // ---- geometry ------------------------------------------------------------
 
@@ -1037,11 +1014,11 @@ int WriteAll(const std::string& dir) {
     int written = 0;
     for (int style = 0; style < 5; ++style)
         for (int size = 0; size < 17; ++size) {
-            Canvas cv(kSizes[size].width, kSizes[size].height);
+            Canvas cv(kBorderSizes[size].width, kBorderSizes[size].height);
             kStyles[style](cv);
             CPicture pic;
             if (!ToPicture(cv, style == 0 ? 4 : 8, pic)) return 1;
-            if (!WriteChecked(pic, dir + "/" + std::to_string(kNumbers[style][size]) + ".gif")) return 1;
+            if (!WriteChecked(pic, dir + "/" + std::to_string(BuiltInBorderNumber(style, size)) + ".gif")) return 1;
             ++written;
         }
     for (int i = 0; i < 3; ++i) {
@@ -1092,10 +1069,10 @@ int Preview(const std::string& photoPath, const std::string& decoDir, const std:
     if (!photo.IsValid()) return std::fprintf(stderr, "cannot read %s\n", photoPath.c_str()), 1;
     for (int style = 0; style < 5; ++style)
         for (int size = 0; size < 17; ++size) {
-            const int number = kNumbers[style][size];
+            const int number = BuiltInBorderNumber(style, size);
             CPicture out;
-            if (!Composite(photo, decoDir + "/" + std::to_string(number) + ".gif", kSizes[size].width,
-                           kSizes[size].height, out))
+            if (!Composite(photo, decoDir + "/" + std::to_string(number) + ".gif", kBorderSizes[size].width,
+                           kBorderSizes[size].height, out))
                 return 1;
             out.Save((outDir + "/" + std::to_string(number) + ".bmp").c_str(), kFormatBmp);
         }
@@ -1121,7 +1098,7 @@ int Sheet(const std::string& photoPath, const std::string& decoDir, const std::s
     for (int panel = 0; panel < 6; ++panel) {
         CPicture out;
         if (panel < 5) {
-            if (!Composite(photo, decoDir + "/" + std::to_string(kNumbers[panel][13]) + ".gif", w, h, out)) return 1;
+            if (!Composite(photo, decoDir + "/" + std::to_string(BuiltInBorderNumber(panel, 13)) + ".gif", w, h, out)) return 1;
         } else {
             if (!PhotoAt(photo, w, h, out)) return 1;
             CPicture spray((decoDir + "/258.gif").c_str(), kFormatGif);

@@ -14,6 +14,27 @@ struct BorderListEntry {
     std::string data;  // resource number as decimal text, empty for the first two
 };
 
+// The built-in pictures: five border styles, each in the seventeen sizes
+// below, and three ornaments.
+constexpr int kBorderStyleCount = 5;
+constexpr int kBorderSizeCount = 17;
+struct BorderSize {
+    int width;
+    int height;
+    const char* text;  // "101×80"
+};
+extern const BorderSize kBorderSizes[kBorderSizeCount];
+extern const char* const kBorderStyles[kBorderStyleCount];  // "边框一" ...
+// The resource number of a style (0..4) in a size (index into kBorderSizes).
+int BuiltInBorderNumber(int style, int size);
+struct Ornament {
+    int number;
+    int width;
+    int height;
+    const char* text;  // "框饰1" ...
+};
+extern const Ornament kOrnaments[3];
+
 constexpr const char* kNoDecoration = "无装饰";
 constexpr const char* kCustomDecoration = "自定义框饰";
 constexpr int kBorderListSize = 90;

@@ -1,0 +1,119 @@
+// The editing session without a window: one strip page of six 12-megapixel
+// JPEGs (what opening a folder or turning a page costs), and the preview
+// composition of one drag step. The drag step with the drawing into the
+// window's off-screen surface is in gui/CanvasGuiBench.cpp.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BenchPictures.h"
+#include "editor/session/EditingSession.h"
+
+#ifndef VEXLOR_CORPUS_DIR
+#define VEXLOR_CORPUS_DIR ""
+#endif
+
+namespace {
+
+// A temporary folder holding six 4000 x 3000 JPEGs, made once per run and
+// removed at exit. The corpus photograph is copied when it is there (a real
+// photo decodes as real photos do); otherwise a generated picture is written.
+class StripFolder {
+public:
+    static const std::string& Path() {
+        static StripFolder folder;
+        return folder.m_path;
+    }
+
+private:
+    StripFolder() {
+        char name[] = "/tmp/vexlor-bench-strip-XXXXXX";
+        if (!mkdtemp(name)) return;
+        m_path = std::string(name) + "/";
+        std::string corpus = std::getenv("VEXLOR_CORPUS_DIR") ? std::getenv("VEXLOR_CORPUS_DIR") : VEXLOR_CORPUS_DIR;
+        const std::filesystem::path photo = std::filesystem::path(corpus) / "jpeg" / "photo-4000x3000.jpg";
+        std::error_code ec;
+        const bool havePhoto = !corpus.empty() && std::filesystem::is_regular_file(photo, ec);
+        std::unique_ptr<CPicture> generated;
+        if (!havePhoto) generated = bench::MakeBenchPicture(4000, 3000, 24);
+        for (int i = 0; i < 6; ++i) {
+            const std::string target = m_path + "photo" + std::to_string(i) + ".jpg";
+            if (havePhoto)
+                std::filesystem::copy_file(photo, target, ec);
+            else if (generated)
+                generated->Save(target.c_str(), kFormatJpeg);
+        }
+        std::fprintf(stderr, "strip folder: six 4000 x 3000 JPEGs (%s)\n", havePhoto ? "corpus photo" : "generated");
+    }
+    ~StripFolder() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    std::string m_path;
+};
+
+// Opening the folder: the scan and page 0 of the strip.
+void BM_StripPageOpenFolder(benchmark::State& state) {
+    const std::string& folder = StripFolder::Path();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    for (auto _ : state) {
+        EditingSession session;
+        session.OpenFolder(folder);
+        benchmark::DoNotOptimize(session.m_pThumbs[5]);
+    }
+}
+BENCHMARK(BM_StripPageOpenFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Turning to a page: FillThumbnails over the same six files.
+void BM_StripPageFillThumbnails(benchmark::State& state) {
+    const std::string& folder = StripFolder::Path();
+    EditingSession session;
+    session.OpenFolder(folder);
+    for (auto _ : state) {
+        session.FillThumbnails();
+        benchmark::DoNotOptimize(session.m_pThumbs[5]);
+    }
+}
+BENCHMARK(BM_StripPageFillThumbnails)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// One drag step without drawing: the move and the preview it recomposes,
+// 1066 x 800 at 352 x 416.
+void BM_CanvasDragStepComposeOnly(benchmark::State& state) {
+    EditingSession session;
+    session.ApplyScreenSize(352, 416);
+    session.BeginEditing(bench::MakeBenchPicture(1066, 800, 24));
+    const PicRect frame = session.m_rcFrame;
+    // Start with the picture away from the frame's edges, so that steps both
+    // ways are real moves and not clamped.
+    const PicPoint grab{frame.left + 10, frame.top + 10};
+    session.LeftButtonDown(grab);
+    session.MouseMove(PicPoint{grab.x - 300, grab.y - 200});
+    PicPoint at{grab.x - 300, grab.y - 200};
+    int step = 1;
+    for (auto _ : state) {
+        at.x += step;
+        step = -step;
+        session.MouseMove(at);
+        session.ComposePreview();
+        benchmark::DoNotOptimize(session.m_pPreview);
+    }
+}
+BENCHMARK(BM_CanvasDragStepComposeOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,204 @@
+// Decorations through combo 1054: a built-in border chosen from the list
+// (the selection-accepted notification), a GIF file of the user's, the
+// right-button drag, and the border in the exported file.
+#include "image/ByteStream.h"
+#include "image/codecs/GifWriter.h"
+#include "resources/Resources.h"
+#include "support/EditorDriver.h"
+
+using namespace editortest;
+
+namespace {
+
+const QString kBmpFilter = QStringLiteral("手机壁纸 (*.bmp)");
+
+bool SameRgb(PixelColor a, PixelColor b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+// Checks that `result` is `plain` with `border` laid over it as the preview
+// lays it: result pixel (x, y) shows border pixel (x + ox, y + oy), rows from
+// the bottom, wherever that pixel exists and is opaque. Returns the number of
+// border pixels seen.
+int ExpectBorderOver(const CPicture& result, const CPicture& plain, const CPicture& border, int ox, int oy) {
+    EXPECT_EQ(result.GetWidth(), plain.GetWidth());
+    EXPECT_EQ(result.GetHeight(), plain.GetHeight());
+    int shown = 0, wrong = 0;
+    for (int y = 0; y < static_cast<int>(result.GetHeight()); ++y)
+        for (int x = 0; x < static_cast<int>(result.GetWidth()); ++x) {
+            const int bx = x + ox, by = y + oy;
+            const bool over = border.IsInside(bx, by) && !border.IsTransparent(bx, by);
+            const PixelColor want = over ? border.GetPixelColor(bx, by, false) : plain.GetPixelColor(x, y, false);
+            if (over) ++shown;
+            if (!SameRgb(result.GetPixelColor(x, y, false), want) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") from the bottom, border "
+                              << (over ? "over" : "not over");
+        }
+    EXPECT_EQ(wrong, 0);
+    return shown;
+}
+
+class DecorationsDialogTest : public EditorDialogTest {
+protected:
+    void SetUp() override {
+        EditorDialogTest::SetUp();
+        // The shell hands out the program's own built-in pictures.
+        for (int number : {196, 178, 256}) {
+            const ResourceData data = FindResource(number, "GifFrame");
+            if (data) shell.SetResource(number, QStringLiteral("GifFrame"),
+                                        QByteArray(reinterpret_cast<const char*>(data.bytes), int(data.size)));
+        }
+    }
+    std::unique_ptr<CVexlorDlg> StartWithPicture() {
+        pictures.WritePicture("photo.bmp", 400, 360, kFormatBmp);
+        auto dlg = Start();
+        OpenFolder(*dlg, pictures.path);
+        ClickSlot(*dlg, 0);
+        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        return dlg;
+    }
+    // Chooses the entry `text` as the user would: the list closes on it.
+    void Choose(CVexlorDlg& dlg, const QString& text) {
+        const int index = dlg.m_cbBorder->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        dlg.m_cbBorder->setCurrentIndex(index);
+        emit dlg.m_cbBorder->activated(index);
+    }
+    std::unique_ptr<CPicture> ExportBmp(CVexlorDlg& dlg, const std::string& name) {
+        const std::string path = out.path + name;
+        shell.QueueSaveFile(QString::fromStdString(path), kBmpFilter);
+        dlg.ClickDlgButton(1001);
+        auto pic = std::make_unique<CPicture>(path.c_str(), kFormatBmp);
+        EXPECT_TRUE(pic->IsValid()) << name;
+        return pic;
+    }
+    // A 50 x 40 GIF: a frame of colour 1 two pixels wide, transparent (index 0) inside.
+    std::string WriteCustomGif() {
+        CPicture gif;
+        gif.Create(50, 40, 8, 0);
+        gif.SetPaletteColor(0, MakeColor(0, 0, 0));
+        gif.SetPaletteColor(1, MakeColor(250, 200, 20));
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 50; ++x) gif.SetPixelIndex(x, y, (x < 2 || y < 2 || x >= 48 || y >= 38) ? 1 : 0);
+        gif.SetTransparentIndex(0);
+        const std::string path = out.path + "custom.gif";
+        CFileStream stream;
+        EXPECT_TRUE(stream.Open(path.c_str(), "wb"));
+        EXPECT_TRUE(WriteGif(stream, gif)) << gif.LastError();
+        stream.Close();
+        return path;
+    }
+
+    ScratchFolder pictures;
+    ScratchFolder out;
+};
+
+TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
+    auto dlg = StartWithPicture();
+    dlg->ClickDlgButton(1113);  // 240*320
+    EditingSession& s = dlg->m_session;
+    const auto plain = ExportBmp(*dlg, "plain.bmp");
+
+    Choose(*dlg, QStringLiteral("边框二  240×320"));
+    ASSERT_NE(s.m_pBorder, nullptr);
+    EXPECT_EQ(s.m_pBorder->GetWidth(), 240u);
+    EXPECT_EQ(s.m_pBorder->GetHeight(), 320u);
+    EXPECT_GE(s.m_pBorder->TransparentIndex(), 0);
+    const auto framed = ExportBmp(*dlg, "framed.bmp");
+    ASSERT_EQ(framed->GetWidth(), 240u);
+    ASSERT_EQ(framed->GetHeight(), 320u);
+    const int shown = ExpectBorderOver(*framed, *plain, *s.m_pBorder, 0, 0);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 240 * 320);  // the picture shows through the middle
+
+    // The built-in picture went through the private temporary folder.
+    EXPECT_TRUE(FileExists(shell.TempFolder().toStdString() + "/Temp.gif"));
+
+    // "无装饰" takes it away again.
+    Choose(*dlg, QStringLiteral("无装饰"));
+    EXPECT_EQ(s.m_pBorder, nullptr);
+    const auto again = ExportBmp(*dlg, "again.bmp");
+    EXPECT_EQ(ReadAll(out.path + "again.bmp"), ReadAll(out.path + "plain.bmp"));
+}
+
+TEST_F(DecorationsDialogTest, SizeChangeKeepsTheBorderButShowsNoDecoration) {
+    auto dlg = StartWithPicture();
+    Choose(*dlg, QStringLiteral("边框一  240×320"));
+    const CPicture* border = dlg->m_session.m_pBorder;
+    ASSERT_NE(border, nullptr);
+    dlg->ClickDlgButton(1108);
+    EXPECT_EQ(dlg->m_session.m_pBorder, border);
+    EXPECT_EQ(dlg->m_cbBorder->GetSelText(), QStringLiteral("无装饰"));
+    EXPECT_EQ(dlg->m_cbBorder->count(), 90);
+}
+
+TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
+    auto dlg = StartWithPicture();
+    EditingSession& s = dlg->m_session;
+    Choose(*dlg, QStringLiteral("框饰1"));
+    ASSERT_NE(s.m_pBorder, nullptr);
+    EXPECT_EQ(s.m_pBorder->GetWidth(), 149u);
+
+    // Cancelled: no border at all, not even the one before.
+    Choose(*dlg, QStringLiteral("自定义框饰"));
+    ASSERT_FALSE(shell.dialogs.empty());
+    EXPECT_EQ(shell.dialogs.back().kind, QStringLiteral("open"));
+    const QString filter = shell.dialogs.back().filter;
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.gif"))) << filter.toStdString();
+    EXPECT_EQ(s.m_pBorder, nullptr);
+
+    // A GIF of the user's becomes the border, transparency and all.
+    shell.QueueOpenFile(QString::fromStdString(WriteCustomGif()));
+    Choose(*dlg, QStringLiteral("自定义框饰"));
+    ASSERT_NE(s.m_pBorder, nullptr);
+    EXPECT_EQ(s.m_pBorder->GetWidth(), 50u);
+    EXPECT_EQ(s.m_pBorder->GetHeight(), 40u);
+    EXPECT_EQ(s.m_pBorder->TransparentIndex(), 0);
+    s.ComposePreview();
+    ASSERT_NE(s.m_pPreview, nullptr);
+    const auto plain = std::make_unique<CPicture>();
+    {
+        // The same preview without the border.
+        CPicture* border = s.m_pBorder;
+        s.m_pBorder = nullptr;
+        s.ComposePreview();
+        plain->Copy(*s.m_pPreview, true, true, true);
+        s.m_pBorder = border;
+        s.ComposePreview();
+    }
+    // It sits in the bottom-left corner of the preview.
+    EXPECT_EQ(ExpectBorderOver(*s.m_pPreview, *plain, *s.m_pBorder, 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
+    EXPECT_TRUE(SameRgb(s.m_pPreview->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));
+}
+
+TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack) {
+    auto dlg = StartWithPicture();
+    dlg->ClickDlgButton(1113);
+    EditingSession& s = dlg->m_session;
+    const auto plain = ExportBmp(*dlg, "plain.bmp");
+
+    // Without a border the right drag moves nothing.
+    Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
+    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+    EXPECT_EQ(s.m_nBorderOffsetY, 0);
+
+    Choose(*dlg, QStringLiteral("边框二  240×320"));
+    ASSERT_NE(s.m_pBorder, nullptr);
+    const PicRect picture = s.m_rcPicture;
+    // 10 right and 5 down on the screen.
+    Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
+    EXPECT_EQ(s.m_nBorderOffsetX, -10);
+    EXPECT_EQ(s.m_nBorderOffsetY, 5);
+    EXPECT_EQ(s.m_rcPicture.left, picture.left);  // the picture stays
+    EXPECT_EQ(s.m_rcPicture.top, picture.top);
+    const auto moved = ExportBmp(*dlg, "moved.bmp");
+    EXPECT_GT(ExpectBorderOver(*moved, *plain, *s.m_pBorder, -10, 5), 0);
+    // The border's top-left pixel is now 10 right and 5 down of the corner.
+    ASSERT_FALSE(s.m_pBorder->IsTransparent(0, 319));
+    EXPECT_TRUE(SameRgb(TopDown(*moved, 10, 5), TopDown(*s.m_pBorder, 0, 0)));
+
+    // A release in the strip area, even between two slots, puts it back.
+    Click(*dlg, QPoint(120, 68));
+    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+    EXPECT_EQ(s.m_nBorderOffsetY, 0);
+}
+
+}  // namespace
