@@ -142,9 +142,9 @@ Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine = 0.5,
     double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
     const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     hx /= hl, hy /= hl, hz /= hl;
-    const double spec = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 18);
+    const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 18);
     // Scaled so that a flat face keeps the base colour.
-    Rgb c = base * (0.4 + diff) + Rgb{255, 255, 255} * (shine * spec);
+    Rgb c = base * (0.4 + diff) + Rgb{255, 255, 255} * (shine * specular);
     return {Clamp(c.r, 0, 255), Clamp(c.g, 0, 255), Clamp(c.b, 0, 255)};
 }
 
