@@ -10,41 +10,13 @@
 #include <vector>
 
 #include "image/PictureTypes.h"
+#include "image/ops/PixelAccess.h"
 
 namespace pixelrows {
 
-// The palette index of column x in a row of a 1-, 4- or 8-bit picture.
-inline uint8_t ReadIndex(const uint8_t* row, uint32_t x, uint32_t bpp) {
-    switch (bpp) {
-    case 8:
-        return row[x];
-    case 4:
-        return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-    default:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    }
-}
-
-// Stores i at column x, keeping only the bits the bit count holds.
-inline void WriteIndex(uint8_t* row, uint32_t x, uint32_t bpp, uint8_t i) {
-    switch (bpp) {
-    case 8:
-        row[x] = i;
-        break;
-    case 4: {
-        uint8_t& b = row[x >> 1];
-        b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | (i & 0x0F))
-                    : static_cast<uint8_t>((b & 0x0F) | ((i & 0x0F) << 4));
-        break;
-    }
-    default: {
-        uint8_t& b = row[x >> 3];
-        const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
-        b = (i & 1) ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
-        break;
-    }
-    }
-}
+// Index access within a row is shared with the geometry operations.
+using pixelrow::ReadIndex;
+using pixelrow::WriteIndex;
 
 // Answers exactly what CPicture::NearestIndex answers for a fixed palette
 // (the lowest index among the entries at the smallest squared distance, the
