@@ -75,6 +75,9 @@ struct Expectation {
     const char* message;  // for Fails
 };
 
+// Test names and messages show the file, not the bytes of the record.
+void PrintTo(const Expectation& e, std::ostream* os) { *os << e.file; }
+
 constexpr Outcome kOk = Outcome::Decodes;
 constexpr Outcome kFail = Outcome::Fails;
 constexpr Outcome kOpen = Outcome::Open;
