@@ -189,7 +189,7 @@ bool CPicture::Save(const char* path, uint32_t type) {
     // A new file gets the mode any new file would get; a replaced one keeps
     // its mode and owner.
     if (exists) {
-        fchmod(fd, st.st_mode & 07777);
+        fchmod(fd, st.st_mode & 0777);
         if (fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Only the superuser may give a file away; the file stays ours.
         }
