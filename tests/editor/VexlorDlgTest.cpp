@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editor/VexlorDlg.h"
+#include "editor/support/EditorDriver.h"
 #include "platform/FakeShell.h"
 
 namespace {
@@ -36,30 +37,9 @@ std::unique_ptr<CPicture> SmallPicture() {
     return p;
 }
 
-class EditorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TemplateDialog::ResetQuit();
-        // Nested modal dialogs (the About box) are recorded, not run.
-        TemplateDialog::SetModalHook([this](TemplateDialog& d) {
-            modalRuns.push_back(d.Template().id);
-            d.EndDialog(IDCANCEL);
-        });
-    }
-    void TearDown() override {
-        TemplateDialog::SetModalHook(nullptr);
-        TemplateDialog::ResetQuit();
-    }
-    std::unique_ptr<CVexlorDlg> Start() {
-        auto dlg = std::make_unique<CVexlorDlg>();
-        EXPECT_TRUE(dlg->Create());
-        return dlg;
-    }
-
-    FakeShell shell;
-    ScopedShell useShell{&shell};
-    std::vector<int> modalRuns;
-};
+// The same fixture as the other dialog tests: the scripted shell, and nested
+// modal dialogs recorded instead of run.
+using EditorTest = editortest::EditorDialogTest;
 
 TEST_F(EditorTest, WindowAndKeyControlsArePlaced) {
     auto dlg = Start();

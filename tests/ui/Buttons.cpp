@@ -7,7 +7,7 @@
 #include "ui/ButtonLook.h"
 #include "ui/MyButton.h"
 #include "ui/MyButtonBlue.h"
-#include "ui/support/UiTestApp.h"
+#include "qt_support/QtTestApp.h"
 
 using skin::ButtonLook;
 using skin::ButtonState;

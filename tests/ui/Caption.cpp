@@ -5,7 +5,7 @@
 
 #include "ui/CaptionPictures.h"
 #include "ui/SkinPainter.h"
-#include "ui/support/UiTestApp.h"
+#include "qt_support/QtTestApp.h"
 
 using skin::CaptionCell;
 

@@ -7,7 +7,7 @@
 #include <QStyleOptionViewItem>
 
 #include "ui/MyComboBox.h"
-#include "ui/support/UiTestApp.h"
+#include "qt_support/QtTestApp.h"
 
 namespace {
 

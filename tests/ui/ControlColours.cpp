@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "ui/SkinPainter.h"
-#include "ui/support/UiTestApp.h"
+#include "qt_support/QtTestApp.h"
 
 namespace {
 

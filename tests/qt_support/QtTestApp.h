@@ -1,4 +1,6 @@
-// One QApplication for the whole test program (offscreen platform).
+// One QApplication for a whole GUI test program, on the offscreen platform
+// unless the caller chose another. Every GUI test program links this; the
+// application exists before the first test runs.
 #pragma once
 
 class QApplication;
