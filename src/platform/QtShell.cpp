@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #ifdef VEXLOR_HAVE_RESOURCES
+#include "editor/session/PrivateTempFolder.h"
 #include "resources/Resources.h"
 #endif
 
@@ -35,17 +36,7 @@ QWidget* ShellDialogOwner() {
     return QApplication::activeWindow();
 }
 
-bool EnsurePrivateFolder(const QString& path) {
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) return false;
-    // Anyone may have made the name first in a shared folder: use it only if
-    // it is our own real directory.
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    if ((st.st_mode & 0777) != 0700 && ::chmod(p.constData(), 0700) != 0) return false;
-    return true;
-}
+bool EnsurePrivateFolder(const QString& path) { return EnsurePrivateFolder(std::string(QFile::encodeName(path))); }
 
 QtShell::QtShell() {
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -117,21 +108,7 @@ void QtShell::WriteInt(const QString& section, const QString& key, int value) {
     s.setValue(SettingsKey(section, key), value);
 }
 
-QString QtShell::TempFolder() {
-    if (!m_tempFolder.isEmpty() && EnsurePrivateFolder(m_tempFolder)) return m_tempFolder;
-    m_tempFolder.clear();
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    QStringList candidates;
-    if (!runtime.isEmpty()) candidates << QFile::decodeName(runtime) + QStringLiteral("/vexlor");
-    candidates << QDir::tempPath() + QStringLiteral("/vexlor-") + QString::number(::getuid());
-    for (const QString& c : candidates) {
-        if (EnsurePrivateFolder(c)) {
-            m_tempFolder = c;
-            break;
-        }
-    }
-    return m_tempFolder;
-}
+QString QtShell::TempFolder() { return QFile::decodeName(QByteArray::fromStdString(PrivateTempFolder())); }
 
 QString QtShell::ResourcePath(int number, const QString& type) {
     return QStringLiteral(":/res/%1/%2").arg(type).arg(number);

@@ -40,13 +40,10 @@ public:
 
 private:
     QString m_settingsFile;
-    QString m_tempFolder;
 };
 
 // The window that owns the modal shell dialogs: the active top-level window.
 QWidget* ShellDialogOwner();
 
-// Makes (or checks) a private folder: created with mode 0700, or already
-// there as a real directory (not a link) owned by us, and then set to 0700.
-// False when that cannot be had.
+// EnsurePrivateFolder of the editing session for a Qt path.
 bool EnsurePrivateFolder(const QString& path);

@@ -58,9 +58,15 @@ TEST(BuiltInBorder, TempFileIsPrivateAndNeverFollowsLinks) {
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 4);
 
-    // A folder open to others is not used.
+    // A folder of ours left open to others is tightened before use; one
+    // that belongs to someone else is not used.
     chmod(folder.c_str(), 0777);
-    EXPECT_NE(PrivateTempFolder(), folder);
+    EXPECT_EQ(PrivateTempFolder(), folder);
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    if (chown(folder.c_str(), 65534, 65534) == 0) {
+        EXPECT_NE(PrivateTempFolder(), folder);
+    }
     std::system(("rm -rf '" + base + "'").c_str());
     unsetenv("XDG_RUNTIME_DIR");
 }
