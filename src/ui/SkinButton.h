@@ -1,0 +1,26 @@
+// The owner-drawn push button of the dark skin, in one of its two looks. It
+// paints itself in one of three states: disabled, pressed (held down by
+// mouse or Space), normal. Hover, focus and "default" change nothing; no
+// focus rectangle is drawn. Click, keyboard and mnemonic behaviour are
+// QAbstractButton's. CMyButton and CMyButtonBlue are its two looks.
+#pragma once
+
+#include <QAbstractButton>
+
+#include "ui/ButtonLook.h"
+
+class SkinButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // The state the next paint draws.
+    skin::ButtonState VisualState() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    SkinButton(skin::ButtonLook look, QWidget* parent);
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    skin::ButtonLook m_look;
+};
