@@ -7,16 +7,14 @@
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/GifWriter.h"
+#include "TouchPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemStream stream(data, size);
     CPicture picture;
     if (!ReadGif(stream, picture)) return 0;
 
-    // Touch every row so a wrong size or stride shows up under ASan.
-    volatile uint8_t sink = 0;
-    for (uint32_t y = 0; y < picture.GetHeight(); ++y) sink ^= picture.GetRow(y)[picture.GetStride() - 1];
-    (void)sink;
+    TouchPicture(picture);
 
     if (picture.GetBpp() == 24 || uint64_t{picture.GetWidth()} * picture.GetHeight() > (1u << 16)) return 0;
     CMemStream out;

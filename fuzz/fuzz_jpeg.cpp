@@ -6,20 +6,7 @@
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
-
-namespace {
-
-// Touch every pixel row and the alpha channel, so that a picture whose size
-// disagrees with its block shows up under AddressSanitizer.
-void TouchPicture(const CPicture& picture) {
-    volatile uint8_t sink = 0;
-    for (uint32_t y = 0; y < picture.GetHeight(); ++y) sink ^= picture.GetRow(y)[picture.GetStride() - 1];
-    if (const uint8_t* alpha = picture.AlphaData())
-        sink ^= alpha[static_cast<size_t>(picture.GetWidth()) * picture.GetHeight() - 1];
-    (void)sink;
-}
-
-}  // namespace
+#include "TouchPicture.h"
 
 // The reader accepts up to 512 pixels per byte of file (a legitimate ratio
 // for flat pictures), and a truncated file is padded out by the library, so

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "image/Picture.h"
+#include "TouchPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/vexlor-fuzz-load-" + std::to_string(getpid());
@@ -13,11 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     CPicture picture;
-    if (picture.Load(path.c_str(), 0)) {
-        // Touch every row so a wrong size or stride shows up under ASan.
-        volatile uint8_t sink = 0;
-        for (uint32_t y = 0; y < picture.GetHeight(); ++y) sink ^= picture.GetRow(y)[picture.GetStride() - 1];
-        (void)sink;
-    }
+    if (picture.Load(path.c_str(), 0)) TouchPicture(picture);
     return 0;
 }
