@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "image/Picture.h"
+#include "image/ops/PixelAccess.h"
 
 PixelColor* CPicture::GetPalette() {
     if (!m_block || m_head.colorsUsed == 0) return nullptr;
@@ -85,41 +86,12 @@ uint8_t CPicture::GetPixelIndex(int64_t x, int64_t y) const {
         x = 0;
         y = 0;
     }
-    const uint8_t* row = GetRow(static_cast<uint32_t>(y));
-    switch (m_head.bitCount) {
-    case 8:
-        return row[x];
-    case 4: {
-        const uint8_t b = row[x >> 1];
-        return (x & 1) ? (b & 0x0F) : (b >> 4);
-    }
-    default:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    }
+    return pixelrow::ReadIndex(GetRow(static_cast<uint32_t>(y)), static_cast<uint32_t>(x), m_head.bitCount);
 }
 
 void CPicture::SetPixelIndex(int64_t x, int64_t y, uint8_t i) {
     if (!m_block || m_head.colorsUsed == 0 || !IsInside(x, y)) return;
-    uint8_t* row = GetRow(static_cast<uint32_t>(y));
-    switch (m_head.bitCount) {
-    case 8:
-        row[x] = i;
-        break;
-    case 4: {
-        uint8_t& b = row[x >> 1];
-        if (x & 1)
-            b = static_cast<uint8_t>((b & 0xF0) | (i & 0x0F));
-        else
-            b = static_cast<uint8_t>((b & 0x0F) | ((i & 0x0F) << 4));
-        break;
-    }
-    default: {
-        uint8_t& b = row[x >> 3];
-        const uint8_t mask = static_cast<uint8_t>(0x80 >> (x & 7));
-        b = (i & 1) ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
-        break;
-    }
-    }
+    pixelrow::WriteIndex(GetRow(static_cast<uint32_t>(y)), static_cast<uint32_t>(x), m_head.bitCount, i);
 }
 
 PixelColor CPicture::GetPixelColor(int64_t x, int64_t y, bool withAlpha) const {

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "image/codecs/Codecs.h"
+#include "image/ops/PixelAccess.h"
 
 namespace {
 
@@ -124,27 +125,6 @@ void SixteenBitChannels(const uint32_t masks[3], Channel out[3]) {
                                    : ScaledChannel(masks[0]);
 }
 
-void PutIndex(uint8_t* row, int64_t x, uint32_t bpp, uint8_t value) {
-    switch (bpp) {
-    case 8:
-        row[x] = value;
-        break;
-    case 4: {
-        uint8_t& byte = row[x >> 1];
-        if (x & 1)
-            byte = static_cast<uint8_t>((byte & 0xF0) | (value & 0x0F));
-        else
-            byte = static_cast<uint8_t>((byte & 0x0F) | ((value & 0x0F) << 4));
-        break;
-    }
-    default: {
-        uint8_t& byte = row[x >> 3];
-        const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
-        byte = (value & 1) ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
-        break;
-    }
-    }
-}
 
 // Buffered byte source for the run-length decoder.
 class ByteSource {
@@ -187,7 +167,7 @@ bool ExpandRle(CByteStream& stream, CPicture& picture, bool rle8) {
                 const int64_t k = i - x;
                 const uint8_t v = rle8 ? static_cast<uint8_t>(code)
                                        : static_cast<uint8_t>((k & 1) ? (code & 0x0F) : (code >> 4));
-                PutIndex(row, i, bpp, v);
+                pixelrow::WriteIndex(row, static_cast<uint32_t>(i), bpp, v);
             }
             x += count;
             continue;
@@ -219,7 +199,7 @@ bool ExpandRle(CByteStream& stream, CPicture& picture, bool rle8) {
                     }
                     v = static_cast<uint8_t>((k & 1) ? (byte & 0x0F) : (byte >> 4));
                 }
-                if (x + k < width) PutIndex(row, x + k, bpp, v);
+                if (x + k < width) pixelrow::WriteIndex(row, static_cast<uint32_t>(x + k), bpp, v);
             }
             const int bytes = rle8 ? n : (n + 1) / 2;
             if (bytes & 1) src.Next();

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "image/codecs/Codecs.h"
+#include "image/ops/PixelAccess.h"
 
 namespace {
 
@@ -561,17 +562,7 @@ bool ReadPaletteFrame(const std::vector<uint8_t>& data, const GifFile& gif, cons
             if (v == transparent) continue;
             const uint32_t x = f.left + i;
             const uint8_t index = static_cast<uint8_t>(v & mask);
-            if (bpp == 8) {
-                row[x] = index;
-            } else if (bpp == 4) {
-                uint8_t& b = row[x >> 1];
-                b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | index)
-                            : static_cast<uint8_t>((b & 0x0F) | (index << 4));
-            } else {
-                const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-                row[x >> 3] = index ? static_cast<uint8_t>(row[x >> 3] | bit)
-                                    : static_cast<uint8_t>(row[x >> 3] & ~bit);
-            }
+            pixelrow::WriteIndex(row, x, bpp, index);
         }
     };
     if (const char* problem = DecodeFrame(data, f, compose)) return FailDrawing(picture, problem);
