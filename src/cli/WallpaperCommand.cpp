@@ -9,7 +9,7 @@
 #include "cli/OperationParser.h"
 #include "editor/session/Decorations.h"
 #include "editor/session/EditingSession.h"
-#include "editor/session/PrivateTempFolder.h"
+#include "posix/PrivateTempFolder.h"
 #include "image/effects/EffectRegistry.h"
 #include "resources/Resources.h"
 

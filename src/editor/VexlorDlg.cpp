@@ -4,9 +4,10 @@
 #include <QPainter>
 
 #include "editor/session/Decorations.h"
-#include "editor/session/PrivateTempFolder.h"
+#include "posix/PrivateTempFolder.h"
 #include "editor/session/ScreenSizes.h"
-#include "image/effects/EffectRegistry.h"
+#include "editor/EditorCommands.h"
+#include "editor/VexlorDlgTemplate.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
@@ -42,7 +43,7 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 }  // namespace
 
-CVexlorDlg::CVexlorDlg(QWidget* parent) : TemplateDialog(IDD_VEXLOR_DIALOG, parent) {
+CVexlorDlg::CVexlorDlg(QWidget* parent) : TemplateDialog(EditorDialogTemplate(), parent) {
     m_hIcon = skin::AppIcon();
     m_session.SetView(this);
 

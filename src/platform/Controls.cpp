@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCollator>
+#include <QComboBox>
+#include <QListWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -137,4 +140,44 @@ void TemplateEdit::inputMethodEvent(QInputMethodEvent* event) {
         return;
     }
     QLineEdit::inputMethodEvent(event);
+}
+
+namespace {
+const char* const kSortedProperty = "sortedEntries";
+
+QCollator& EntryCollator() {
+    static QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+}  // namespace
+
+void SetSortedControl(QWidget* control, bool sorted) {
+    if (control) control->setProperty(kSortedProperty, sorted);
+}
+
+bool IsSortedControl(const QWidget* control) { return control && control->property(kSortedProperty).toBool(); }
+
+int AddControlString(QWidget* control, const QString& text) {
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* list = qobject_cast<QListWidget*>(control);
+    if (!combo && !list) return -1;
+    const int count = combo ? combo->count() : list->count();
+    int at = count;
+    if (IsSortedControl(control)) {
+        // After equal entries, so that equal names end up side by side in the
+        // order they came.
+        at = 0;
+        while (at < count) {
+            const QString entry = combo ? combo->itemText(at) : list->item(at)->text();
+            if (EntryCollator().compare(entry, text) > 0) break;
+            ++at;
+        }
+    }
+    if (combo) combo->insertItem(at, text);
+    else list->insertItem(at, text);
+    return at;
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
+#include <cstdint>
 
 // A group box: an etched frame (and its text, if any) that takes no mouse
 // input, so that presses, moves and the wheel over it reach the dialog.
@@ -84,3 +85,22 @@ private:
     int m_limit = 0;
     bool m_digitsOnly = false;
 };
+
+// A widget class of the program's own that a template control can be bound
+// to. The dialog hands it the template's style flags (ControlFlag), so that
+// the styles only the class can honour (an owner-drawn list) are not lost.
+class TemplateStyled {
+public:
+    virtual ~TemplateStyled() = default;
+    virtual void ApplyTemplateStyle(uint32_t flags) = 0;
+};
+
+// The sorted style of a combo box or list box: AddControlString keeps its
+// entries in the platform's sorted order.
+void SetSortedControl(QWidget* control, bool sorted);
+bool IsSortedControl(const QWidget* control);
+// Adds an entry to a combo box or list box as the platform's add-string
+// does: at the end, or, with the sorted style, after every entry that does
+// not sort after it (case-insensitive, locale-aware). Returns its position,
+// -1 for a control that holds no entries.
+int AddControlString(QWidget* control, const QString& text);

@@ -1,6 +1,6 @@
 // Dialog templates: every control of a dialog with its kind, text, id and
-// place in dialog units, kept as data. The dialog base class builds its
-// widgets from them (TemplateDialog.h).
+// place in dialog units, kept as data beside the dialog that uses it. The
+// dialog base class builds its widgets from them (TemplateDialog.h).
 #pragma once
 
 #include <cstdint>
@@ -70,12 +70,4 @@ inline Rect ControlRectPixels(const ControlTemplate& c) { return DluRectToPixels
 int DialogClientWidth(const DialogTemplate& t);
 int DialogClientHeight(const DialogTemplate& t);
 
-// The three templates of the program: 100 the About box, 102 the editor,
-// 130 the Add-Text dialog. Any other id gives nullptr.
-const DialogTemplate* FindDialogTemplate(int id);
 const ControlTemplate* FindControlTemplate(const DialogTemplate& t, int controlId);
-
-// Template numbers.
-constexpr int IDD_ABOUTBOX = 100;
-constexpr int IDD_VEXLOR_DIALOG = 102;
-constexpr int IDD_DIALOG_TEXT = 130;

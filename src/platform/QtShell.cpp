@@ -15,17 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef VEXLOR_HAVE_RESOURCES
-#include "editor/session/PrivateTempFolder.h"
+#include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
-#endif
 
 namespace {
-
-QMap<QPair<QString, int>, QByteArray>& RuntimeResources() {
-    static QMap<QPair<QString, int>, QByteArray> map;
-    return map;
-}
 
 QString SettingsKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
@@ -110,22 +103,9 @@ void QtShell::WriteInt(const QString& section, const QString& key, int value) {
 
 QString QtShell::TempFolder() { return QFile::decodeName(QByteArray::fromStdString(PrivateTempFolder())); }
 
-QString QtShell::ResourcePath(int number, const QString& type) {
-    return QStringLiteral(":/res/%1/%2").arg(type).arg(number);
-}
-
-void QtShell::RegisterResource(int number, const QString& type, const QByteArray& bytes) {
-    RuntimeResources()[qMakePair(type, number)] = bytes;
-}
-
 QByteArray QtShell::Resource(int number, const QString& type) {
-    const auto it = RuntimeResources().constFind(qMakePair(type, number));
-    if (it != RuntimeResources().constEnd()) return it.value();
-#ifdef VEXLOR_HAVE_RESOURCES
-    if (const ResourceData data = FindResource(number, type.toStdString()))
-        return QByteArray(reinterpret_cast<const char*>(data.bytes), static_cast<qsizetype>(data.size));
-#endif
-    QFile f(ResourcePath(number, type));
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
+    const ResourceData data = FindResource(number, type.toStdString());
+    if (!data) return QByteArray();
+    // The bytes live in the program for its whole run: no copy is needed.
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data.bytes), static_cast<qsizetype>(data.size));
 }

@@ -31,12 +31,7 @@ public:
     void SetSettingsFile(const QString& path) { m_settingsFile = path; }
     QString SettingsFile() const { return m_settingsFile; }
 
-    // Resource looks in the resources compiled into the program, then in
-    // Qt's resource system at ":/res/<type>/<number>".
-    static QString ResourcePath(int number, const QString& type);
-    // Resources made by the program at run time, looked up before the
-    // compiled-in ones.
-    static void RegisterResource(int number, const QString& type, const QByteArray& bytes);
+    // Resources are the ones compiled into the program.
 
 private:
     QString m_settingsFile;

@@ -1,4 +1,5 @@
 #include "ui/AboutDlg.h"
+#include "ui/AboutDlgTemplate.h"
 
 #include <QPainter>
 
@@ -9,7 +10,7 @@
 #include "ui/SkinColours.h"
 #include "ui/WebLinks.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(IDD_ABOUTBOX, parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(AboutDialogTemplate(), parent) {
     m_rcHand = Rect(290, 185, 350, 400);
     m_hIcon = skin::AppIcon();
     BindControl(IDOK, m_btnOK);

@@ -102,6 +102,11 @@ void CMyComboBox::AddItem(const QString& text, const QString& data, skin::ColorR
     update();
 }
 
+void CMyComboBox::ApplyTemplateStyle(uint32_t flags)
+{
+    if (flags & kOwnerDrawVariable) SetOwnerDrawnList(true);
+}
+
 void CMyComboBox::ClearItems()
 {
     m_listItems.clear();

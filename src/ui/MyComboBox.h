@@ -13,6 +13,8 @@
 #include <list>
 #include <memory>
 
+#include "platform/Controls.h"
+#include "platform/DialogTemplate.h"
 #include "ui/SkinColours.h"
 
 // Colour value meaning "no swatch" for an entry.
@@ -25,7 +27,7 @@ struct CMBITEM {
     QString strText;                  // entry text
 };
 
-class CMyComboBox : public QComboBox {
+class CMyComboBox : public QComboBox, public TemplateStyled {
     Q_OBJECT
 public:
     explicit CMyComboBox(QWidget* parent = nullptr);
@@ -52,6 +54,8 @@ public:
     // platform's own.
     void SetOwnerDrawnList(bool on);
     bool IsOwnerDrawnList() const { return m_bOwnerDrawn; }
+    // A template control with the owner-drawn style gets the drawn list.
+    void ApplyTemplateStyle(uint32_t flags) override;
 
     // The record at position n, or nullptr outside the records.
     const CMBITEM* ItemAt(int n) const;

@@ -16,21 +16,20 @@ namespace {
 struct Expected {
     const char* name;
     const char* caption;
-    int id;
 };
 
 // The command handler compares captions in this order; the ids are not sorted.
 const Expected kOrder[] = {
-    {"emboss", "浮雕", 1201},        {"noise", "噪点", 1202},
-    {"negative", "反片", 1203},      {"soften", "柔和", 1204},
-    {"sharpen", "锐化", 1205},       {"pseudocolor", "伪彩", 1206},
-    {"pinch", "挤压", 1215},         {"bulge", "冲击", 1216},
-    {"glass", "浴镜", 1219},         {"swirl", "滚筒", 1218},
-    {"polar", "扭转", 1217},         {"grayscale", "黑白", 1220},
-    {"mirror", "镜像", 1207},        {"flip", "翻转", 1208},
-    {"rotate-left", "向左旋转", 1210}, {"rotate-right", "向右旋转", 1211},
-    {"brighten", "增加亮度", 1209},  {"darken", "降低亮度", 1212},
-    {"contrast-up", "增加对比度", 1213}, {"contrast-down", "降低对比度", 1214},
+    {"emboss", "浮雕"},        {"noise", "噪点"},
+    {"negative", "反片"},      {"soften", "柔和"},
+    {"sharpen", "锐化"},       {"pseudocolor", "伪彩"},
+    {"pinch", "挤压"},         {"bulge", "冲击"},
+    {"glass", "浴镜"},         {"swirl", "滚筒"},
+    {"polar", "扭转"},         {"grayscale", "黑白"},
+    {"mirror", "镜像"},        {"flip", "翻转"},
+    {"rotate-left", "向左旋转"}, {"rotate-right", "向右旋转"},
+    {"brighten", "增加亮度"},  {"darken", "降低亮度"},
+    {"contrast-up", "增加对比度"}, {"contrast-down", "降低对比度"},
 };
 
 TEST(EffectRegistry, HoldsTheTwentyEffectsInCommandOrder) {
@@ -40,30 +39,20 @@ TEST(EffectRegistry, HoldsTheTwentyEffectsInCommandOrder) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(all[i].name, kOrder[i].name);
         EXPECT_STREQ(all[i].caption, kOrder[i].caption);
-        EXPECT_EQ(all[i].id, kOrder[i].id);
         EXPECT_NE(all[i].apply, nullptr);
         EXPECT_NE(std::string(all[i].summary), "");
     }
 }
 
-TEST(EffectRegistry, NamesCaptionsAndIdsAreUniqueAndLookUpTheirOwnEntry) {
+TEST(EffectRegistry, NamesAndCaptionsAreUniqueAndLookUpTheirOwnEntry) {
     std::set<std::string> names, captions;
-    std::set<int> ids;
     for (const EffectEntry& e : AllEffects()) {
         SCOPED_TRACE(e.name);
         EXPECT_TRUE(names.insert(e.name).second);
         EXPECT_TRUE(captions.insert(e.caption).second);
-        EXPECT_TRUE(ids.insert(e.id).second);
-        EXPECT_GE(e.id, kFirstEffectCommandId);
-        EXPECT_LE(e.id, kLastEffectCommandId);
         EXPECT_EQ(FindEffectByName(e.name), &e);
         EXPECT_EQ(FindEffectByCaption(e.caption), &e);
-        EXPECT_EQ(FindEffectById(e.id), &e);
     }
-    // The three buttons of the range that are not effects.
-    EXPECT_EQ(ids.count(kAddTextCommandId), 0u);
-    EXPECT_EQ(ids.count(kUndoCommandId), 0u);
-    EXPECT_EQ(ids.count(kRedoCommandId), 0u);
 }
 
 TEST(EffectRegistry, LookupsMatchExactlyOrNotAtAll) {
@@ -72,13 +61,9 @@ TEST(EffectRegistry, LookupsMatchExactlyOrNotAtAll) {
     EXPECT_EQ(FindEffectByName(""), nullptr);
     EXPECT_EQ(FindEffectByName("浮雕"), nullptr);  // a caption is not a name
     EXPECT_EQ(FindEffectByCaption("emboss"), nullptr);
-    EXPECT_EQ(FindEffectByCaption(kAddTextCaption), nullptr);
-    EXPECT_EQ(FindEffectByCaption(kUndoCaption), nullptr);
+    EXPECT_EQ(FindEffectByCaption("添加文字"), nullptr);
+    EXPECT_EQ(FindEffectByCaption("撤销"), nullptr);
     EXPECT_EQ(FindEffectByCaption("浮"), nullptr);
-    EXPECT_EQ(FindEffectById(kAddTextCommandId), nullptr);
-    EXPECT_EQ(FindEffectById(kUndoCommandId), nullptr);
-    EXPECT_EQ(FindEffectById(1200), nullptr);
-    EXPECT_EQ(FindEffectById(0), nullptr);
 }
 
 // What each button does, written out independently of the table.

@@ -2,7 +2,7 @@
 // ring's limits, the enabling of "撤销" and "重做", and nothing before a load.
 #include <algorithm>
 
-#include "image/effects/EffectRegistry.h"
+#include "editor/EditorCommands.h"
 #include "image/ops/Random.h"
 #include "support/EditorDriver.h"
 
@@ -71,13 +71,13 @@ TEST_F(EffectsDialogTest, EveryButtonRunsTheEffectOfItsCaption) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     for (const EffectEntry& effect : AllEffects()) {
-        ASSERT_EQ(dlg->GetDlgItemText(effect.id).toStdString(), effect.caption) << effect.id;
+        ASSERT_EQ(dlg->GetDlgItemText(EffectButtonId(effect)).toStdString(), effect.caption) << effect.name;
         // The noise effect draws from the pictures' generator: the same seed for both runs.
         PictureSrand(7);
         const auto expected = Expected(*s.m_pCurrent, effect.caption);
         PictureSrand(7);
         const CPicture* before = s.m_pCurrent;
-        Click(*dlg, effect.id);
+        Click(*dlg, EffectButtonId(effect));
         ASSERT_NE(s.m_pCurrent, before) << effect.caption;
         EXPECT_TRUE(SamePicture(*s.m_pCurrent, *expected)) << effect.caption;
     }

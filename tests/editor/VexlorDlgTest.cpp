@@ -11,6 +11,7 @@
 #include "editor/VexlorDlg.h"
 #include "editor/support/EditorDriver.h"
 #include "platform/FakeShell.h"
+#include "ui/AboutDlgTemplate.h"
 
 namespace {
 

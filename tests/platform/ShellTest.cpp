@@ -76,11 +76,11 @@ TEST(QtShellTemp, UsesTheRuntimeFolder) {
     else qputenv("XDG_RUNTIME_DIR", old);
 }
 
-TEST(QtShellResources, RegisteredAtRunTimeAndMissing) {
+TEST(QtShellResources, CompiledInAndMissing) {
     QtShell shell;
     EXPECT_TRUE(shell.Resource(999999, QStringLiteral("GifFrame")).isEmpty());
-    QtShell::RegisterResource(999998, QStringLiteral("Test"), QByteArray("abc"));
-    EXPECT_EQ(shell.Resource(999998, QStringLiteral("Test")), QByteArray("abc"));
+    EXPECT_TRUE(shell.Resource(256, QStringLiteral("Other")).isEmpty());
+    EXPECT_TRUE(shell.Resource(256, QStringLiteral("GifFrame")).startsWith("GIF8"));
 }
 
 TEST(FakeShell, AnswersFromQueuesAndRecords) {

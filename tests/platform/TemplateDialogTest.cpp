@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/VexlorDlgTemplate.h"
 #include "platform/Controls.h"
 #include "platform/FakeShell.h"
 #include "platform/TemplateDialog.h"
@@ -22,7 +23,7 @@ namespace {
 // A dialog on the editor's template that records what reaches its handlers.
 class Recorder : public TemplateDialog {
 public:
-    Recorder() : TemplateDialog(IDD_VEXLOR_DIALOG) {
+    Recorder() : TemplateDialog(EditorDialogTemplate()) {
         OnCommandRange(1101, 1120, &Recorder::OnSize);
         OnCommandRange(1056, 1117, &Recorder::OnLabel);
         OnNotifyCode(1054, Notify::SelEndOk, &Recorder::OnComboAccepted);

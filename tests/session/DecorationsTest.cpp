@@ -7,7 +7,7 @@
 #include <set>
 
 #include "editor/session/Decorations.h"
-#include "editor/session/PrivateTempFolder.h"
+#include "posix/PrivateTempFolder.h"
 #include "image/support/TestPictures.h"
 
 TEST(BorderList, NinetyEntriesInOrder) {

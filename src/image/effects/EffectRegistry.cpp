@@ -55,26 +55,26 @@ bool ContrastDown(CPicture& p) { return p.Light(10, -25); }
 
 // The order is the handler's comparison order, which is not the id order.
 const std::array<EffectEntry, kEffectCount> kEffects = {{
-    {"emboss", "浮雕", 1201, "3x3 emboss filter, grey 127 where the picture is flat", Emboss},
-    {"noise", "噪点", 1202, "random noise of level 50", AddNoise},
-    {"negative", "反片", 1203, "photographic negative", MakeNegative},
-    {"soften", "柔和", 1204, "3x3 blur filter (centre weight 8, divisor 16)", Soften},
-    {"sharpen", "锐化", 1205, "3x3 sharpen filter (centre weight 15, divisor 7)", Sharpen},
-    {"pseudocolor", "伪彩", 1206, "grey levels mapped onto a hue palette", PseudoColour},
-    {"pinch", "挤压", 1215, "circle distortion that shrinks the middle", Pinch},
-    {"bulge", "冲击", 1216, "circle distortion that enlarges the middle", Bulge},
-    {"glass", "浴镜", 1219, "vertical ribs, as through fluted glass", Glass},
-    {"swirl", "滚筒", 1218, "rings turned about the centre", Swirl},
-    {"polar", "扭转", 1217, "angle spread over columns, radius over rows", Polar},
-    {"grayscale", "黑白", 1220, "black and white (256 grey levels)", BlackAndWhite},
-    {"mirror", "镜像", 1207, "mirror left to right", MirrorIt},
-    {"flip", "翻转", 1208, "flip top to bottom", FlipIt},
-    {"rotate-left", "向左旋转", 1210, "quarter turn anticlockwise", TurnLeft},
-    {"rotate-right", "向右旋转", 1211, "quarter turn clockwise", TurnRight},
-    {"brighten", "增加亮度", 1209, "brightness +20", Brighten},
-    {"darken", "降低亮度", 1212, "brightness -20", Darken},
-    {"contrast-up", "增加对比度", 1213, "contrast +25% (and brightness +10)", ContrastUp},
-    {"contrast-down", "降低对比度", 1214, "contrast -25% (and brightness +10)", ContrastDown},
+    {"emboss", "浮雕", "3x3 emboss filter, grey 127 where the picture is flat", Emboss},
+    {"noise", "噪点", "random noise of level 50", AddNoise},
+    {"negative", "反片", "photographic negative", MakeNegative},
+    {"soften", "柔和", "3x3 blur filter (centre weight 8, divisor 16)", Soften},
+    {"sharpen", "锐化", "3x3 sharpen filter (centre weight 15, divisor 7)", Sharpen},
+    {"pseudocolor", "伪彩", "grey levels mapped onto a hue palette", PseudoColour},
+    {"pinch", "挤压", "circle distortion that shrinks the middle", Pinch},
+    {"bulge", "冲击", "circle distortion that enlarges the middle", Bulge},
+    {"glass", "浴镜", "vertical ribs, as through fluted glass", Glass},
+    {"swirl", "滚筒", "rings turned about the centre", Swirl},
+    {"polar", "扭转", "angle spread over columns, radius over rows", Polar},
+    {"grayscale", "黑白", "black and white (256 grey levels)", BlackAndWhite},
+    {"mirror", "镜像", "mirror left to right", MirrorIt},
+    {"flip", "翻转", "flip top to bottom", FlipIt},
+    {"rotate-left", "向左旋转", "quarter turn anticlockwise", TurnLeft},
+    {"rotate-right", "向右旋转", "quarter turn clockwise", TurnRight},
+    {"brighten", "增加亮度", "brightness +20", Brighten},
+    {"darken", "降低亮度", "brightness -20", Darken},
+    {"contrast-up", "增加对比度", "contrast +25% (and brightness +10)", ContrastUp},
+    {"contrast-down", "降低对比度", "contrast -25% (and brightness +10)", ContrastDown},
 }};
 
 }  // namespace
@@ -91,13 +91,6 @@ const EffectEntry* FindEffectByName(std::string_view name) {
 const EffectEntry* FindEffectByCaption(std::string_view caption) {
     for (const EffectEntry& e : kEffects) {
         if (caption == e.caption) return &e;
-    }
-    return nullptr;
-}
-
-const EffectEntry* FindEffectById(int id) {
-    for (const EffectEntry& e : kEffects) {
-        if (id == e.id) return &e;
     }
     return nullptr;
 }

@@ -1,4 +1,4 @@
-#include "editor/session/PrivateTempFolder.h"
+#include "posix/PrivateTempFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

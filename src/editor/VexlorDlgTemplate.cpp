@@ -1,0 +1,123 @@
+#include "editor/VexlorDlgTemplate.h"
+
+#include "editor/EditorCommands.h"
+#include "editor/session/ScreenSizes.h"
+
+namespace {
+
+using K = ControlKind;
+
+DialogTemplate MakeEditorTemplate() {
+    DialogTemplate t;
+    t.id = IDD_VEXLOR_DIALOG;
+    t.caption = "霓影手机壁纸编辑器 V2.0";
+    t.cx = 488;
+    t.cy = 341;
+    t.fontFace = "宋体";
+    t.pointSize = 9;
+    auto& c = t.controls;
+
+    // Thumbnail strip.
+    c.push_back({IDC_STATIC, K::GroupBox, "", 7, 1, 425, 81});
+    c.push_back({IDC_STATIC, K::Static, " 待选图片(点选图片进入图像编辑区)", 13, 2, 136, 10});
+    c.push_back({1008, K::PushButton, "打开图片", 439, 6, 42, 31});
+    c.push_back({1005, K::PushButton, "上一页", 439, 42, 42, 18, kDisabled});
+    c.push_back({1009, K::PushButton, "下一页", 439, 61, 42, 18, kDisabled});
+
+    // Screen sizes.
+    c.push_back({IDC_STATIC, K::GroupBox, "", 7, 88, 104, 198});
+    c.push_back({IDC_STATIC, K::Static, " 手机屏幕尺寸", 15, 88, 53, 8});
+    // Where each preset's radio and label stand, in the table's order; the
+    // captions come from the table of screen sizes itself.
+    struct SizeCell {
+        int rx, ry, lx, ly;
+    };
+    const SizeCell sizeCells[kScreenSizeCount] = {
+        {13, 104, 25, 106},
+        {65, 104, 78, 106},
+        {13, 125, 25, 127},
+        {65, 124, 78, 127},
+        {13, 144, 25, 146},
+        {65, 144, 78, 146},
+        {13, 164, 25, 166},
+        {65, 164, 78, 166},
+        {13, 184, 25, 186},
+        {65, 184, 78, 186},
+        {13, 204, 25, 206},
+        {65, 204, 78, 206},
+        {13, 224, 25, 226},
+        {65, 224, 78, 226},
+        {13, 244, 25, 246},
+        {65, 244, 78, 246},
+        {13, 264, 25, 266},
+    };
+    for (int i = 0; i < kScreenSizeCount; ++i) {
+        const ScreenSizePreset& p = kScreenSizes[i];
+        const SizeCell& at = sizeCells[i];
+        c.push_back({p.radioId, K::AutoRadio, p.caption, at.rx, at.ry, 9, 11, i == 0 ? uint32_t(kGroup) : 0u});
+        c.push_back({p.labelId, K::Static, p.caption, at.lx, at.ly, 29, 9, kNotify});
+    }
+    c.push_back({1120, K::AutoRadio, "自定义", 56, 260, 37, 10, kHidden});
+    c.push_back({1031, K::Edit, "", 93, 258, 19, 12, kHidden | kAutoHScroll});
+    c.push_back({IDC_STATIC, K::Static, "×", 114, 260, 8, 8, kHidden});
+    c.push_back({1032, K::Edit, "", 123, 258, 19, 12, kHidden | kAutoHScroll});
+
+    // Decoration list.
+    c.push_back({IDC_STATIC, K::Static, "框饰选择", 11, 290, 32, 8});
+    c.push_back({1054, K::DropDownList, "", 7, 304, 105, 88, kVScroll});
+
+    // Editing area.
+    c.push_back({1055, K::GroupBox, "", 113, 88, 235, 234});
+    c.push_back({IDC_STATIC, K::Static, " 图像编辑区(左键移动图像,右键移动相框,滚轮调整尺寸)", 117, 89, 205,
+                 8});
+    c.push_back({IDC_STATIC, K::Static, "图像尺寸", 162, 311, 32, 8});
+    c.push_back({1003, K::PushButton, "-", 199, 309, 24, 12});
+    c.push_back({1013, K::Edit, "", 231, 309, 22, 12, kDigitsOnly | kAutoHScroll});
+    c.push_back({IDC_STATIC, K::Static, "%  ", 258, 311, 8, 8});
+    c.push_back({1004, K::PushButton, "+", 267, 309, 24, 12});
+
+    // Effect buttons: a grid in the right-hand column, two-character
+    // captions three to a row (42 units wide, filling x 351-481), the longer
+    // captions two to a row (52 wide, in line with "撤销" and "重做"); rows
+    // 18 high, 5 apart, ending 5 units above "撤销".
+    // Captions of the effect buttons come from the effect table; the three
+    // others are the editor's own.
+    auto caption = [](int id) -> const char* {
+        if (id == kAddTextCommandId) return kAddTextCaption;
+        const EffectEntry* effect = EffectOfButton(id);
+        return effect ? effect->caption : "";
+    };
+    const int shortRows[5][3] = {
+        {1201, 1202, 1203}, {1204, 1205, 1206}, {1215, 1216, 1217}, {1218, 1219, 1220}, {1207, 1208, 1221},
+    };
+    const int longRows[3][2] = {{1210, 1211}, {1209, 1212}, {1213, 1214}};
+    int y = 94;
+    for (const auto& row : shortRows) {
+        for (int i = 0; i < 3; ++i) c.push_back({row[i], K::PushButton, caption(row[i]), 351 + 44 * i, y, 42, 18});
+        y += 23;
+    }
+    for (const auto& row : longRows) {
+        for (int i = 0; i < 2; ++i) c.push_back({row[i], K::PushButton, caption(row[i]), 362 + 59 * i, y, 52, 18});
+        y += 23;
+    }
+    c.push_back({kUndoCommandId, K::PushButton, kUndoCaption, 362, 278, 52, 18});
+    c.push_back({kRedoCommandId, K::PushButton, kRedoCaption, 421, 278, 52, 18});
+    c.push_back({1001, K::PushButton, "导出壁纸", 351, 300, 84, 18});
+    c.push_back({1002, K::PushButton, "退出", 438, 300, 43, 18});
+    c.push_back({1010, K::PushButton, "设置", 285, 273, 43, 18, kHidden});
+    c.push_back({1011, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
+
+    // Web links.
+    c.push_back({1375, K::Static, "http://www.vexlor.com/", 20, 330, 108, 8});
+    c.push_back({IDC_STATIC, K::Static, "壁纸搜索", 298, 330, 35, 8});
+    c.push_back({1376, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
+    c.push_back({1377, K::PushButton, "搜索", 440, 327, 41, 13});
+    return t;
+}
+
+}  // namespace
+
+const DialogTemplate& EditorDialogTemplate() {
+    static const DialogTemplate t = MakeEditorTemplate();
+    return t;
+}

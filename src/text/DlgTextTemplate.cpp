@@ -1,0 +1,47 @@
+#include "text/DlgTextTemplate.h"
+
+namespace {
+
+using K = ControlKind;
+
+DialogTemplate MakeTextTemplate() {
+    DialogTemplate t;
+    t.id = IDD_DIALOG_TEXT;
+    t.caption = "添加文字";
+    t.cx = 441;
+    t.cy = 242;
+    t.fontFace = "MS Shell Dlg";
+    t.pointSize = 8;
+    auto& c = t.controls;
+    c.push_back({1046, K::GroupBox, "", 14, 15, 224, 214});
+    c.push_back({IDC_STATIC, K::Static, " 鼠标左键拖动调整文字位置", 21, 15, 100, 8});
+    c.push_back({IDC_STATIC, K::Static, "文  字", 256, 25, 28, 9});
+    c.push_back({1032, K::Edit, "", 289, 22, 132, 14, kAutoHScroll});
+    c.push_back({1048, K::AutoRadio, "横排文字", 289, 42, 48, 13, kGroup});
+    c.push_back({1049, K::AutoRadio, "竖排文字", 346, 42, 48, 13});
+    c.push_back({IDC_STATIC, K::Static, "字 体", 256, 66, 28, 9});
+    c.push_back({1033, K::DropDownList, "", 289, 65, 132, 86, kVScroll});
+    c.push_back({IDC_STATIC, K::Static, "字 号", 256, 92, 28, 9});
+    c.push_back({1035, K::DropDown, "", 289, 90, 132, 13});
+    c.push_back({IDC_STATIC, K::Static, "角 度", 256, 117, 28, 9});
+    c.push_back({1073, K::Edit, "", 289, 114, 132, 14, kDigitsOnly | kAutoHScroll});
+    c.push_back({IDC_STATIC, K::Static, "颜 色", 256, 141, 28, 9});
+    c.push_back({1034, K::DropDownList, "", 289, 139, 132, 79, kOwnerDrawVariable});
+    c.push_back({1038, K::AutoCheck, "镂 空", 256, 163, 34, 12});
+    c.push_back({IDC_STATIC, K::Static, "填充颜色", 304, 165, 32, 10});
+    c.push_back({1037, K::DropDownList, "", 339, 162, 82, 97, kOwnerDrawVariable | kDisabled});
+    c.push_back({1040, K::AutoCheck, "下划线", 256, 187, 34, 12});
+    c.push_back({1039, K::AutoCheck, "斜 体", 317, 187, 34, 12});
+    c.push_back({1041, K::AutoCheck, "删除线", 378, 187, 34, 12});
+    c.push_back({1054, K::DropDown, "", 167, 193, 97, 15, kHidden | kSorted});
+    c.push_back({1047, K::PushButton, "确 定", 329, 220, 47, 16});
+    c.push_back({1002, K::PushButton, "取 消", 376, 220, 47, 16});
+    return t;
+}
+
+}  // namespace
+
+const DialogTemplate& TextDialogTemplate() {
+    static const DialogTemplate t = MakeTextTemplate();
+    return t;
+}
