@@ -67,7 +67,7 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
     for (auto _ : state) {
         EditingSession session;
         session.OpenFolder(folder);
-        benchmark::DoNotOptimize(session.m_pThumbs[5]);
+        benchmark::DoNotOptimize(session.Thumb(5));
     }
 }
 BENCHMARK(BM_StripPageOpenFolder)
@@ -83,7 +83,7 @@ void BM_StripPageFillThumbnails(benchmark::State& state) {
     session.OpenFolder(folder);
     for (auto _ : state) {
         session.FillThumbnails();
-        benchmark::DoNotOptimize(session.m_pThumbs[5]);
+        benchmark::DoNotOptimize(session.Thumb(5));
     }
 }
 BENCHMARK(BM_StripPageFillThumbnails)
@@ -111,7 +111,7 @@ void BM_CanvasDragStepComposeOnly(benchmark::State& state) {
         step = -step;
         session.MouseMove(at);
         session.ComposePreview();
-        benchmark::DoNotOptimize(session.m_pPreview);
+        benchmark::DoNotOptimize(session.Preview());
     }
 }
 BENCHMARK(BM_CanvasDragStepComposeOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -57,7 +57,7 @@ void BM_CanvasDragStep(benchmark::State& state) {
     for (auto _ : state) {
         f.Step();
         f.session.ComposePreview();
-        if (f.session.m_pPreview) f.session.m_pPreview->Draw(&surface, f.session.m_rcFrame);
+        if (f.session.Preview()) f.session.Preview()->Draw(&surface, f.session.m_rcFrame);
         benchmark::ClobberMemory();
     }
 }
@@ -78,7 +78,7 @@ void BM_CanvasPaintDuringDrag(benchmark::State& state) {
         }
         mem.FrameRect(Rect::FromPicRect(s.m_rcFrame), QColor(103, 103, 103));
         s.ComposePreview();
-        if (s.m_pPreview) s.m_pPreview->Draw(&mem, s.m_rcFrame);
+        if (s.Preview()) s.Preview()->Draw(&mem, s.m_rcFrame);
         benchmark::DoNotOptimize(mem.Image().constBits());
     }
 }

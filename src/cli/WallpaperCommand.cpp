@@ -147,8 +147,8 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     EditingSession session;
     session.ApplyScreenSize(o.width, o.height);
     session.LoadPicture(o.in);
-    if (!session.m_pLoaded || !session.m_pLoaded->IsValid()) {
-        const char* why = session.m_pLoaded ? session.m_pLoaded->LastError() : "";
+    if (!session.Loaded() || !session.Loaded()->IsValid()) {
+        const char* why = session.Loaded() ? session.Loaded()->LastError() : "";
         err << "vexlor wallpaper: cannot load " << o.in << (why[0] ? ": " : "") << why << "\n";
         return kExitFailure;
     }

@@ -35,7 +35,6 @@ const QColor kSlotColour(60, 60, 60);
 const QColor kHotSlotColour(255, 0, 0);
 const QColor kFrameOutlineColour(103, 103, 103);
 
-Rect FromQRectOrEmpty(const QRect& r) { return r.isNull() ? Rect() : FromQRect(r); }
 PicPoint ToPicPoint(Point p) { return PicPoint{p.x, p.y}; }
 // Paths are bytes on Linux; the shell hands us text.
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -43,8 +42,8 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 }  // namespace
 
-CVexlorDlg::CVexlorDlg(QWidget* parent) : TemplateDialog(EditorDialogTemplate(), parent) {
-    m_hIcon = skin::AppIcon();
+CVexlorDlg::CVexlorDlg(QWidget* parent)
+    : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
     m_session.SetView(this);
 
     // Controls that draw themselves.
@@ -87,15 +86,13 @@ CVexlorDlg::~CVexlorDlg() {
 // ---- start-up ---------------------------------------------------------------------
 
 bool CVexlorDlg::OnInitDialog() {
-    TemplateDialog::OnInitDialog();
+    SkinnedDialog::OnInitDialog();
 
     const QString about = QStringLiteral("关于 Vexlor(&A)...");
     if (!about.isEmpty()) {
         GetSystemMenu().AppendSeparator();
         GetSystemMenu().Append(IDM_ABOUTBOX, about);
     }
-    setWindowIcon(m_hIcon);
-    UpdateCaptionCells(skin::LayoutCaption(size(), GetWindowText(), skin::CaptionParts::Editor()));
     LimitText(1013, 4);
     SetDlgItemText(1375, weblinks::HomePageAddress());
     // The editing area is where the template puts group box 1055.
@@ -161,20 +158,7 @@ void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.Beg
 
 void CVexlorDlg::UpdateUndoRedoButtons() { m_session.UpdateUndoRedoButtons(); }
 
-void CVexlorDlg::FreePictures() {
-    for (CPicture*& p : m_session.m_pThumbs) {
-        delete p;
-        p = nullptr;
-    }
-    delete m_session.m_pLoaded;
-    m_session.m_pLoaded = nullptr;
-    delete m_session.m_pPreview;
-    m_session.m_pPreview = nullptr;
-    delete m_session.m_pBorder;
-    m_session.m_pBorder = nullptr;
-    m_session.ClearHistory();
-    m_session.m_pCurrent = nullptr;  // it was one of the ring's
-}
+void CVexlorDlg::FreePictures() { m_session.FreePictures(); }
 
 // ---- commands ---------------------------------------------------------------------
 
@@ -283,7 +267,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
         const Rect slot = Rect::FromPicRect(m_session.m_rcThumbs[i]);
         mem.FillSolidRect(slot, kSlotColour);
-        if (const CPicture* thumb = m_session.m_pThumbs[i]) {
+        if (const CPicture* thumb = m_session.Thumb(i)) {
             const int tw = static_cast<int>(thumb->GetWidth());
             const int th = static_cast<int>(thumb->GetHeight());
             if (tw > th) thumb->Draw(&mem, slot.left, slot.top + (slot.Height() - th) / 2, tw, th);
@@ -295,20 +279,8 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
     const Rect frame = Rect::FromPicRect(m_session.m_rcFrame);
     mem.FrameRect(frame, kFrameOutlineColour);
     m_session.ComposePreview();
-    if (m_session.m_pPreview) m_session.m_pPreview->Draw(&mem, frame.ToPicRect());
+    if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame.ToPicRect());
     dc.BitBlt(0, 0, mem);
-}
-
-bool CVexlorDlg::OnEraseBkgnd(PaintDC&) {
-    // The paint pass covers the whole client area.
-    return true;
-}
-
-bool CVexlorDlg::OnCtlColor(CtlColors& colors, QWidget*, CtlType) {
-    colors.transparent = true;
-    colors.text = skin::ControlTextColour();
-    colors.background = skin::ClientColour();
-    return true;
 }
 
 // ---- mouse -------------------------------------------------------------------------
@@ -360,43 +332,6 @@ void CVexlorDlg::RunAboutBox() {
 
 // ---- skinned caption ----------------------------------------------------------------
 
-void CVexlorDlg::OnNcPaint(QPainter& painter) {
-    skin::SkinFrameState state;
-    state.windowSize = size();
-    state.title = GetWindowText();
-    state.parts = skin::CaptionParts::Editor();
-    state.hovered = m_hoverCell;
-    UpdateCaptionCells(skin::PaintSkinFrame(painter, state));
-}
+void CVexlorDlg::OnAboutCell() { RunAboutBox(); }
 
-void CVexlorDlg::UpdateCaptionCells(const skin::CaptionLayout& layout) {
-    m_caption = layout;
-    m_rcClose = FromQRectOrEmpty(layout.close);
-    m_rcMinimize = FromQRectOrEmpty(layout.minimize);
-    m_rcAbout = FromQRectOrEmpty(layout.about);
-    m_rcSponsor = FromQRectOrEmpty(layout.sponsor);
-    m_rcIcon = FromQRectOrEmpty(layout.icon);
-}
-
-void CVexlorDlg::OnNcMouseMove(int, Point windowPoint) {
-    const skin::CaptionCell cell = skin::HitTestCaption(m_caption, ToQPoint(windowPoint));
-    if (cell == skin::CaptionCell::Sponsor) SetPointerShape(Qt::PointingHandCursor);
-    if (cell != m_hoverCell) {
-        m_hoverCell = cell;
-        InvalidateFrame();
-    }
-}
-
-void CVexlorDlg::OnNcLButtonDown(int hitTest, Point windowPoint) {
-    TemplateDialog::OnNcLButtonDown(hitTest, windowPoint);
-    if (m_rcClose.Contains(windowPoint)) SendCloseMessage();
-    if (m_rcMinimize.Contains(windowPoint)) SendSysCommand(SC_MINIMIZE);
-    if (m_rcAbout.Contains(windowPoint)) RunAboutBox();
-    if (m_rcSponsor.Contains(windowPoint)) OpenHomePage();
-}
-
-void CVexlorDlg::OnActivate(bool active) {
-    // A frame repaint shows every cell in its normal picture again.
-    m_hoverCell = skin::CaptionCell::None;
-    TemplateDialog::OnActivate(active);
-}
+void CVexlorDlg::OnSponsorLink() { OpenHomePage(); }

@@ -8,8 +8,7 @@
 #include <QString>
 
 #include "editor/session/EditingSession.h"
-#include "platform/TemplateDialog.h"
-#include "ui/SkinPainter.h"
+#include "ui/SkinnedDialog.h"
 
 class CMyButton;
 class CMyButtonBlue;
@@ -18,7 +17,7 @@ class CMyComboBox;
 // The system menu's About item.
 constexpr int IDM_ABOUTBOX = 0x0010;
 
-class CVexlorDlg : public TemplateDialog, public SessionView {
+class CVexlorDlg : public SkinnedDialog, public SessionView {
     Q_OBJECT
 
 public:
@@ -51,10 +50,6 @@ public:
     // Fills the decoration list (combo 1054) with its 90 entries.
     void FillBorderList();
 
-    // Where the caption's parts lie (window coordinates).
-    const skin::CaptionLayout& CaptionLayout() const { return m_caption; }
-    skin::CaptionCell HoveredCell() const { return m_hoverCell; }
-
     // ---- SessionView -----------------------------------------------------------
     void Invalidate(const PicRect& area) override;
     void ShowZoom(int zoom) override;
@@ -65,14 +60,6 @@ public:
     // The editing session: m_session.m_pLoaded, m_pCurrent, m_nZoom, m_rcFrame
     // and the rest, named as the editor's fields.
     EditingSession m_session;
-    QIcon m_hIcon;
-    // The caption's cells, its link and its icon, in window coordinates
-    // (this platform gives caption events in window coordinates).
-    Rect m_rcClose;
-    Rect m_rcMinimize;
-    Rect m_rcAbout;
-    Rect m_rcSponsor;
-    Rect m_rcIcon;
 
     // Controls bound to widget classes.
     CMyButton* m_btnEffect[kEffectLast - kEffectFirst + 1] = {};
@@ -95,28 +82,20 @@ protected:
     bool PreTranslateMessage(KeyMessage& msg) override;
 
     void OnPaint(PaintDC& dc) override;
-    bool OnEraseBkgnd(PaintDC& dc) override;
     void OnLButtonDown(unsigned flags, Point point) override;
     void OnLButtonUp(unsigned flags, Point point) override;
     void OnRButtonDown(unsigned flags, Point point) override;
     void OnRButtonUp(unsigned flags, Point point) override;
     void OnMouseMove(unsigned flags, Point point) override;
     bool OnMouseWheel(unsigned flags, int delta, Point screenPoint) override;
-    bool OnCtlColor(CtlColors& colors, QWidget* control, CtlType type) override;
     void OnClose() override;
     void OnDestroy() override;
     void OnSysCommand(int id) override;
 
-    void OnNcPaint(QPainter& painter) override;
-    void OnNcMouseMove(int hitTest, Point windowPoint) override;
-    void OnNcLButtonDown(int hitTest, Point windowPoint) override;
-    void OnActivate(bool active) override;
+    void OnAboutCell() override;
+    void OnSponsorLink() override;
 
 private:
     void FreePictures();
     void RunAboutBox();
-    void UpdateCaptionCells(const skin::CaptionLayout& layout);
-
-    skin::CaptionLayout m_caption;
-    skin::CaptionCell m_hoverCell = skin::CaptionCell::None;
 };

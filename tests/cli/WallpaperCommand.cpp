@@ -51,7 +51,7 @@ TEST(Wallpaper, MatchesTheSessionSequence) {
     ASSERT_TRUE(written.Load(out.c_str(), kFormatBmp));
     EXPECT_EQ(written.GetWidth(), 176u);
     EXPECT_EQ(written.GetHeight(), 208u);
-    EXPECT_TRUE(SamePixels(*s.m_pPreview, written));
+    EXPECT_TRUE(SamePixels(*s.Preview(), written));
 }
 
 TEST(Wallpaper, ScaledFrameStillExportsFullSize) {
@@ -119,5 +119,5 @@ TEST(Wallpaper, BorderFileAndRightDrag) {
     s.ComposePreview();
     CPicture written;
     ASSERT_TRUE(written.Load(out.c_str(), kFormatBmp));
-    EXPECT_TRUE(SamePixels(*s.m_pPreview, written));
+    EXPECT_TRUE(SamePixels(*s.Preview(), written));
 }

@@ -71,12 +71,12 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFi
     EXPECT_EQ(shell.dialogs[0].title, QStringLiteral("请选择文件夹(包括子文件夹)"));
     EXPECT_EQ(s.m_strFolder, folder.path);
     ASSERT_EQ(s.PathList().size(), 3u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.m_pThumbs[i] != nullptr, i < 3) << "slot " << i;
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < 3) << "slot " << i;
     // Longer side 100 pixels.
     for (int i = 0; i < 3; ++i) {
         const int w = widths.at(s.PathList()[i]);
         const uint32_t expectedWidth = w == 200 ? 66u : 100u;
-        EXPECT_EQ(s.m_pThumbs[i]->GetWidth(), expectedWidth) << s.PathList()[i];
+        EXPECT_EQ(s.Thumb(i)->GetWidth(), expectedWidth) << s.PathList()[i];
     }
     EXPECT_FALSE(Enabled(*dlg, 1005));
     EXPECT_FALSE(Enabled(*dlg, 1009));
@@ -86,8 +86,8 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFi
     SendMouse(dlg->ClientWidget(), QEvent::MouseButtonPress, QPoint(600, 400), Qt::LeftButton, Qt::LeftButton);
     SendMouse(dlg->ClientWidget(), QEvent::MouseButtonRelease, SlotCentre(0), Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(s.m_bLoaded);
-    ASSERT_NE(s.m_pLoaded, nullptr);
-    EXPECT_EQ(static_cast<int>(s.m_pLoaded->GetWidth()), widths.at(s.PathList()[0]));
+    ASSERT_NE(s.Loaded(), nullptr);
+    EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[0]));
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("100"));
     EXPECT_EQ(s.m_nZoom, 100);
     EXPECT_FALSE(Enabled(*dlg, 1231));
@@ -97,14 +97,14 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFi
     EXPECT_FALSE(s.m_bDragPicture);  // the release ended the drag it started
 
     // An empty slot and the gap between two slots load nothing.
-    const CPicture* loaded = s.m_pLoaded;
+    const CPicture* loaded = s.Loaded();
     ClickSlot(*dlg, 4);
     Click(*dlg, QPoint(120, 68));
-    EXPECT_EQ(s.m_pLoaded, loaded);
+    EXPECT_EQ(s.Loaded(), loaded);
 
     // Another slot loads another file.
     ClickSlot(*dlg, 2);
-    EXPECT_EQ(static_cast<int>(s.m_pLoaded->GetWidth()), widths.at(s.PathList()[2]));
+    EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[2]));
 }
 
 TEST_F(CanvasDialogTest, PageButtonsWalkSevenFiles) {
@@ -121,7 +121,7 @@ TEST_F(CanvasDialogTest, PageButtonsWalkSevenFiles) {
     };
     auto check = [&](const Expect& e, const char* when) {
         EXPECT_EQ(s.m_nPage, e.page) << when;
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.m_pThumbs[i] != nullptr, i < e.filled) << when << " slot " << i;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < e.filled) << when << " slot " << i;
         EXPECT_EQ(Enabled(*dlg, 1005), e.previous) << when;
         EXPECT_EQ(Enabled(*dlg, 1009), e.next) << when;
     };
@@ -133,7 +133,7 @@ TEST_F(CanvasDialogTest, PageButtonsWalkSevenFiles) {
 
     // Slot 0 of page 1 is entry 6 of the list.
     ClickSlot(*dlg, 0);
-    EXPECT_EQ(static_cast<int>(s.m_pLoaded->GetWidth()), widths.at(s.PathList()[6]));
+    EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[6]));
 
     dlg->ClickDlgButton(1005);
     check({0, 6, false, true}, "previous page");
@@ -154,7 +154,7 @@ TEST_F(CanvasDialogTest, CancelledPickerKeepsTheFolderTheListAndTheStrip) {
     EXPECT_EQ(s.m_strFolder, folder.path);
     EXPECT_EQ(s.PathList(), list);
     EXPECT_EQ(s.m_nPage, 1);
-    EXPECT_NE(s.m_pThumbs[0], nullptr);
+    EXPECT_NE(s.Thumb(0), nullptr);
     EXPECT_TRUE(Enabled(*dlg, 1005));
 
     // So the folder is still remembered at the next start.
@@ -167,11 +167,11 @@ TEST_F(CanvasDialogTest, UndecodableFileLoadsAsAnEmptyPictureThatEveryCommandSur
     auto dlg = Start();
     OpenFolder(*dlg, folder.path);
     EditingSession& s = dlg->m_session;
-    ASSERT_NE(s.m_pThumbs[0], nullptr);  // the slot counts as filled
-    EXPECT_FALSE(s.m_pThumbs[0]->IsValid());
+    ASSERT_NE(s.Thumb(0), nullptr);  // the slot counts as filled
+    EXPECT_FALSE(s.Thumb(0)->IsValid());
     ClickSlot(*dlg, 0);
     ASSERT_TRUE(s.m_bLoaded);
-    EXPECT_FALSE(s.m_pCurrent->IsValid());
+    EXPECT_FALSE(s.Current()->IsValid());
     EXPECT_TRUE(s.m_rcPicture.IsEmpty());
 
     Drag(*dlg, QPoint(300, 300), QPoint(250, 250));
@@ -180,7 +180,7 @@ TEST_F(CanvasDialogTest, UndecodableFileLoadsAsAnEmptyPictureThatEveryCommandSur
     for (int id = 1201; id <= 1220; ++id) dlg->ClickDlgButton(id);
     dlg->ClickDlgButton(1231);
     dlg->ClientWidget()->grab();
-    EXPECT_FALSE(s.m_pCurrent->IsValid());
+    EXPECT_FALSE(s.Current()->IsValid());
     EXPECT_FALSE(dlg->IsEnded());
 }
 
@@ -207,7 +207,7 @@ TEST_F(CanvasDialogTest, PaintShowsTheStripTheFrameAndThePreview) {
     OpenFolder(*dlg, folder.path);
     ClickSlot(*dlg, 0);
     shot = dlg->ClientWidget()->grab().toImage();
-    const CPicture& loaded = *dlg->m_session.m_pLoaded;
+    const CPicture& loaded = *dlg->m_session.Loaded();
     int mismatches = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
@@ -216,7 +216,7 @@ TEST_F(CanvasDialogTest, PaintShowsTheStripTheFrameAndThePreview) {
         }
     EXPECT_EQ(mismatches, 0);
     // The 100 x 66 thumbnail sits 17 rows below its slot's top edge.
-    const CPicture& thumb = *dlg->m_session.m_pThumbs[0];
+    const CPicture& thumb = *dlg->m_session.Thumb(0);
     ASSERT_EQ(thumb.GetHeight(), 66u);
     const PixelColor first = TopDown(thumb, 2, 0);
     EXPECT_EQ(rgb(shot, 20, 35), Rgb(first.red, first.green, first.blue));

@@ -98,14 +98,14 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
     const auto plain = ExportBmp(*dlg, "plain.bmp");
 
     Choose(*dlg, QStringLiteral("边框二  240×320"));
-    ASSERT_NE(s.m_pBorder, nullptr);
-    EXPECT_EQ(s.m_pBorder->GetWidth(), 240u);
-    EXPECT_EQ(s.m_pBorder->GetHeight(), 320u);
-    EXPECT_GE(s.m_pBorder->TransparentIndex(), 0);
+    ASSERT_NE(s.Border(), nullptr);
+    EXPECT_EQ(s.Border()->GetWidth(), 240u);
+    EXPECT_EQ(s.Border()->GetHeight(), 320u);
+    EXPECT_GE(s.Border()->TransparentIndex(), 0);
     const auto framed = ExportBmp(*dlg, "framed.bmp");
     ASSERT_EQ(framed->GetWidth(), 240u);
     ASSERT_EQ(framed->GetHeight(), 320u);
-    const int shown = ExpectBorderOver(*framed, *plain, *s.m_pBorder, 0, 0);
+    const int shown = ExpectBorderOver(*framed, *plain, *s.Border(), 0, 0);
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 240 * 320);  // the picture shows through the middle
 
@@ -114,7 +114,7 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
 
     // "无装饰" takes it away again.
     Choose(*dlg, QStringLiteral("无装饰"));
-    EXPECT_EQ(s.m_pBorder, nullptr);
+    EXPECT_EQ(s.Border(), nullptr);
     const auto again = ExportBmp(*dlg, "again.bmp");
     EXPECT_EQ(ReadAll(out.path + "again.bmp"), ReadAll(out.path + "plain.bmp"));
 }
@@ -122,10 +122,10 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
 TEST_F(DecorationsDialogTest, SizeChangeKeepsTheBorderButShowsNoDecoration) {
     auto dlg = StartWithPicture();
     Choose(*dlg, QStringLiteral("边框一  240×320"));
-    const CPicture* border = dlg->m_session.m_pBorder;
+    const CPicture* border = dlg->m_session.Border();
     ASSERT_NE(border, nullptr);
     dlg->ClickDlgButton(1108);
-    EXPECT_EQ(dlg->m_session.m_pBorder, border);
+    EXPECT_EQ(dlg->m_session.Border(), border);
     EXPECT_EQ(dlg->m_cbBorder->GetSelText(), QStringLiteral("无装饰"));
     EXPECT_EQ(dlg->m_cbBorder->count(), 90);
 }
@@ -134,8 +134,8 @@ TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     Choose(*dlg, QStringLiteral("框饰1"));
-    ASSERT_NE(s.m_pBorder, nullptr);
-    EXPECT_EQ(s.m_pBorder->GetWidth(), 149u);
+    ASSERT_NE(s.Border(), nullptr);
+    EXPECT_EQ(s.Border()->GetWidth(), 149u);
 
     // Cancelled: no border at all, not even the one before.
     Choose(*dlg, QStringLiteral("自定义框饰"));
@@ -143,30 +143,23 @@ TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
     EXPECT_EQ(shell.dialogs.back().kind, QStringLiteral("open"));
     const QString filter = shell.dialogs.back().filter;
     EXPECT_TRUE(filter.contains(QStringLiteral("*.gif"))) << filter.toStdString();
-    EXPECT_EQ(s.m_pBorder, nullptr);
+    EXPECT_EQ(s.Border(), nullptr);
 
     // A GIF of the user's becomes the border, transparency and all.
     shell.QueueOpenFile(QString::fromStdString(WriteCustomGif()));
     Choose(*dlg, QStringLiteral("自定义框饰"));
-    ASSERT_NE(s.m_pBorder, nullptr);
-    EXPECT_EQ(s.m_pBorder->GetWidth(), 50u);
-    EXPECT_EQ(s.m_pBorder->GetHeight(), 40u);
-    EXPECT_EQ(s.m_pBorder->TransparentIndex(), 0);
+    ASSERT_NE(s.Border(), nullptr);
+    EXPECT_EQ(s.Border()->GetWidth(), 50u);
+    EXPECT_EQ(s.Border()->GetHeight(), 40u);
+    EXPECT_EQ(s.Border()->TransparentIndex(), 0);
     s.ComposePreview();
-    ASSERT_NE(s.m_pPreview, nullptr);
+    ASSERT_NE(s.Preview(), nullptr);
     const auto plain = std::make_unique<CPicture>();
-    {
-        // The same preview without the border.
-        CPicture* border = s.m_pBorder;
-        s.m_pBorder = nullptr;
-        s.ComposePreview();
-        plain->Copy(*s.m_pPreview, true, true, true);
-        s.m_pBorder = border;
-        s.ComposePreview();
-    }
+    // The same preview without the border.
+    plain->Copy(*s.FramedCopy(s.m_nScreenWidth, s.m_nScreenHeight), true, true, true);
     // It sits in the bottom-left corner of the preview.
-    EXPECT_EQ(ExpectBorderOver(*s.m_pPreview, *plain, *s.m_pBorder, 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
-    EXPECT_TRUE(SameRgb(s.m_pPreview->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));
+    EXPECT_EQ(ExpectBorderOver(*s.Preview(), *plain, *s.Border(), 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
+    EXPECT_TRUE(SameRgb(s.Preview()->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));
 }
 
 TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack) {
@@ -181,7 +174,7 @@ TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack)
     EXPECT_EQ(s.m_nBorderOffsetY, 0);
 
     Choose(*dlg, QStringLiteral("边框二  240×320"));
-    ASSERT_NE(s.m_pBorder, nullptr);
+    ASSERT_NE(s.Border(), nullptr);
     const PicRect picture = s.m_rcPicture;
     // 10 right and 5 down on the screen.
     Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
@@ -190,10 +183,10 @@ TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack)
     EXPECT_EQ(s.m_rcPicture.left, picture.left);  // the picture stays
     EXPECT_EQ(s.m_rcPicture.top, picture.top);
     const auto moved = ExportBmp(*dlg, "moved.bmp");
-    EXPECT_GT(ExpectBorderOver(*moved, *plain, *s.m_pBorder, -10, 5), 0);
+    EXPECT_GT(ExpectBorderOver(*moved, *plain, *s.Border(), -10, 5), 0);
     // The border's top-left pixel is now 10 right and 5 down of the corner.
-    ASSERT_FALSE(s.m_pBorder->IsTransparent(0, 319));
-    EXPECT_TRUE(SameRgb(TopDown(*moved, 10, 5), TopDown(*s.m_pBorder, 0, 0)));
+    ASSERT_FALSE(s.Border()->IsTransparent(0, 319));
+    EXPECT_TRUE(SameRgb(TopDown(*moved, 10, 5), TopDown(*s.Border(), 0, 0)));
 
     // A release in the strip area, even between two slots, puts it back.
     Click(*dlg, QPoint(120, 68));

@@ -60,8 +60,8 @@ TEST_F(EffectsDialogTest, NothingHappensBeforeAPictureIsLoaded) {
     Click(*dlg, 1231);
     Click(*dlg, 1232);
     EditingSession& s = dlg->m_session;
-    EXPECT_EQ(s.m_pCurrent, nullptr);
-    for (CPicture* p : s.m_pHistory) EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(s.Current(), nullptr);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr);
     EXPECT_EQ(UndoRedo(*dlg), State(true, true));
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(modalRuns.empty());
@@ -74,12 +74,12 @@ TEST_F(EffectsDialogTest, EveryButtonRunsTheEffectOfItsCaption) {
         ASSERT_EQ(dlg->GetDlgItemText(EffectButtonId(effect)).toStdString(), effect.caption) << effect.name;
         // The noise effect draws from the pictures' generator: the same seed for both runs.
         PictureSrand(7);
-        const auto expected = Expected(*s.m_pCurrent, effect.caption);
+        const auto expected = Expected(*s.Current(), effect.caption);
         PictureSrand(7);
-        const CPicture* before = s.m_pCurrent;
+        const CPicture* before = s.Current();
         Click(*dlg, EffectButtonId(effect));
-        ASSERT_NE(s.m_pCurrent, before) << effect.caption;
-        EXPECT_TRUE(SamePicture(*s.m_pCurrent, *expected)) << effect.caption;
+        ASSERT_NE(s.Current(), before) << effect.caption;
+        EXPECT_TRUE(SamePicture(*s.Current(), *expected)) << effect.caption;
     }
 }
 
@@ -96,28 +96,28 @@ TEST_F(EffectsDialogTest, DispatchFollowsTheCaptionWhateverTheId) {
     };
     for (const auto& c : cases) {
         dlg->SetDlgItemText(c.id, QString::fromUtf8(c.caption));
-        const auto expected = Expected(*s.m_pCurrent, c.caption);
+        const auto expected = Expected(*s.Current(), c.caption);
         Click(*dlg, c.id);
-        EXPECT_TRUE(SamePicture(*s.m_pCurrent, *expected)) << c.id << " " << c.caption;
+        EXPECT_TRUE(SamePicture(*s.Current(), *expected)) << c.id << " " << c.caption;
     }
     // A caption of no command does nothing.
     dlg->SetDlgItemText(1202, QStringLiteral("无此命令"));
-    const CPicture* before = s.m_pCurrent;
+    const CPicture* before = s.Current();
     const int cur = s.m_nHistoryCur;
     Click(*dlg, 1202);
-    EXPECT_EQ(s.m_pCurrent, before);
+    EXPECT_EQ(s.Current(), before);
     EXPECT_EQ(s.m_nHistoryCur, cur);
     // "撤销" on another button undoes.
     dlg->SetDlgItemText(1203, QStringLiteral("撤销"));
     Click(*dlg, 1203);
-    EXPECT_NE(s.m_pCurrent, before);
+    EXPECT_NE(s.Current(), before);
     EXPECT_EQ(s.m_nHistoryCur, (cur + 5) % 6);
 }
 
 TEST_F(EffectsDialogTest, SixEffectsAllowFiveUndos) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
-    const auto e1 = Expected(*s.m_pCurrent, "反片");
+    const auto e1 = Expected(*s.Current(), "反片");
     for (int id : {1203, 1207, 1208, 1220, 1209, 1210}) {  // 反片 镜像 翻转 黑白 增加亮度 向左旋转
         Click(*dlg, id);
         EXPECT_EQ(UndoRedo(*dlg), State(true, false)) << id;
@@ -128,19 +128,19 @@ TEST_F(EffectsDialogTest, SixEffectsAllowFiveUndos) {
         EXPECT_EQ(UndoRedo(*dlg), State(undo < 5, true)) << "after undo " << undo;
     }
     // Back at the first effect: the loaded picture's own slot was reused.
-    EXPECT_TRUE(SamePicture(*s.m_pCurrent, *e1));
+    EXPECT_TRUE(SamePicture(*s.Current(), *e1));
     Click(*dlg, 1231);  // disabled: nothing
-    EXPECT_TRUE(SamePicture(*s.m_pCurrent, *e1));
+    EXPECT_TRUE(SamePicture(*s.Current(), *e1));
     for (int redo = 1; redo <= 5; ++redo) Click(*dlg, 1232);
     EXPECT_EQ(UndoRedo(*dlg), State(true, false));
-    EXPECT_EQ(s.m_pCurrent->GetWidth(), 140u);  // the last effect turned it
+    EXPECT_EQ(s.Current()->GetWidth(), 140u);  // the last effect turned it
 }
 
 TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     EXPECT_EQ(UndoRedo(*dlg), State(false, false));
-    const auto loaded = Snapshot(*s.m_pCurrent);
+    const auto loaded = Snapshot(*s.Current());
 
     const struct {
         int id;
@@ -159,26 +159,26 @@ TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
     // Negative twice, undone twice: the loaded picture again.
     Click(*dlg, 1231);
     Click(*dlg, 1231);
-    EXPECT_TRUE(SamePicture(*s.m_pCurrent, *loaded));
+    EXPECT_TRUE(SamePicture(*s.Current(), *loaded));
 
     // A new load empties the ring and disables both.
     Click(*dlg, 1232);
     ClickSlot(*dlg, 0);
     EXPECT_EQ(UndoRedo(*dlg), State(false, false));
-    EXPECT_EQ(s.m_pHistory[0], s.m_pCurrent);
-    for (int i = 1; i < 6; ++i) EXPECT_EQ(s.m_pHistory[i], nullptr) << i;
+    EXPECT_EQ(s.HistorySlot(0), s.Current());
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr) << i;
 }
 
 TEST_F(EffectsDialogTest, AddTextChangesNothingYet) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     Click(*dlg, 1203);
-    const CPicture* current = s.m_pCurrent;
-    CPicture* ring[6];
-    std::copy(std::begin(s.m_pHistory), std::end(s.m_pHistory), ring);
+    const CPicture* current = s.Current();
+    const CPicture* ring[EditingSession::kHistorySize];
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) ring[i] = s.HistorySlot(i);
     Click(*dlg, 1221);  // "添加文字"
-    EXPECT_EQ(s.m_pCurrent, current);
-    EXPECT_TRUE(std::equal(std::begin(ring), std::end(ring), std::begin(s.m_pHistory)));
+    EXPECT_EQ(s.Current(), current);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), ring[i]);
     EXPECT_EQ(UndoRedo(*dlg), State(true, false));
     EXPECT_TRUE(modalRuns.empty());
     EXPECT_TRUE(shell.messages.empty());

@@ -87,7 +87,7 @@ TEST_F(ExportDialogTest, BmpHoldsTheFramedAreaAfterADrag) {
     ASSERT_TRUE(written.IsValid());
     ASSERT_EQ(written.GetWidth(), 128u);
     ASSERT_EQ(written.GetHeight(), 128u);
-    const CPicture& loaded = *dlg->m_session.m_pLoaded;
+    const CPicture& loaded = *dlg->m_session.Loaded();
     int mismatches = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
@@ -191,7 +191,7 @@ TEST_F(ExportDialogTest, PseudoColourPictureIsWrittenAsATrueColourJpeg) {
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 0);
     dlg->ClickDlgButton(1206);  // "伪彩"
-    const CPicture* current = dlg->m_session.m_pCurrent;
+    const CPicture* current = dlg->m_session.Current();
     ASSERT_EQ(current->GetBpp(), 8u);
     ASSERT_FALSE(current->IsGrayScale());
 

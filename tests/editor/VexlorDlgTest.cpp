@@ -66,7 +66,7 @@ TEST_F(EditorTest, FirstStartUsesTheDefaults) {
     // Nothing loaded: "+" and an effect change nothing.
     dlg->SendCommand(1004);
     dlg->SendCommand(1201);
-    EXPECT_EQ(dlg->m_session.m_pCurrent, nullptr);
+    EXPECT_EQ(dlg->m_session.Current(), nullptr);
     EXPECT_EQ(dlg->m_session.m_nZoom, 1);  // "+" still counts, as the canvas rules say
 }
 
@@ -121,7 +121,7 @@ TEST_F(EditorTest, EscapeAndExitDoNotWriteTheSettings) {
 TEST_F(EditorTest, ModalRunEndsThroughTheCloseCell) {
     TemplateDialog::SetModalHook([](TemplateDialog& d) {
         auto& editor = static_cast<CVexlorDlg&>(d);
-        const QPoint cell = QPoint(editor.m_rcClose.left + 5, editor.m_rcClose.top + 5);
+        const QPoint cell = QPoint(editor.CloseCell().left + 5, editor.CloseCell().top + 5);
         Click(&editor, cell);
     });
     CVexlorDlg dlg;
@@ -152,21 +152,22 @@ TEST_F(EditorTest, LoadingStartsTheRingAndDestroyFreesEveryPicture) {
     auto dlg = Start();
     dlg->BeginEditing(SmallPicture());
     EditingSession& s = dlg->m_session;
-    ASSERT_NE(s.m_pCurrent, nullptr);
-    EXPECT_EQ(s.m_pHistory[0], s.m_pCurrent);
-    EXPECT_NE(s.m_pCurrent, s.m_pLoaded);
+    ASSERT_NE(s.Current(), nullptr);
+    EXPECT_EQ(s.HistorySlot(0), s.Current());
+    EXPECT_NE(s.Current(), s.Loaded());
     EXPECT_FALSE(dlg->GetDlgItem(1231)->isEnabled());
     EXPECT_FALSE(dlg->GetDlgItem(1232)->isEnabled());
     dlg->SendCommand(1203);  // "反片"
     EXPECT_TRUE(dlg->GetDlgItem(1231)->isEnabled());
-    s.m_pBorder = new CPicture();
-    s.m_pThumbs[2] = new CPicture();
+    s.SetBorder(std::make_unique<CPicture>());
+    ASSERT_NE(s.Border(), nullptr);
     dlg->DestroyWindow();
-    EXPECT_EQ(s.m_pLoaded, nullptr);
-    EXPECT_EQ(s.m_pCurrent, nullptr);
-    EXPECT_EQ(s.m_pBorder, nullptr);
-    EXPECT_EQ(s.m_pThumbs[2], nullptr);
-    for (CPicture* p : s.m_pHistory) EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(s.Loaded(), nullptr);
+    EXPECT_EQ(s.Current(), nullptr);
+    EXPECT_EQ(s.Border(), nullptr);
+    EXPECT_EQ(s.Preview(), nullptr);
+    for (int i = 0; i < EditingSession::kThumbCount; ++i) EXPECT_EQ(s.Thumb(i), nullptr);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr);
 }
 
 TEST_F(EditorTest, SizeLabelClicksItsRadio) {
@@ -179,12 +180,12 @@ TEST_F(EditorTest, SizeLabelClicksItsRadio) {
 
 TEST_F(EditorTest, CaptionCellsHoverAndAct) {
     auto dlg = Start();
-    const Rect minimize = dlg->m_rcMinimize, about = dlg->m_rcAbout, sponsor = dlg->m_rcSponsor;
+    const Rect minimize = dlg->MinimizeCell(), about = dlg->AboutCell(), sponsor = dlg->SponsorLink();
     ASSERT_FALSE(minimize.IsEmpty());
     ASSERT_FALSE(about.IsEmpty());
     ASSERT_FALSE(sponsor.IsEmpty());
     // All inside the caption band, clear of each other.
-    for (const Rect& r : {dlg->m_rcClose, minimize, about, sponsor}) {
+    for (const Rect& r : {dlg->CloseCell(), minimize, about, sponsor}) {
         EXPECT_GE(r.top, 0);
         EXPECT_LE(r.bottom, kCyCaption + kCyFrame);
     }

@@ -76,8 +76,8 @@ TEST(Fit, LoadedPictureSizes) {
         EditingSession s;
         s.ApplyScreenSize(c.sw, c.sh);
         s.BeginEditing(Blank(c.w, c.h, 8));
-        EXPECT_EQ(s.m_pLoaded->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
-        EXPECT_EQ(s.m_pLoaded->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
+        EXPECT_EQ(s.Loaded()->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
+        EXPECT_EQ(s.Loaded()->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
         EXPECT_EQ(s.m_rcPicture, (PicRect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw,
                                           s.m_rcFrame.top + c.fh}));
     }
@@ -92,8 +92,8 @@ TEST(Session, LoadStartsFreshSession) {
     EXPECT_TRUE(s.m_bLoaded);
     EXPECT_EQ(s.m_nZoom, 100);
     EXPECT_EQ(view.zoomShown, 100);
-    EXPECT_EQ(s.m_pCurrent, s.m_pHistory[0]);
-    EXPECT_NE(s.m_pCurrent, s.m_pLoaded);
+    EXPECT_EQ(s.Current(), s.HistorySlot(0));
+    EXPECT_NE(s.Current(), s.Loaded());
     EXPECT_FALSE(view.undo);
     EXPECT_FALSE(view.redo);
     // A picture that failed to decode is accepted and sits at the frame's corner.
@@ -234,13 +234,13 @@ TEST(Preview, ZoomHundredIsTopLeftOfPicture) {
     original.Copy(*pic);
     s.BeginEditing(std::move(pic));
     s.ComposePreview();
-    ASSERT_NE(s.m_pPreview, nullptr);
-    ASSERT_EQ(s.m_pPreview->GetWidth(), 101u);
-    ASSERT_EQ(s.m_pPreview->GetHeight(), 80u);
+    ASSERT_NE(s.Preview(), nullptr);
+    ASSERT_EQ(s.Preview()->GetWidth(), 101u);
+    ASSERT_EQ(s.Preview()->GetHeight(), 80u);
     // Preview row y (from the bottom) is picture row y + 10 (the top 80 rows).
     for (int y = 0; y < 80; y += 7)
         for (int x = 0; x < 101; x += 5)
-            EXPECT_EQ(s.m_pPreview->GetPixelColor(x, y), original.GetPixelColor(x, y + 10));
+            EXPECT_EQ(s.Preview()->GetPixelColor(x, y), original.GetPixelColor(x, y + 10));
 }
 
 TEST(Preview, ZoomTwoHundredDoublesPixels) {
@@ -257,7 +257,7 @@ TEST(Preview, ZoomTwoHundredDoublesPixels) {
     // The framed area is the top-left 64 x 64 picture pixels, doubled.
     for (int y = 0; y < 128; y += 9)
         for (int x = 0; x < 128; x += 11)
-            EXPECT_EQ(s.m_pPreview->GetPixelColor(x, y), original.GetPixelColor(x / 2, 136 + y / 2));
+            EXPECT_EQ(s.Preview()->GetPixelColor(x, y), original.GetPixelColor(x / 2, 136 + y / 2));
 }
 
 TEST(Preview, BorderLaidOverAtOffsets) {
@@ -274,13 +274,13 @@ TEST(Preview, BorderLaidOverAtOffsets) {
     border->SetPixelIndex(50, 40, 1);
     s.SetBorder(std::move(border));
     s.ComposePreview();
-    EXPECT_EQ(s.m_pPreview->GetPixelColor(0, 0), MakeColor(255, 0, 0));
-    EXPECT_EQ(s.m_pPreview->GetPixelColor(50, 40), MakeColor(255, 0, 0));
-    EXPECT_EQ(s.m_pPreview->GetPixelColor(1, 0), MakeColor(0, 0, 0));
+    EXPECT_EQ(s.Preview()->GetPixelColor(0, 0), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.Preview()->GetPixelColor(50, 40), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.Preview()->GetPixelColor(1, 0), MakeColor(0, 0, 0));
     // A right drag of 10 right and 5 down moves the border with the pointer.
     s.RightButtonDown(PicPoint{300, 300});
     s.MouseMove(PicPoint{310, 305});
     s.ComposePreview();
-    EXPECT_EQ(s.m_pPreview->GetPixelColor(60, 35), MakeColor(255, 0, 0));
-    EXPECT_EQ(s.m_pPreview->GetPixelColor(50, 40), MakeColor(0, 0, 0));
+    EXPECT_EQ(s.Preview()->GetPixelColor(60, 35), MakeColor(255, 0, 0));
+    EXPECT_EQ(s.Preview()->GetPixelColor(50, 40), MakeColor(0, 0, 0));
 }

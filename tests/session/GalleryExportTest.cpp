@@ -91,13 +91,13 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
         EXPECT_EQ(s.PathList().size(), static_cast<size_t>(n));
         EXPECT_FALSE(view.previous);
         EXPECT_EQ(view.next, n == 7) << n;
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.m_pThumbs[i] != nullptr, i < n) << n;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < n) << n;
         if (n == 7) {
             s.NextPage();
             EXPECT_TRUE(view.previous);
             EXPECT_FALSE(view.next);
-            EXPECT_NE(s.m_pThumbs[0], nullptr);
-            EXPECT_EQ(s.m_pThumbs[1], nullptr);
+            EXPECT_NE(s.Thumb(0), nullptr);
+            EXPECT_EQ(s.Thumb(1), nullptr);
             s.PreviousPage();
             EXPECT_EQ(s.m_nPage, 0);
         }
@@ -114,9 +114,9 @@ TEST(Gallery, ThumbnailSizesAndClick) {
     s.ApplyScreenSize(128, 128);
     s.OpenFolder(dir.path);
     for (int i = 0; i < 4; ++i) {
-        ASSERT_NE(s.m_pThumbs[i], nullptr);
+        ASSERT_NE(s.Thumb(i), nullptr);
         const std::string name = s.PathList()[i].substr(dir.path.size());
-        const CPicture& t = *s.m_pThumbs[i];
+        const CPicture& t = *s.Thumb(i);
         if (name == "wide.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100066u);
         if (name == "tall.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 66100u);
         if (name == "small.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100100u);
@@ -149,7 +149,7 @@ TEST(Gallery, CancelledPickerKeepsFolder) {
     s.OpenFolder("");
     EXPECT_EQ(s.m_strFolder, dir.path);
     EXPECT_EQ(s.PathList().size(), 1u);
-    EXPECT_NE(s.m_pThumbs[0], nullptr);
+    EXPECT_NE(s.Thumb(0), nullptr);
 }
 
 TEST(Export, ByExtensionWithMendedFailures) {
@@ -207,7 +207,7 @@ TEST(Export, PseudoColourPreviewBecomesTrueColourJpeg) {
         p.GrayScale();
         p.HuePalette(1.0f);
     });
-    ASSERT_EQ(s.m_pCurrent->GetBpp(), 8u);
+    ASSERT_EQ(s.Current()->GetBpp(), 8u);
     EditingSession::ExportResult r = s.ExportWallpaper(dir.path + "p.jpg", "jpg");
     ASSERT_TRUE(r.written) << r.message;
     CPicture back;

@@ -17,7 +17,8 @@ void Tag(EditingSession& s, int tag) {
 
 std::string Slots(const EditingSession& s) {
     std::string out;
-    for (CPicture* p : s.m_pHistory) {
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) {
+        const CPicture* p = s.HistorySlot(i);
         if (!out.empty()) out += ",";
         out += p ? (p->GetJpegQuality() == 90 ? "L" : "E" + std::to_string(p->GetJpegQuality()))
                  : "-";
@@ -58,7 +59,7 @@ TEST(History, WorkedSequence) {
             s.Undo();
             ++undos;
         }
-        EXPECT_EQ(s.m_pCurrent->GetJpegQuality(), 1);
+        EXPECT_EQ(s.Current()->GetJpegQuality(), 1);
         while (s.m_nHistoryCur != cur) s.Redo();
     }
     EXPECT_EQ(undos, 5);
@@ -66,7 +67,7 @@ TEST(History, WorkedSequence) {
     s.Undo();
     s.Undo();
     EXPECT_EQ(s.m_nHistoryCur, 4);
-    EXPECT_EQ(s.m_pCurrent->GetJpegQuality(), 4);
+    EXPECT_EQ(s.Current()->GetJpegQuality(), 4);
     EXPECT_TRUE(s.CanRedo());
 
     Tag(s, 7);  // Q: loses E5, E6 and E1
@@ -79,23 +80,23 @@ TEST(History, WorkedSequence) {
         ++undos;
     }
     EXPECT_EQ(undos, 3);
-    EXPECT_EQ(s.m_pCurrent->GetJpegQuality(), 2);
+    EXPECT_EQ(s.Current()->GetJpegQuality(), 2);
 }
 
 TEST(History, NegativeTwiceUndoRedo) {
     EditingSession s;
     s.ApplyScreenSize(128, 128);
     s.BeginEditing(Small());
-    const uint8_t before = s.m_pCurrent->GetRow(0)[0];
+    const uint8_t before = s.Current()->GetRow(0)[0];
     s.ApplyEffect([](CPicture& p) { p.Negative(); });
     s.ApplyEffect([](CPicture& p) { p.Negative(); });
     s.Undo();
     s.Undo();
-    EXPECT_EQ(s.m_pCurrent->GetRow(0)[0], before);
+    EXPECT_EQ(s.Current()->GetRow(0)[0], before);
     EXPECT_FALSE(s.CanUndo());
     s.Redo();
     s.Redo();
-    EXPECT_EQ(s.m_pCurrent->GetRow(0)[0], before);
+    EXPECT_EQ(s.Current()->GetRow(0)[0], before);
     EXPECT_EQ(s.m_nHistoryCur, 2);
     EXPECT_FALSE(s.CanRedo());
 }
@@ -103,7 +104,7 @@ TEST(History, NegativeTwiceUndoRedo) {
 TEST(History, NothingLoadedIgnoresEffects) {
     EditingSession s;
     EXPECT_FALSE(s.ApplyEffect([](CPicture& p) { p.Negative(); }));
-    EXPECT_EQ(s.m_pCurrent, nullptr);
+    EXPECT_EQ(s.Current(), nullptr);
     EXPECT_FALSE(s.CanUndo());
     EXPECT_FALSE(s.CanRedo());
 }

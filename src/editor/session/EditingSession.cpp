@@ -7,11 +7,13 @@ EditingSession::EditingSession() {
     for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = PicRect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 
-EditingSession::~EditingSession() {
+EditingSession::~EditingSession() = default;
+
+void EditingSession::FreePictures() {
     FreeThumbnails();
-    delete m_pLoaded;
-    delete m_pPreview;
-    delete m_pBorder;
+    m_pLoaded.reset();
+    m_pPreview.reset();
+    m_pBorder.reset();
     ClearHistory();
 }
 
@@ -46,17 +48,16 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
 
 void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_bLoaded = true;
-    delete m_pLoaded;
-    m_pLoaded = nullptr;
+    m_pLoaded.reset();
     m_nZoom = 100;
     m_view->ShowZoom(m_nZoom);
-    m_pLoaded = decoded ? decoded.release() : new CPicture();
+    m_pLoaded = decoded ? std::move(decoded) : std::make_unique<CPicture>();
     FitLoadedPicture();
     ClearHistory();
-    m_pCurrent = new CPicture();
-    m_pCurrent->Copy(*m_pLoaded, true, true, true);
+    m_pHistory[0] = std::make_unique<CPicture>();
+    m_pHistory[0]->Copy(*m_pLoaded, true, true, true);
+    m_pCurrent = m_pHistory[0].get();
     m_nHistoryCur = m_nHistoryTop = 0;
-    m_pHistory[0] = m_pCurrent;
     Invalidate(m_rcFrame);
     UpdateUndoRedoButtons();
 }
@@ -102,7 +103,6 @@ void EditingSession::FitLoadedPicture() {
 }
 
 void EditingSession::SetBorder(std::unique_ptr<CPicture> border) {
-    delete m_pBorder;
-    m_pBorder = border.release();
+    m_pBorder = std::move(border);
     Invalidate(m_rcFrame);
 }

@@ -86,26 +86,32 @@ public:
     // The framed rectangle in picture pixels (left, top, right, bottom; rows
     // from the top), as ComposePreview crops it. False when the zoom is 0.
     bool FramedRect(PicRect* out) const;
+    // A copy of the current picture cropped to the framed rectangle and
+    // resampled to width x height by nearest pixel: the preview before its
+    // decoration (at the screen size) and the text tool's background (at the
+    // frame's size). An empty picture when nothing is loaded.
+    std::unique_ptr<CPicture> FramedCopy(int32_t width, int32_t height) const;
 
     // ---- undo ring -------------------------------------------------------
-    void PushHistory(CPicture* picture);
+    void PushHistory(std::unique_ptr<CPicture> picture);
     void ClearHistory();
     bool CanUndo() const;
     bool CanRedo() const;
     void Undo();
     void Redo();
     void UpdateUndoRedoButtons();
-    // Copies the current picture, applies `effect` to the copy and pushes it.
+    // Makes `picture` the current picture as one undo step: pushes it into
+    // the ring (which owns it from then on) and repaints the frame.
+    void CommitPicture(std::unique_ptr<CPicture> picture);
+    // Copies the current picture, applies `effect` to the copy and commits it.
     // Nothing happens while no picture is loaded.
     template <typename Effect>
     bool ApplyEffect(Effect&& effect) {
         if (!m_bLoaded) return false;
-        auto* copy = new CPicture();
+        auto copy = std::make_unique<CPicture>();
         copy->Copy(*m_pCurrent, true, true, true);
         effect(*copy);
-        PushHistory(copy);
-        m_pCurrent = copy;
-        Invalidate(m_rcFrame);
+        CommitPicture(std::move(copy));
         return true;
     }
 
@@ -140,8 +146,19 @@ public:
     // `defaultExtension` ("jpg" or "bmp", from the chosen filter).
     ExportResult ExportWallpaper(const std::string& path, const std::string& defaultExtension);
 
+    // Releases every picture: thumbnails, loaded, preview, border and ring.
+    void FreePictures();
+
+    // ---- the pictures, read-only: the session owns them ------------------
+    const CPicture* Thumb(int slot) const { return m_pThumbs[slot].get(); }
+    const CPicture* Loaded() const { return m_pLoaded.get(); }
+    // Always the picture of ring slot m_nHistoryCur (null before a load).
+    const CPicture* Current() const { return m_pCurrent; }
+    const CPicture* Preview() const { return m_pPreview.get(); }
+    const CPicture* Border() const { return m_pBorder.get(); }
+    const CPicture* HistorySlot(int slot) const { return m_pHistory[slot].get(); }
+
     // ---- fields, named as the editor's -----------------------------------
-    CPicture* m_pThumbs[kThumbCount] = {};
     PicRect m_rcThumbs[kThumbCount];
     std::string m_strFolder;
     int m_nPage = 0;
@@ -151,11 +168,6 @@ public:
     int32_t m_nScreenHeight = 0;
     int m_nZoom = 0;
     int m_nSizeId = 1101;
-    CPicture* m_pLoaded = nullptr;
-    CPicture* m_pCurrent = nullptr;  // always the picture of ring slot m_nHistoryCur
-    CPicture* m_pPreview = nullptr;
-    CPicture* m_pBorder = nullptr;
-    CPicture* m_pHistory[kHistorySize] = {};
     int m_nHistoryCur = 0;
     int m_nHistoryTop = 0;
     PicPoint m_ptLast;
@@ -168,6 +180,14 @@ public:
 
 private:
     void Invalidate(const PicRect& r) { m_view->Invalidate(r); }
+
+    std::unique_ptr<CPicture> m_pThumbs[kThumbCount];
+    std::unique_ptr<CPicture> m_pLoaded;
+    CPicture* m_pCurrent = nullptr;  // not owned: the ring's slot m_nHistoryCur holds it
+    std::unique_ptr<CPicture> m_pPreview;
+    std::unique_ptr<CPicture> m_pBorder;
+    std::unique_ptr<CPicture> m_pHistory[kHistorySize];
+
     void ClampToFrame(PicRect& r) const;
     void FreeThumbnails();
 

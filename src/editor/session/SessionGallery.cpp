@@ -13,10 +13,7 @@ bool InStripArea(PicPoint p) {
 }  // namespace
 
 void EditingSession::FreeThumbnails() {
-    for (CPicture*& thumb : m_pThumbs) {
-        delete thumb;
-        thumb = nullptr;
-    }
+    for (auto& thumb : m_pThumbs) thumb.reset();
 }
 
 void EditingSession::OpenFolder(const std::string& folder) {
@@ -37,7 +34,7 @@ void EditingSession::FillThumbnails() {
     FreeThumbnails();
     const size_t first = static_cast<size_t>(kThumbCount) * static_cast<size_t>(m_nPage);
     for (size_t k = first; k < m_paths.size() && k < first + kThumbCount; ++k)
-        m_pThumbs[k - first] = MakeThumbnail(m_paths[k]).release();
+        m_pThumbs[k - first] = MakeThumbnail(m_paths[k]);
     Invalidate(kStripArea);
 }
 

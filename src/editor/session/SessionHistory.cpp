@@ -1,26 +1,22 @@
 // The undo ring: six slots, the current picture always in slot m_nHistoryCur.
 #include "editor/session/EditingSession.h"
 
-void EditingSession::PushHistory(CPicture* picture) {
+void EditingSession::PushHistory(std::unique_ptr<CPicture> picture) {
     const int newTop = (m_nHistoryTop + 1) % kHistorySize;
     // Discards every redo step and the slot after the old newest one; with
     // redo pending that costs the oldest undo step as well.
     int i = m_nHistoryCur;
     do {
         i = (i + 1) % kHistorySize;
-        delete m_pHistory[i];
-        m_pHistory[i] = nullptr;
+        m_pHistory[i].reset();
     } while (i != newTop);
     m_nHistoryCur = (m_nHistoryCur + 1) % kHistorySize;
     m_nHistoryTop = m_nHistoryCur;
-    m_pHistory[m_nHistoryCur] = picture;
+    m_pHistory[m_nHistoryCur] = std::move(picture);
 }
 
 void EditingSession::ClearHistory() {
-    for (CPicture*& slot : m_pHistory) {
-        delete slot;
-        slot = nullptr;
-    }
+    for (auto& slot : m_pHistory) slot.reset();
     m_pCurrent = nullptr;
 }
 
@@ -37,14 +33,21 @@ bool EditingSession::CanRedo() const {
 void EditingSession::Undo() {
     if (!CanUndo()) return;
     m_nHistoryCur = (m_nHistoryCur + kHistorySize - 1) % kHistorySize;
-    m_pCurrent = m_pHistory[m_nHistoryCur];
+    m_pCurrent = m_pHistory[m_nHistoryCur].get();
     Invalidate(m_rcFrame);
 }
 
 void EditingSession::Redo() {
     if (!CanRedo()) return;
     m_nHistoryCur = (m_nHistoryCur + 1) % kHistorySize;
-    m_pCurrent = m_pHistory[m_nHistoryCur];
+    m_pCurrent = m_pHistory[m_nHistoryCur].get();
+    Invalidate(m_rcFrame);
+}
+
+void EditingSession::CommitPicture(std::unique_ptr<CPicture> picture) {
+    CPicture* committed = picture.get();
+    PushHistory(std::move(picture));
+    m_pCurrent = committed;
     Invalidate(m_rcFrame);
 }
 

@@ -30,15 +30,20 @@ bool EditingSession::FramedRect(PicRect* out) const {
     return true;
 }
 
+std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t height) const {
+    auto framed = std::make_unique<CPicture>();
+    if (!m_pCurrent) return framed;
+    framed->Copy(*m_pCurrent, true, true, true);
+    PicRect area;
+    if (FramedRect(&area)) framed->Crop(area.left, area.top, area.right, area.bottom);
+    framed->Resample(width, height, 1);
+    return framed;
+}
+
 void EditingSession::ComposePreview() {
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pPreview.reset();
     if (!m_pCurrent) return;
-    auto* preview = new CPicture();
-    preview->Copy(*m_pCurrent, true, true, true);
-    PicRect framed;
-    if (FramedRect(&framed)) preview->Crop(framed.left, framed.top, framed.right, framed.bottom);
-    preview->Resample(m_nScreenWidth, m_nScreenHeight, 1);
+    auto preview = FramedCopy(m_nScreenWidth, m_nScreenHeight);
     if (m_pBorder) preview->Mix(*m_pBorder, 9, m_nBorderOffsetX, m_nBorderOffsetY, false);
-    m_pPreview = preview;
+    m_pPreview = std::move(preview);
 }
