@@ -2,30 +2,16 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPen>
 #include <QPolygon>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Fonts.h"
 #include "platform/QtGeometry.h"
 
 namespace {
-
-// Windows face names the templates and the text tool use, and the installed
-// faces that stand in for them here.
-QStringList SubstitutesFor(const QString& face) {
-    static const QHash<QString, QStringList> table = {
-        {QStringLiteral("宋体"), {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN")}},
-        {QStringLiteral("SimSun"), {QStringLiteral("AR PL UMing CN")}},
-        {QStringLiteral("新宋体"), {QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN")}},
-        {QStringLiteral("黑体"), {QStringLiteral("SimHei"), QStringLiteral("WenQuanYi Zen Hei")}},
-        {QStringLiteral("SimHei"), {QStringLiteral("WenQuanYi Zen Hei")}},
-        {QStringLiteral("MS Shell Dlg"), {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}},
-    };
-    return table.value(face);
-}
 
 void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
     if (!clip.Contains(x, y)) return;
@@ -33,63 +19,6 @@ void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
 }
 
 }  // namespace
-
-LogFont DefaultLogFont() {
-    LogFont lf;
-    lf.height = kDefaultFontHeight;
-    return lf;
-}
-
-QStringList FallbackFamilies(bool fixedPitch) {
-    if (fixedPitch)
-        return {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-                QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
-    return {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei"),
-            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"),
-            QStringLiteral("DejaVu Sans")};
-}
-
-QFont MakeFont(const LogFont& lf) {
-    QFont font;
-    QStringList families;
-    if (!lf.faceName.isEmpty()) {
-        families << lf.faceName;
-        families << SubstitutesFor(lf.faceName);
-    }
-    families << FallbackFamilies(lf.fixedPitch);
-    families.removeDuplicates();
-    font.setFamilies(families);
-    if (lf.fixedPitch) {
-        font.setFixedPitch(true);
-        font.setStyleHint(QFont::Monospace);
-    }
-    font.setWeight(QFont::Weight(std::clamp(lf.weight <= 0 ? 400 : lf.weight, 1, 1000)));
-    font.setItalic(lf.italic);
-    font.setUnderline(lf.underline);
-    font.setStrikeOut(lf.strikeOut);
-
-    int h = lf.height == 0 ? kDefaultFontHeight : lf.height;
-    if (h < 0) {
-        font.setPixelSize(std::max(1, -h));
-    } else {
-        // A positive height is the whole cell, not the em: find the largest
-        // pixel size whose ascent + descent still fits in it.
-        auto cell = [&font](int px) {
-            font.setPixelSize(px);
-            return QFontMetricsF(font).height();
-        };
-        const double atH = cell(h);
-        int px = std::max(1, static_cast<int>(std::floor(h * h / std::max(1.0, atH))));
-        while (px > 1 && cell(px) > h) --px;
-        while (cell(px + 1) <= h) ++px;
-        font.setPixelSize(px);
-    }
-    if (lf.width > 0) {
-        const double avg = QFontMetricsF(font).averageCharWidth();
-        if (avg > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(lf.width * 100.0 / avg)), 1, 4000));
-    }
-    return font;
-}
 
 Surface::Surface(int width, int height) {
     if (width > 0 && height > 0 && int64_t(width) * height <= int64_t(1) << 28) {

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "image/DrawDevice.h"
+#include "platform/Fonts.h"
 #include "platform/Geometry.h"
 
 // Text format flags of DrawText, with the platform's values.
@@ -37,36 +38,6 @@ enum DrawTextFlag : unsigned {
     DT_NOPREFIX = 0x0800,
     DT_END_ELLIPSIS = 0x8000,
 };
-
-// A font description as the platform's logical fonts give it.
-//   height > 0: the character cell height (ascent + descent, internal
-//               leading included); < 0: the em height; 0: the default height.
-//   escapement: tenths of a degree, counter-clockwise on screen.
-struct LogFont {
-    int height = 0;
-    int width = 0;  // 0: the face's own proportions
-    int escapement = 0;
-    int orientation = 0;
-    int weight = 400;  // 400 normal, 700 bold
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-    bool fixedPitch = false;  // ask for a monospaced face when the face is unknown
-    QString faceName;         // empty: the default face
-};
-
-// Height a LogFont with height 0 gets, and the surface's default font (the
-// font a fresh surface draws with; the text tool copies its other attributes).
-constexpr int kDefaultFontHeight = 16;
-LogFont DefaultLogFont();
-
-// The QFont for a logical font, sized by the cell-height rule: for height h > 0
-// the largest pixel size whose QFontMetricsF::height() does not exceed h.
-// Escapement is not part of a QFont; the drawing functions rotate for it.
-QFont MakeFont(const LogFont& lf);
-
-// Face families tried, in order, when a face is missing (CJK-capable faces).
-QStringList FallbackFamilies(bool fixedPitch);
 
 inline QColor ColorRefToQColor(uint32_t c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

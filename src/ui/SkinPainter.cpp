@@ -1,5 +1,7 @@
 #include "ui/SkinPainter.h"
 
+#include "platform/Fonts.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -65,15 +67,7 @@ QFont FontForCellHeight(const QString& family, int cellHeight)
 {
     QFont font(family);
     font.setStyleStrategy(QFont::PreferDefault);
-    int best = 1;
-    for (int px = 1; px <= cellHeight * 2; ++px) {
-        font.setPixelSize(px);
-        if (QFontMetricsF(font).height() <= cellHeight + 0.01)
-            best = px;
-        else
-            break;
-    }
-    font.setPixelSize(best);
+    font.setPixelSize(PixelSizeForCellHeight(font, cellHeight));
     return font;
 }
 
