@@ -98,13 +98,13 @@ void BM_CanvasDragStepComposeOnly(benchmark::State& state) {
     EditingSession session;
     session.ApplyScreenSize(352, 416);
     session.BeginEditing(bench::MakeBenchPicture(1066, 800, 24));
-    const PicRect frame = session.m_rcFrame;
+    const Rect frame = session.m_rcFrame;
     // Start with the picture away from the frame's edges, so that steps both
     // ways are real moves and not clamped.
-    const PicPoint grab{frame.left + 10, frame.top + 10};
+    const Point grab{frame.left + 10, frame.top + 10};
     session.LeftButtonDown(grab);
-    session.MouseMove(PicPoint{grab.x - 300, grab.y - 200});
-    PicPoint at{grab.x - 300, grab.y - 200};
+    session.MouseMove(Point{grab.x - 300, grab.y - 200});
+    Point at{grab.x - 300, grab.y - 200};
     int step = 1;
     for (auto _ : state) {
         at.x += step;

@@ -28,16 +28,16 @@ constexpr int kClientHeight = 512;
 // moved away from the frame's edges so that steps both ways really move it.
 struct DragFixture {
     EditingSession session;
-    PicPoint at;
+    Point at;
     int step = 1;
 
     DragFixture() {
         session.ApplyScreenSize(352, 416);
         session.BeginEditing(bench::MakeBenchPicture(1066, 800, 24));
-        const PicRect frame = session.m_rcFrame;
-        const PicPoint grab{frame.left + 10, frame.top + 10};
+        const Rect frame = session.m_rcFrame;
+        const Point grab{frame.left + 10, frame.top + 10};
         session.LeftButtonDown(grab);
-        at = PicPoint{grab.x - 300, grab.y - 200};
+        at = Point{grab.x - 300, grab.y - 200};
         session.MouseMove(at);
     }
     void Step() {
@@ -72,11 +72,11 @@ void BM_CanvasPaintDuringDrag(benchmark::State& state) {
         Surface mem(kClientWidth, kClientHeight);
         mem.FillSolidRect(Rect(0, 0, kClientWidth, kClientHeight), QColor(80, 80, 80));
         for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-            const Rect slot = Rect::FromPicRect(s.m_rcThumbs[i]);
+            const Rect slot = s.m_rcThumbs[i];
             mem.FillSolidRect(slot, QColor(60, 60, 60));
             if (i == s.m_nHotThumb) mem.FrameRect(slot, QColor(255, 0, 0));
         }
-        mem.FrameRect(Rect::FromPicRect(s.m_rcFrame), QColor(103, 103, 103));
+        mem.FrameRect(s.m_rcFrame, QColor(103, 103, 103));
         s.ComposePreview();
         if (s.Preview()) s.Preview()->Draw(&mem, s.m_rcFrame);
         benchmark::DoNotOptimize(mem.Image().constBits());

@@ -35,7 +35,6 @@ const QColor kSlotColour(60, 60, 60);
 const QColor kHotSlotColour(255, 0, 0);
 const QColor kFrameOutlineColour(103, 103, 103);
 
-PicPoint ToPicPoint(Point p) { return PicPoint{p.x, p.y}; }
 // Paths are bytes on Linux; the shell hands us text.
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -96,7 +95,7 @@ bool CVexlorDlg::OnInitDialog() {
     LimitText(1013, 4);
     SetDlgItemText(1375, weblinks::HomePageAddress());
     // The editing area is where the template puts group box 1055.
-    m_session.SetEditingArea(GetDlgItemRect(1055).ToPicRect());
+    m_session.SetEditingArea(GetDlgItemRect(1055));
 
     m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
     m_session.m_nHotThumb = 1;
@@ -140,7 +139,7 @@ void CVexlorDlg::SaveSettings() {
 
 // ---- the session's view --------------------------------------------------------------
 
-void CVexlorDlg::Invalidate(const PicRect& area) { InvalidateRect(Rect::FromPicRect(area)); }
+void CVexlorDlg::Invalidate(const Rect& area) { InvalidateRect(area); }
 
 void CVexlorDlg::ShowZoom(int zoom) { SetDlgItemInt(1013, zoom); }
 
@@ -173,11 +172,10 @@ void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
 void CVexlorDlg::ApplyScreenSize(int id) {
     m_session.m_nSizeId = id;
-    const QString caption = GetDlgItemText(id);
-    if (caption == QStringLiteral("自定义")) return;
-    int32_t w = 0, h = 0;
-    if (!ParseScreenSizeCaption(caption.toUtf8().constData(), &w, &h)) return;
-    m_session.ApplyScreenSize(w, h);
+    // The custom-size radio (hidden) has no preset and changes nothing else.
+    const ScreenSizePreset* preset = FindScreenSize(id);
+    if (!preset) return;
+    m_session.ApplyScreenSize(preset->width, preset->height);
     if (m_cbBorder) {
         m_cbBorder->ClearItems();
         FillBorderList();
@@ -251,7 +249,7 @@ void CVexlorDlg::OnBorderSelect() {
             if (!folder.empty()) m_session.SetBorder(LoadBuiltInBorder(data, folder));
         }
     }
-    InvalidateRect(Rect::FromPicRect(m_session.m_rcFrame));
+    InvalidateRect(m_session.m_rcFrame);
 }
 
 void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
@@ -265,7 +263,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
     mem.FillSolidRect(client, skin::ClientColour());
 
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-        const Rect slot = Rect::FromPicRect(m_session.m_rcThumbs[i]);
+        const Rect slot = m_session.m_rcThumbs[i];
         mem.FillSolidRect(slot, kSlotColour);
         if (const CPicture* thumb = m_session.Thumb(i)) {
             const int tw = static_cast<int>(thumb->GetWidth());
@@ -276,32 +274,32 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
         if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
     }
 
-    const Rect frame = Rect::FromPicRect(m_session.m_rcFrame);
+    const Rect frame = m_session.m_rcFrame;
     mem.FrameRect(frame, kFrameOutlineColour);
     m_session.ComposePreview();
-    if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame.ToPicRect());
+    if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame);
     dc.BitBlt(0, 0, mem);
 }
 
 // ---- mouse -------------------------------------------------------------------------
 
-void CVexlorDlg::OnLButtonDown(unsigned, Point point) { m_session.LeftButtonDown(ToPicPoint(point)); }
+void CVexlorDlg::OnLButtonDown(unsigned, Point point) { m_session.LeftButtonDown(point); }
 
 void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
-    m_session.SelectThumbnail(ToPicPoint(point));
+    m_session.SelectThumbnail(point);
     m_session.EndDrags();
     // The home-page label takes no mouse input: the release reaches us.
     if (GetDlgItemRect(1375).Contains(point)) OpenHomePage();
 }
 
-void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(ToPicPoint(point)); }
+void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(point); }
 
 void CVexlorDlg::OnRButtonUp(unsigned, Point) { m_session.EndDrags(); }
 
-void CVexlorDlg::OnMouseMove(unsigned, Point point) { m_session.MouseMove(ToPicPoint(point)); }
+void CVexlorDlg::OnMouseMove(unsigned, Point point) { m_session.MouseMove(point); }
 
 bool CVexlorDlg::OnMouseWheel(unsigned, int delta, Point screenPoint) {
-    m_session.MouseWheel(ToPicPoint(ScreenToClient(screenPoint)), delta);
+    m_session.MouseWheel(ScreenToClient(screenPoint), delta);
     return true;
 }
 

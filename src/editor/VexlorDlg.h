@@ -51,7 +51,7 @@ public:
     void FillBorderList();
 
     // ---- SessionView -----------------------------------------------------------
-    void Invalidate(const PicRect& area) override;
+    void Invalidate(const Rect& area) override;
     void ShowZoom(int zoom) override;
     void EnableUndoRedo(bool undo, bool redo) override;
     void EnablePageButtons(bool previous, bool next) override;

@@ -129,7 +129,7 @@ public:
     // ---- drawing ---------------------------------------------------------
     bool Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1,
               bool smooth = false) const;
-    bool Draw(DrawDevice* device, const PicRect& rect, bool smooth = false) const;
+    bool Draw(DrawDevice* device, const Rect& rect, bool smooth = false) const;
 
     // ---- files -----------------------------------------------------------
     bool Load(const char* path, uint32_t type);

@@ -6,7 +6,7 @@
 
 #include "image/Picture.h"
 
-bool CPicture::Draw(DrawDevice* device, const PicRect& rect, bool smooth) const {
+bool CPicture::Draw(DrawDevice* device, const Rect& rect, bool smooth) const {
     return Draw(device, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, smooth);
 }
 
@@ -18,8 +18,8 @@ bool CPicture::Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx, int32_
     if (cx < 0) cx = static_cast<int32_t>(width);
     if (cy < 0) cy = static_cast<int32_t>(height);
 
-    const PicRect clip = device->ClipBox();
-    PicRect area;
+    const Rect clip = device->ClipBox();
+    Rect area;
     area.left = std::max<int64_t>(x, clip.left);
     area.top = std::max<int64_t>(y, clip.top);
     area.right = static_cast<int32_t>(std::min<int64_t>(int64_t(x) + cx, clip.right));

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "image/Geometry.h"
+
 // A picture colour: four bytes in the order blue, green, red, reserved.
 // The reserved byte carries opacity where a picture has an alpha channel or
 // an alpha palette, and is 0 otherwise.
@@ -48,21 +50,6 @@ enum PictureFormat : uint32_t {
 };
 
 // A rectangle in pixels: left and top included, right and bottom excluded.
-struct PicRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-    bool IsEmpty() const { return right <= left || bottom <= top; }
-};
-
-inline bool operator==(const PicRect& a, const PicRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline bool operator!=(const PicRect& a, const PicRect& b) { return !(a == b); }
-
 // The 40-byte bitmap information header exactly as it sits at the start of
 // a picture's pixel block (little-endian on every machine we build for).
 struct DibHeader {

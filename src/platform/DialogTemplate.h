@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "image/Geometry.h"
 
 // Control ids with a meaning of their own.
 constexpr int IDC_STATIC = -1;

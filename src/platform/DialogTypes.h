@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/DialogTemplate.h"
-#include "platform/Geometry.h"
+#include "image/Geometry.h"
 #include "platform/Surface.h"
 
 class QWidget;

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QRect>
 
-#include "platform/Geometry.h"
+#include "image/Geometry.h"
 
 inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 inline Rect FromQRect(const QRect& r) { return Rect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height()); }

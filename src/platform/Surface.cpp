@@ -63,11 +63,11 @@ void Surface::EndPainting() {
 
 // ---- DrawDevice --------------------------------------------------------------
 
-PicRect Surface::ClipBox() const { return m_clip.ToPicRect(); }
+Rect Surface::ClipBox() const { return m_clip; }
 
-void Surface::ReadPixels(const PicRect& area, uint8_t* bgr) const {
-    const Rect a = Rect::FromPicRect(area).Intersected(Bounds());
-    if (a.IsEmpty() || a != Rect::FromPicRect(area)) {
+void Surface::ReadPixels(const Rect& area, uint8_t* bgr) const {
+    const Rect a = area.Intersected(Bounds());
+    if (a.IsEmpty() || a != area) {
         // Parts outside the surface read as black.
         std::fill(bgr, bgr + size_t(area.Width()) * std::max(0, area.Height()) * 3, uint8_t(0));
         if (a.IsEmpty()) return;
@@ -84,8 +84,8 @@ void Surface::ReadPixels(const PicRect& area, uint8_t* bgr) const {
     }
 }
 
-void Surface::PutPixels(const PicRect& area, const uint8_t* bgr) {
-    const Rect a = Rect::FromPicRect(area).Intersected(m_clip);
+void Surface::PutPixels(const Rect& area, const uint8_t* bgr) {
+    const Rect a = area.Intersected(m_clip);
     if (a.IsEmpty()) return;
     EndPainting();
     for (int y = a.top; y < a.bottom; ++y) {

@@ -21,7 +21,7 @@
 
 #include "image/DrawDevice.h"
 #include "platform/Fonts.h"
-#include "platform/Geometry.h"
+#include "image/Geometry.h"
 
 // Text format flags of DrawText, with the platform's values.
 enum DrawTextFlag : unsigned {
@@ -65,9 +65,9 @@ public:
     const QImage& Image();
 
     // ---- DrawDevice -------------------------------------------------------
-    PicRect ClipBox() const override;
-    void ReadPixels(const PicRect& area, uint8_t* bgr) const override;
-    void PutPixels(const PicRect& area, const uint8_t* bgr) override;
+    Rect ClipBox() const override;
+    void ReadPixels(const Rect& area, uint8_t* bgr) const override;
+    void PutPixels(const Rect& area, const uint8_t* bgr) override;
 
     // ---- clipping ---------------------------------------------------------
     // Narrows the clipping box to its intersection with `r`; ResetClip

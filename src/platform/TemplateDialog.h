@@ -34,7 +34,7 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/DialogTypes.h"
-#include "platform/Geometry.h"
+#include "image/Geometry.h"
 #include "platform/Surface.h"
 
 class QButtonGroup;

@@ -42,8 +42,8 @@ TEST(Wallpaper, MatchesTheSessionSequence) {
     s.ApplyEffect([](CPicture& p) { p.Negative(); });
     s.ApplyEffect([](CPicture& p) { p.Mirror(); });
     s.SetZoom(120);
-    s.LeftButtonDown(PicPoint{s.m_rcFrame.left, s.m_rcFrame.top});
-    s.MouseMove(PicPoint{s.m_rcFrame.left - 30, s.m_rcFrame.top - 20});
+    s.LeftButtonDown(Point{s.m_rcFrame.left, s.m_rcFrame.top});
+    s.MouseMove(Point{s.m_rcFrame.left - 30, s.m_rcFrame.top - 20});
     s.EndDrags();
     s.ComposePreview();
 
@@ -111,8 +111,8 @@ TEST(Wallpaper, BorderFileAndRightDrag) {
     auto b = std::make_unique<CPicture>(dir.File("border.bmp").c_str(), kFormatGif);
     ASSERT_TRUE(b->IsValid());
     s.SetBorder(std::move(b));
-    s.RightButtonDown(PicPoint{s.m_rcFrame.left, s.m_rcFrame.top});
-    s.MouseMove(PicPoint{s.m_rcFrame.left + 10, s.m_rcFrame.top + 5});
+    s.RightButtonDown(Point{s.m_rcFrame.left, s.m_rcFrame.top});
+    s.MouseMove(Point{s.m_rcFrame.left + 10, s.m_rcFrame.top + 5});
     s.EndDrags();
     EXPECT_EQ(s.m_nBorderOffsetX, -10);
     EXPECT_EQ(s.m_nBorderOffsetY, 5);

@@ -11,13 +11,13 @@ using namespace editortest;
 
 namespace {
 
-constexpr PicRect kFrame128{282, 243, 410, 371};
+constexpr Rect kFrame128{282, 243, 410, 371};
 
-bool SameRect(const PicRect& a, const PicRect& b) {
+bool SameRect(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-std::string Show(const PicRect& r) {
+std::string Show(const Rect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
 }
@@ -229,11 +229,11 @@ TEST_F(CanvasDialogTest, LeftDragInsideTheFrameMovesThePictureAndKeepsTheFrameCo
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     ASSERT_TRUE(SameRect(s.m_rcFrame, kFrame128));
-    ASSERT_TRUE(SameRect(s.m_rcPicture, PicRect{282, 243, 582, 443})) << Show(s.m_rcPicture);
+    ASSERT_TRUE(SameRect(s.m_rcPicture, Rect{282, 243, 582, 443})) << Show(s.m_rcPicture);
 
     const struct {
         QPoint from, to;
-        PicRect expected;
+        Rect expected;
         const char* what;
     } steps[] = {
         {{300, 260}, {250, 230}, {232, 213, 532, 413}, "up and left, inside the limits"},
@@ -249,14 +249,14 @@ TEST_F(CanvasDialogTest, LeftDragInsideTheFrameMovesThePictureAndKeepsTheFrameCo
 
     // The release ended the drag: moving with the button held does nothing.
     SendMouse(dlg->ClientWidget(), QEvent::MouseMove, QPoint(350, 300), Qt::NoButton, Qt::LeftButton);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, PicRect{110, 171, 410, 371})) << Show(s.m_rcPicture);
+    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect{110, 171, 410, 371})) << Show(s.m_rcPicture);
 
     // A drag of several steps follows the pointer from step to step.
     QWidget* client = dlg->ClientWidget();
     SendMouse(client, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
     for (int x = 301; x <= 320; ++x) SendMouse(client, QEvent::MouseMove, QPoint(x, 300), Qt::NoButton, Qt::LeftButton);
     SendMouse(client, QEvent::MouseButtonRelease, QPoint(320, 300), Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, PicRect{130, 171, 430, 371})) << Show(s.m_rcPicture);
+    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect{130, 171, 430, 371})) << Show(s.m_rcPicture);
 }
 
 TEST_F(CanvasDialogTest, WheelButtonsAndTypedPercentageChangeTheZoom) {
@@ -315,7 +315,7 @@ TEST_F(CanvasDialogTest, RadioAndLabelClicksSetTheFrameAndRefillTheBorderList) {
         int clicked;  // a radio (1101-1117) or its label (1056-1072)
         int radio;
         int32_t width, height;
-        PicRect frame;
+        Rect frame;
     } cases[] = {
         {1068, 1113, 240, 320, {230, 152, 463, 463}},  // label "240*320"
         {1108, 1108, 176, 208, {258, 203, 434, 411}},
@@ -352,7 +352,7 @@ TEST_F(CanvasDialogTest, SizeChangeAfterLoadingKeepsTheZoomAndThePicture) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     dlg->ClickDlgButton(1004);
-    const PicRect before = s.m_rcPicture;
+    const Rect before = s.m_rcPicture;
     dlg->ClickDlgButton(1116);
     EXPECT_EQ(s.m_nZoom, 101);
     EXPECT_TRUE(SameRect(s.m_rcPicture, before));

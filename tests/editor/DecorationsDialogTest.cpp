@@ -175,7 +175,7 @@ TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack)
 
     Choose(*dlg, QStringLiteral("边框二  240×320"));
     ASSERT_NE(s.Border(), nullptr);
-    const PicRect picture = s.m_rcPicture;
+    const Rect picture = s.m_rcPicture;
     // 10 right and 5 down on the screen.
     Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
     EXPECT_EQ(s.m_nBorderOffsetX, -10);

@@ -306,8 +306,8 @@ TEST(PictureDraw, StretchAnchorsLeftAndBottomAndClips) {
     CPicture pic;
     MakePatternPicture(pic, 3, 2, 24);
     MemoryDevice dev(8, 8, MakeColor(1, 1, 1));
-    dev.SetClip(PicRect{0, 0, 5, 8});
-    PicRect r{0, 0, 6, 4};
+    dev.SetClip(Rect{0, 0, 5, 8});
+    Rect r{0, 0, 6, 4};
     EXPECT_TRUE(pic.Draw(&dev, r));
     // Device row 3 is the rectangle's bottom row, v = 0: picture row 0.
     EXPECT_EQ(dev.At(0, 3), PatternColor(0, 0));

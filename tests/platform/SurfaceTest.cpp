@@ -63,28 +63,28 @@ TEST(Surface, DeviceRowsAreTopFirstInBlueGreenRedOrder) {
     Surface s(3, 2);
     s.SetPixel(0, 0, QColor(255, 0, 0));  // red, top-left
     s.SetPixel(2, 1, QColor(0, 0, 255));  // blue, bottom-right
-    PicRect all{0, 0, 3, 2};
+    Rect all{0, 0, 3, 2};
     std::vector<uint8_t> bgr(3 * 2 * 3);
     s.ReadPixels(all, bgr.data());
     EXPECT_EQ((std::vector<uint8_t>(bgr.begin(), bgr.begin() + 3)), (std::vector<uint8_t>{0, 0, 255}));
     EXPECT_EQ((std::vector<uint8_t>(bgr.end() - 3, bgr.end())), (std::vector<uint8_t>{255, 0, 0}));
 
     const uint8_t green[3] = {0, 255, 0};
-    s.PutPixels(PicRect{1, 1, 2, 2}, green);
+    s.PutPixels(Rect{1, 1, 2, 2}, green);
     EXPECT_EQ(At(s, 1, 1), QColor(0, 255, 0));
 }
 
 TEST(Surface, ClipBoxNarrowsAndBoundsDrawing) {
     Surface s(10, 10);
     s.IntersectClipRect(Rect(2, 3, 20, 6));
-    const PicRect c = s.ClipBox();
-    EXPECT_EQ(Rect::FromPicRect(c), Rect(2, 3, 10, 6));
+    const Rect c = s.ClipBox();
+    EXPECT_EQ(c, Rect(2, 3, 10, 6));
     s.FillSolidRect(Rect(0, 0, 10, 10), Qt::white);
     EXPECT_EQ(At(s, 1, 4), QColor(Qt::black));
     EXPECT_EQ(At(s, 2, 3), QColor(Qt::white));
     EXPECT_EQ(At(s, 2, 6), QColor(Qt::black));
     s.ResetClip();
-    EXPECT_EQ(Rect::FromPicRect(s.ClipBox()), Rect(0, 0, 10, 10));
+    EXPECT_EQ(s.ClipBox(), Rect(0, 0, 10, 10));
 }
 
 TEST(Surface, PictureDrawsOntoIt) {

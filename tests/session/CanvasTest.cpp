@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "editor/session/EditingSession.h"
 #include "editor/session/ScreenSizes.h"
 #include "image/support/TestPictures.h"
 
-std::ostream& operator<<(std::ostream& os, const PicRect& r) {
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
@@ -25,7 +26,7 @@ struct RecordingView : SessionView {
     int zoomShown = -1;
     int invalidations = 0;
     bool undo = true, redo = true;
-    void Invalidate(const PicRect&) override { ++invalidations; }
+    void Invalidate(const Rect&) override { ++invalidations; }
     void ShowZoom(int z) override { zoomShown = z; }
     void EnableUndoRedo(bool u, bool r) override { undo = u; redo = r; }
 };
@@ -33,7 +34,7 @@ struct RecordingView : SessionView {
 }  // namespace
 
 TEST(ScreenSize, FrameRectanglesOfAllPresets) {
-    const PicRect expected[kScreenSizeCount] = {
+    const Rect expected[kScreenSizeCount] = {
         {282, 243, 410, 371}, {286, 227, 406, 387}, {258, 241, 434, 373}, {282, 227, 410, 387},
         {280, 219, 412, 395}, {258, 235, 434, 379}, {258, 219, 434, 395}, {258, 203, 434, 411},
         {258, 197, 434, 417}, {242, 203, 450, 411}, {245, 152, 447, 463}, {226, 187, 466, 427},
@@ -42,10 +43,8 @@ TEST(ScreenSize, FrameRectanglesOfAllPresets) {
     };
     EditingSession s;
     for (int i = 0; i < kScreenSizeCount; ++i) {
-        int32_t w = 0, h = 0;
-        ASSERT_TRUE(ParseScreenSizeCaption(kScreenSizes[i].caption, &w, &h));
-        EXPECT_EQ(w, kScreenSizes[i].width);
-        EXPECT_EQ(h, kScreenSizes[i].height);
+        const int32_t w = kScreenSizes[i].width, h = kScreenSizes[i].height;
+        EXPECT_EQ(std::to_string(w) + "*" + std::to_string(h), kScreenSizes[i].caption);
         EXPECT_EQ(s.ComputeFrameRect(w, h), expected[i]) << kScreenSizes[i].caption;
         EXPECT_EQ(kScreenSizes[i].labelId + 45, kScreenSizes[i].radioId);
     }
@@ -56,11 +55,11 @@ TEST(ScreenSize, ChangingSizeKeepsPictureAndZoom) {
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
     s.SetZoom(50);
-    const PicRect before = s.m_rcPicture;
+    const Rect before = s.m_rcPicture;
     s.ApplyScreenSize(352, 416);
     EXPECT_EQ(s.m_rcPicture, before);
     EXPECT_EQ(s.m_nZoom, 50);
-    EXPECT_EQ(s.m_rcFrame, (PicRect{215, 152, 478, 462}));
+    EXPECT_EQ(s.m_rcFrame, (Rect{215, 152, 478, 462}));
 }
 
 TEST(Fit, LoadedPictureSizes) {
@@ -78,7 +77,7 @@ TEST(Fit, LoadedPictureSizes) {
         s.BeginEditing(Blank(c.w, c.h, 8));
         EXPECT_EQ(s.Loaded()->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
         EXPECT_EQ(s.Loaded()->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
-        EXPECT_EQ(s.m_rcPicture, (PicRect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw,
+        EXPECT_EQ(s.m_rcPicture, (Rect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw,
                                           s.m_rcFrame.top + c.fh}));
     }
 }
@@ -107,9 +106,9 @@ TEST(Zoom, StepsRefusalsAndLimits) {
     RecordingView view;
     s.SetView(&view);
     s.ApplyScreenSize(176, 208);
-    ASSERT_EQ(s.m_rcFrame, (PicRect{258, 203, 434, 411}));
+    ASSERT_EQ(s.m_rcFrame, (Rect{258, 203, 434, 411}));
     s.BeginEditing(Blank(800, 600));
-    EXPECT_EQ(s.m_rcPicture, (PicRect{258, 203, 1058, 803}));
+    EXPECT_EQ(s.m_rcPicture, (Rect{258, 203, 1058, 803}));
     for (int i = 0; i < 80; ++i) s.ZoomStep(-1);
     EXPECT_EQ(s.m_nZoom, 35);  // at 34 the height 204 would not cover 208 rows
     EXPECT_EQ(view.zoomShown, 35);
@@ -126,7 +125,7 @@ TEST(Zoom, StepsRefusalsAndLimits) {
     EXPECT_EQ(s.m_nZoom, 99);
 
     // 0 is stored and changes nothing else; 1 is then refused.
-    const PicRect before = s.m_rcPicture;
+    const Rect before = s.m_rcPicture;
     view.zoomShown = -1;
     s.SetZoom(0);
     EXPECT_EQ(s.m_nZoom, 0);
@@ -158,9 +157,9 @@ TEST(Zoom, NothingLoadedChangesOnlyTheNumber) {
     s.ZoomStep(+1);
     EXPECT_EQ(s.m_nZoom, 1);
     EXPECT_TRUE(s.m_rcPicture.IsEmpty());
-    s.MouseWheel(PicPoint{0, 0}, 120);  // outside the frame
+    s.MouseWheel(Point{0, 0}, 120);  // outside the frame
     EXPECT_EQ(s.m_nZoom, 1);
-    s.MouseWheel(PicPoint{300, 300}, -120);
+    s.MouseWheel(Point{300, 300}, -120);
     EXPECT_EQ(s.m_nZoom, 0);
 }
 
@@ -168,22 +167,22 @@ TEST(Drag, PictureIsClampedToCoverFrame) {
     EditingSession s;
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
-    const PicRect start = s.m_rcPicture;
-    s.LeftButtonDown(PicPoint{300, 300});
-    s.MouseMove(PicPoint{340, 320});  // right and down: already at the corner
+    const Rect start = s.m_rcPicture;
+    s.LeftButtonDown(Point{300, 300});
+    s.MouseMove(Point{340, 320});  // right and down: already at the corner
     EXPECT_EQ(s.m_rcPicture, start);
-    s.MouseMove(PicPoint{240, 250});  // 100 left, 70 up from the last point
+    s.MouseMove(Point{240, 250});  // 100 left, 70 up from the last point
     EXPECT_EQ(s.m_rcPicture.left, start.left - 100);
     EXPECT_EQ(s.m_rcPicture.top, start.top - 70);
-    s.MouseMove(PicPoint{-2000, -2000});
+    s.MouseMove(Point{-2000, -2000});
     EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
     EXPECT_EQ(s.m_rcPicture.bottom, s.m_rcFrame.bottom);
     s.EndDrags();
-    s.MouseMove(PicPoint{0, 0});
+    s.MouseMove(Point{0, 0});
     EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
 
     // A press outside the frame starts no drag.
-    s.LeftButtonDown(PicPoint{10, 300});
+    s.LeftButtonDown(Point{10, 300});
     EXPECT_FALSE(s.m_bDragPicture);
 }
 
@@ -191,11 +190,11 @@ TEST(Drag, BorderFollowsPointer) {
     EditingSession s;
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
-    s.RightButtonDown(PicPoint{300, 300});
-    s.MouseMove(PicPoint{310, 305});  // no border: nothing moves
+    s.RightButtonDown(Point{300, 300});
+    s.MouseMove(Point{310, 305});  // no border: nothing moves
     EXPECT_EQ(s.m_nBorderOffsetX, 0);
     s.SetBorder(Blank(176, 208, 8));
-    s.MouseMove(PicPoint{320, 310});  // 20 right, 10 down from the press
+    s.MouseMove(Point{320, 310});  // 20 right, 10 down from the press
     EXPECT_EQ(s.m_nBorderOffsetX, -20);
     EXPECT_EQ(s.m_nBorderOffsetY, 10);
 }
@@ -203,7 +202,7 @@ TEST(Drag, BorderFollowsPointer) {
 TEST(Preview, FramedRectangleRounding) {
     struct Case {
         int dx, dy, zoom, fw, fh;
-        PicRect expected;
+        Rect expected;
     } cases[] = {
         {23, 0, 5, 128, 128, {459, 0, 3020, 2560}},
         {50, 0, 37, 128, 128, {135, 0, 481, 345}},
@@ -213,15 +212,15 @@ TEST(Preview, FramedRectangleRounding) {
     };
     for (const Case& c : cases) {
         EditingSession s;
-        s.m_rcFrame = PicRect{300, 200, 300 + c.fw, 200 + c.fh};
-        s.m_rcPicture = PicRect{300 - c.dx, 200 - c.dy, 2000, 2000};
+        s.m_rcFrame = Rect{300, 200, 300 + c.fw, 200 + c.fh};
+        s.m_rcPicture = Rect{300 - c.dx, 200 - c.dy, 2000, 2000};
         s.m_nZoom = c.zoom;
-        PicRect r;
+        Rect r;
         ASSERT_TRUE(s.FramedRect(&r));
         EXPECT_EQ(r, c.expected) << c.dx << " at zoom " << c.zoom;
     }
     EditingSession zero;
-    PicRect r;
+    Rect r;
     EXPECT_FALSE(zero.FramedRect(&r));
 }
 
@@ -278,8 +277,8 @@ TEST(Preview, BorderLaidOverAtOffsets) {
     EXPECT_EQ(s.Preview()->GetPixelColor(50, 40), MakeColor(255, 0, 0));
     EXPECT_EQ(s.Preview()->GetPixelColor(1, 0), MakeColor(0, 0, 0));
     // A right drag of 10 right and 5 down moves the border with the pointer.
-    s.RightButtonDown(PicPoint{300, 300});
-    s.MouseMove(PicPoint{310, 305});
+    s.RightButtonDown(Point{300, 300});
+    s.MouseMove(Point{310, 305});
     s.ComposePreview();
     EXPECT_EQ(s.Preview()->GetPixelColor(60, 35), MakeColor(255, 0, 0));
     EXPECT_EQ(s.Preview()->GetPixelColor(50, 40), MakeColor(0, 0, 0));

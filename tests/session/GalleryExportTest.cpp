@@ -125,19 +125,19 @@ TEST(Gallery, ThumbnailSizesAndClick) {
 
     // Releases on the strip's far edge or in a gap load nothing but reset the border offsets.
     s.m_nBorderOffsetX = 7;
-    s.SelectThumbnail(PicPoint{648, 50});
-    s.SelectThumbnail(PicPoint{120, 50});
+    s.SelectThumbnail(Point{648, 50});
+    s.SelectThumbnail(Point{120, 50});
     EXPECT_FALSE(s.m_bLoaded);
     EXPECT_EQ(s.m_nBorderOffsetX, 0);
 
-    s.SelectThumbnail(PicPoint{20, 20});
+    s.SelectThumbnail(Point{20, 20});
     EXPECT_TRUE(s.m_bLoaded);
     EXPECT_EQ(s.m_nZoom, 100);
     EXPECT_FALSE(s.CanUndo());
 
-    s.UpdateHotThumb(PicPoint{240, 30});
+    s.UpdateHotThumb(Point{240, 30});
     EXPECT_EQ(s.m_nHotThumb, 2);
-    s.UpdateHotThumb(PicPoint{240, 300});  // leaving the strip keeps the index
+    s.UpdateHotThumb(Point{240, 300});  // leaving the strip keeps the index
     EXPECT_EQ(s.m_nHotThumb, 2);
 }
 

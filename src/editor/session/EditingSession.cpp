@@ -4,7 +4,7 @@
 #include <cmath>
 
 EditingSession::EditingSession() {
-    for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = PicRect{18 + 105 * i, 18, 118 + 105 * i, 118};
+    for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 
 EditingSession::~EditingSession() = default;
@@ -17,8 +17,8 @@ void EditingSession::FreePictures() {
     ClearHistory();
 }
 
-PicRect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
-    const PicRect g{m_rcEditingArea.left + 20, m_rcEditingArea.top + 20, m_rcEditingArea.right - 20,
+Rect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
+    const Rect g{m_rcEditingArea.left + 20, m_rcEditingArea.top + 20, m_rcEditingArea.right - 20,
                     m_rcEditingArea.bottom - 20};
     const int32_t gw = g.Width();
     const int32_t gh = g.Height();
@@ -35,7 +35,7 @@ PicRect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
     }
     const int32_t left = g.left + (gw - w) / 2;
     const int32_t top = g.top + (gh - h) / 2;
-    return PicRect{left, top, left + w, top + h};
+    return Rect{left, top, left + w, top + h};
 }
 
 void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
@@ -98,7 +98,7 @@ void EditingSession::FitLoadedPicture() {
     } else {
         w = h = 0;
     }
-    m_rcPicture = PicRect{m_rcFrame.left, m_rcFrame.top, m_rcFrame.left + static_cast<int32_t>(w),
+    m_rcPicture = Rect{m_rcFrame.left, m_rcFrame.top, m_rcFrame.left + static_cast<int32_t>(w),
                           m_rcFrame.top + static_cast<int32_t>(h)};
 }
 

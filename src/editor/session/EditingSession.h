@@ -13,22 +13,13 @@
 
 #include "image/Picture.h"
 
-struct PicPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-inline bool PtInRect(const PicRect& r, PicPoint p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // What the session tells its window. The default does nothing, which is what
 // a headless run wants.
 class SessionView {
 public:
     virtual ~SessionView() = default;
     // A part of the client area must be repainted.
-    virtual void Invalidate(const PicRect& /*area*/) {}
+    virtual void Invalidate(const Rect& /*area*/) {}
     // The zoom percentage to show in the zoom edit.
     virtual void ShowZoom(int /*zoom*/) {}
     // Undo and redo availability, after every command and load.
@@ -43,9 +34,9 @@ public:
     static constexpr int kHistorySize = 6;
     static constexpr int kMaxZoom = 1600;
     // The editing area (group box 1055) in client pixels of the standard layout.
-    static constexpr PicRect kEditingArea{170, 132, 523, 483};
+    static constexpr Rect kEditingArea{170, 132, 523, 483};
     // The strip's hover and click area, all four bounds inclusive.
-    static constexpr PicRect kStripArea{18, 18, 648, 118};
+    static constexpr Rect kStripArea{18, 18, 648, 118};
 
     EditingSession();
     ~EditingSession();
@@ -53,12 +44,12 @@ public:
     EditingSession& operator=(const EditingSession&) = delete;
 
     void SetView(SessionView* view) { m_view = view ? view : &m_nullView; }
-    void SetEditingArea(const PicRect& area) { m_rcEditingArea = area; }
+    void SetEditingArea(const Rect& area) { m_rcEditingArea = area; }
 
     // ---- screen size ------------------------------------------------------
     // Where a frame for a W x H screen goes in the editing area: centred at
     // its own size, or scaled down to fit.
-    PicRect ComputeFrameRect(int32_t width, int32_t height) const;
+    Rect ComputeFrameRect(int32_t width, int32_t height) const;
     // Sets the screen size and moves the frame; the picture rectangle, the
     // zoom and the border stay as they are.
     void ApplyScreenSize(int32_t width, int32_t height);
@@ -72,12 +63,12 @@ public:
     void ApplyZoom();
     void ZoomStep(int delta);  // "-" / "+" and wheel notches inside the frame
     void SetZoom(int zoom);    // a number typed into the zoom edit, then Enter
-    void LeftButtonDown(PicPoint p);
-    void RightButtonDown(PicPoint p);
-    void MouseMove(PicPoint p);
+    void LeftButtonDown(Point p);
+    void RightButtonDown(Point p);
+    void MouseMove(Point p);
     // The drag-ending share of a left-button release (after SelectThumbnail).
     void EndDrags();
-    void MouseWheel(PicPoint p, int delta);
+    void MouseWheel(Point p, int delta);
 
     // ---- preview ---------------------------------------------------------
     // Rebuilds m_pPreview: the framed area of the current picture, resampled
@@ -85,7 +76,7 @@ public:
     void ComposePreview();
     // The framed rectangle in picture pixels (left, top, right, bottom; rows
     // from the top), as ComposePreview crops it. False when the zoom is 0.
-    bool FramedRect(PicRect* out) const;
+    bool FramedRect(Rect* out) const;
     // A copy of the current picture cropped to the framed rectangle and
     // resampled to width x height by nearest pixel: the preview before its
     // decoration (at the screen size) and the text tool's background (at the
@@ -128,10 +119,10 @@ public:
     void UpdatePageButtons();
     void NextPage();
     void PreviousPage();
-    void UpdateHotThumb(PicPoint p);
+    void UpdateHotThumb(Point p);
     // The strip's share of a left-button release: loads the clicked slot's
     // file and, for any release inside the strip area, resets the border offsets.
-    void SelectThumbnail(PicPoint p);
+    void SelectThumbnail(Point p);
     // Loads a picture file as a thumbnail click does (type by extension).
     void LoadPicture(const std::string& path);
     const std::vector<std::string>& PathList() const { return m_paths; }
@@ -159,18 +150,18 @@ public:
     const CPicture* HistorySlot(int slot) const { return m_pHistory[slot].get(); }
 
     // ---- fields, named as the editor's -----------------------------------
-    PicRect m_rcThumbs[kThumbCount];
+    Rect m_rcThumbs[kThumbCount];
     std::string m_strFolder;
     int m_nPage = 0;
-    PicRect m_rcFrame;
-    PicRect m_rcPicture;
+    Rect m_rcFrame;
+    Rect m_rcPicture;
     int32_t m_nScreenWidth = 0;
     int32_t m_nScreenHeight = 0;
     int m_nZoom = 0;
     int m_nSizeId = 1101;
     int m_nHistoryCur = 0;
     int m_nHistoryTop = 0;
-    PicPoint m_ptLast;
+    Point m_ptLast;
     int32_t m_nBorderOffsetX = 0;
     int32_t m_nBorderOffsetY = 0;
     bool m_bDragPicture = false;
@@ -179,7 +170,7 @@ public:
     int m_nHotThumb = 1;
 
 private:
-    void Invalidate(const PicRect& r) { m_view->Invalidate(r); }
+    void Invalidate(const Rect& r) { m_view->Invalidate(r); }
 
     std::unique_ptr<CPicture> m_pThumbs[kThumbCount];
     std::unique_ptr<CPicture> m_pLoaded;
@@ -188,11 +179,11 @@ private:
     std::unique_ptr<CPicture> m_pBorder;
     std::unique_ptr<CPicture> m_pHistory[kHistorySize];
 
-    void ClampToFrame(PicRect& r) const;
+    void ClampToFrame(Rect& r) const;
     void FreeThumbnails();
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
-    PicRect m_rcEditingArea = kEditingArea;
+    Rect m_rcEditingArea = kEditingArea;
     std::vector<std::string> m_paths;
 };

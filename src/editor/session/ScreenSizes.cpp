@@ -1,8 +1,5 @@
 #include "editor/session/ScreenSizes.h"
 
-#include <cstdlib>
-#include <cstring>
-
 const ScreenSizePreset kScreenSizes[kScreenSizeCount] = {
     {1101, 1056, "128*128", 128, 128}, {1102, 1057, "120*160", 120, 160}, {1103, 1058, "176*132", 176, 132},
     {1104, 1059, "128*160", 128, 160}, {1105, 1060, "132*176", 132, 176}, {1106, 1061, "176*144", 176, 144},
@@ -16,12 +13,4 @@ const ScreenSizePreset* FindScreenSize(int radioId) {
     for (const ScreenSizePreset& p : kScreenSizes)
         if (p.radioId == radioId) return &p;
     return nullptr;
-}
-
-bool ParseScreenSizeCaption(const char* caption, int32_t* width, int32_t* height) {
-    const char* star = caption ? std::strchr(caption, '*') : nullptr;
-    if (!star) return false;
-    *width = static_cast<int32_t>(std::atoi(caption));
-    *height = static_cast<int32_t>(std::atoi(star + 1));
-    return true;
 }

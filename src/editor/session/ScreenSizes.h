@@ -16,7 +16,3 @@ extern const ScreenSizePreset kScreenSizes[kScreenSizeCount];
 
 // The preset of a radio id, or null.
 const ScreenSizePreset* FindScreenSize(int radioId);
-
-// Reads "W*H" as the standard string-to-integer conversion does (leading
-// digits of each side of the first "*"). False without a "*".
-bool ParseScreenSizeCaption(const char* caption, int32_t* width, int32_t* height);

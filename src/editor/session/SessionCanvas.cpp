@@ -1,7 +1,7 @@
 // Canvas interaction: zoom steps and the picture and border drags.
 #include "editor/session/EditingSession.h"
 
-void EditingSession::ClampToFrame(PicRect& r) const {
+void EditingSession::ClampToFrame(Rect& r) const {
     // Four pure shifts in this order: when the picture is smaller than the
     // frame in a direction, the right or bottom shift, coming last, wins.
     auto shiftX = [&r](int32_t d) { r.left += d; r.right += d; };
@@ -18,9 +18,9 @@ void EditingSession::ApplyZoom() {
     const uint32_t h0 = m_pLoaded->GetHeight();
     if (w0 == 0 || h0 == 0) return;
     if (m_nZoom > kMaxZoom) m_nZoom = kMaxZoom;
-    const PicRect old = m_rcPicture;
+    const Rect old = m_rcPicture;
     const uint32_t z = static_cast<uint32_t>(m_nZoom);
-    PicRect r{old.left, old.top, old.left + static_cast<int32_t>(w0 * z / 100),
+    Rect r{old.left, old.top, old.left + static_cast<int32_t>(w0 * z / 100),
               old.top + static_cast<int32_t>(h0 * z / 100)};
     // More than sixteen times larger in one step is refused.
     const uint32_t oldWidth = static_cast<uint32_t>(old.Width());
@@ -48,21 +48,21 @@ void EditingSession::SetZoom(int zoom) {
     Invalidate(m_rcFrame);
 }
 
-void EditingSession::LeftButtonDown(PicPoint p) {
-    if (!PtInRect(m_rcFrame, p)) return;
+void EditingSession::LeftButtonDown(Point p) {
+    if (!m_rcFrame.Contains(p)) return;
     m_ptLast = p;
     m_bDragPicture = true;
 }
 
-void EditingSession::RightButtonDown(PicPoint p) {
-    if (!PtInRect(m_rcFrame, p)) return;
+void EditingSession::RightButtonDown(Point p) {
+    if (!m_rcFrame.Contains(p)) return;
     m_ptLast = p;
     m_bDragBorder = true;
 }
 
-void EditingSession::MouseMove(PicPoint p) {
+void EditingSession::MouseMove(Point p) {
     if (m_bDragPicture) {
-        PicRect r = m_rcPicture;
+        Rect r = m_rcPicture;
         const int32_t dx = p.x - m_ptLast.x;
         const int32_t dy = p.y - m_ptLast.y;
         r.left += dx;
@@ -87,7 +87,7 @@ void EditingSession::MouseMove(PicPoint p) {
 
 void EditingSession::EndDrags() { m_bDragBorder = m_bDragPicture = false; }
 
-void EditingSession::MouseWheel(PicPoint p, int delta) {
-    if (!PtInRect(m_rcFrame, p)) return;
+void EditingSession::MouseWheel(Point p, int delta) {
+    if (!m_rcFrame.Contains(p)) return;
     ZoomStep(delta > 0 ? 1 : -1);
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-bool InStripArea(PicPoint p) {
-    const PicRect& a = EditingSession::kStripArea;
+bool InStripArea(Point p) {
+    const Rect& a = EditingSession::kStripArea;
     return p.x >= a.left && p.x <= a.right && p.y >= a.top && p.y <= a.bottom;
 }
 
@@ -55,10 +55,10 @@ void EditingSession::PreviousPage() {
     UpdatePageButtons();
 }
 
-void EditingSession::UpdateHotThumb(PicPoint p) {
+void EditingSession::UpdateHotThumb(Point p) {
     if (!InStripArea(p)) return;
     for (int i = 0; i < kThumbCount; ++i) {
-        if (PtInRect(m_rcThumbs[i], p) && i != m_nHotThumb) {
+        if (m_rcThumbs[i].Contains(p) && i != m_nHotThumb) {
             m_nHotThumb = i;
             Invalidate(kStripArea);
         }
@@ -67,10 +67,10 @@ void EditingSession::UpdateHotThumb(PicPoint p) {
 
 void EditingSession::LoadPicture(const std::string& path) { BeginEditing(LoadGalleryPicture(path)); }
 
-void EditingSession::SelectThumbnail(PicPoint p) {
+void EditingSession::SelectThumbnail(Point p) {
     if (!InStripArea(p)) return;
     for (int i = 0; i < kThumbCount; ++i) {
-        if (!PtInRect(m_rcThumbs[i], p) || !m_pThumbs[i]) continue;
+        if (!m_rcThumbs[i].Contains(p) || !m_pThumbs[i]) continue;
         const size_t k = static_cast<size_t>(kThumbCount) * m_nPage + i;
         if (k < m_paths.size()) LoadPicture(m_paths[k]);
     }

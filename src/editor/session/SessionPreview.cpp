@@ -15,7 +15,7 @@ int32_t TruncToInt32(double v) {
 
 }  // namespace
 
-bool EditingSession::FramedRect(PicRect* out) const {
+bool EditingSession::FramedRect(Rect* out) const {
     const int z = m_nZoom;
     if (z == 0) return false;
     const double dx = m_rcFrame.left - m_rcPicture.left;
@@ -26,7 +26,7 @@ bool EditingSession::FramedRect(PicRect* out) const {
     const double t = (dy / z) * 100.0;
     const double r = l + (m_rcFrame.Width() / static_cast<double>(z)) * 100.0;
     const double b = t + (m_rcFrame.Height() / static_cast<double>(z)) * 100.0;
-    *out = PicRect{TruncToInt32(l), TruncToInt32(t), TruncToInt32(r), TruncToInt32(b)};
+    *out = Rect{TruncToInt32(l), TruncToInt32(t), TruncToInt32(r), TruncToInt32(b)};
     return true;
 }
 
@@ -34,7 +34,7 @@ std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t heig
     auto framed = std::make_unique<CPicture>();
     if (!m_pCurrent) return framed;
     framed->Copy(*m_pCurrent, true, true, true);
-    PicRect area;
+    Rect area;
     if (FramedRect(&area)) framed->Crop(area.left, area.top, area.right, area.bottom);
     framed->Resample(width, height, 1);
     return framed;

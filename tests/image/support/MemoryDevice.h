@@ -16,18 +16,18 @@ public:
             m_pixels[i + 1] = fill.green;
             m_pixels[i + 2] = fill.red;
         }
-        m_clip = PicRect{0, 0, width, height};
+        m_clip = Rect{0, 0, width, height};
     }
 
-    void SetClip(const PicRect& clip) { m_clip = clip; }
-    PicRect ClipBox() const override { return m_clip; }
+    void SetClip(const Rect& clip) { m_clip = clip; }
+    Rect ClipBox() const override { return m_clip; }
 
-    void ReadPixels(const PicRect& area, uint8_t* bgr) const override {
+    void ReadPixels(const Rect& area, uint8_t* bgr) const override {
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
                 for (int k = 0; k < 3; ++k) *bgr++ = m_pixels[(static_cast<size_t>(y) * m_width + x) * 3 + k];
     }
-    void PutPixels(const PicRect& area, const uint8_t* bgr) override {
+    void PutPixels(const Rect& area, const uint8_t* bgr) override {
         ++puts;
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
@@ -46,5 +46,5 @@ private:
     int m_width;
     int m_height;
     std::vector<uint8_t> m_pixels;
-    PicRect m_clip;
+    Rect m_clip;
 };
