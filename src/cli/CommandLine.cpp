@@ -32,7 +32,7 @@ std::string HelpText() {
          "  vexlor apply IN OUT [OP ...]    apply operations to a picture file\n"
          "  vexlor wallpaper IN OUT --size WxH [...]\n"
          "                                  make a phone wallpaper as the editor does\n"
-         "  vexlor --help                   show this help\n"
+         "  vexlor --help | -h              show this help\n"
          "  vexlor --version                show the version and the libraries' versions\n"
          "\n"
          "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content), runs each OP\n"
