@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "image/codecs/Codecs.h"
+#include "image/codecs/PngCommon.h"
 
 namespace {
 
@@ -27,17 +28,8 @@ struct WriteJob {
     CByteStream* stream;
     CPicture* picture;
     png_bytep scratch;  // one file row for the layouts that need conversion
-    char message[CPicture::kLastErrorSize];
+    PngErrorText error;
 };
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* job = static_cast<WriteJob*>(png_get_error_ptr(png));
-    std::strncpy(job->message, message ? message : "", sizeof job->message - 1);
-    job->message[sizeof job->message - 1] = '\0';
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void WriteData(png_structp png, png_bytep data, size_t length) {
     auto* job = static_cast<WriteJob*>(png_get_io_ptr(png));
@@ -141,7 +133,7 @@ bool WritePng(CByteStream& stream, CPicture& picture) {
     job.stream = &stream;
     job.picture = &picture;
 
-    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    job.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job.error, PngKeepErrorAndJump, PngIgnoreWarning);
     if (!job.png) {
         picture.SetLastError("Failed to create PNG structure");
         return false;
@@ -155,6 +147,6 @@ bool WritePng(CByteStream& stream, CPicture& picture) {
     const bool ok = EncodeGuarded(&job);
     if (job.scratch) png_free(job.png, job.scratch);
     png_destroy_write_struct(&job.png, &job.info);
-    if (!ok) picture.SetLastError(job.message);
+    if (!ok) picture.SetLastError(job.error.message);
     return ok;
 }
