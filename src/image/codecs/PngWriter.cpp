@@ -1,5 +1,6 @@
-// PNG writer over libpng. Lossless: what the reader gives back is the
-// picture that was written.
+// PNG writer over libpng. Lossless: the reader gives back the same pixels
+// and the same transparency, though not always held the same way (a
+// transparent index other than 0 comes back as an alpha palette).
 //
 // - palette pictures (1, 4, 8 bits) become palette files of the same depth
 //   with the picture's palette; an alpha palette becomes the transparency
