@@ -26,6 +26,7 @@ expected=(
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
+expected+=("usr/share/icons/hicolor/scalable/apps/$app_id.svg")
 
 # The tree both ways of installing must give: exactly the expected files.
 check_tree() {
@@ -39,6 +40,8 @@ $(diff <(echo "$want") <(echo "$got"))"
     file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
       grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "$what: the ${size}px icon is not a $size x $size RGBA PNG"
   done
+  file "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q "SVG" ||
+    fail "$what: the scalable icon is not an SVG"
 }
 
 # 1. cmake --install into a DESTDIR.

@@ -1,13 +1,16 @@
 // Writes the editor's window icon, drawn by the editor's own code, as the
 // PNG files of the desktop's hicolor icon theme:
 //
-//   make_icons OUTDIR NAME    OUTDIR/<N>x<N>/apps/NAME.png for every size N
+//   make_icons OUTDIR NAME    OUTDIR/<N>x<N>/apps/NAME.png for every size N,
+//                             and OUTDIR/scalable/apps/NAME.svg
 //
 // Run at build time (with QT_QPA_PLATFORM=offscreen on a machine without a
 // display), so the installed icons never drift from the window's.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <cstdio>
 
 #include "ui/CaptionPictures.h"
@@ -30,5 +33,25 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The scalable icon is the full drawing (the one of 24 pixels and more)
+    // on its 64-unit grid.
+    const QString folder = outDir + QStringLiteral("/scalable/apps");
+    const QString path = QStringLiteral("%1/%2.svg").arg(folder, name);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(64, 64));
+    svg.setViewBox(QRect(0, 0, 64, 64));
+    svg.setTitle(QStringLiteral("Vexlor"));
+    QPainter painter;
+    if (!painter.begin(&svg)) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    skin::PaintAppIcon(painter, 64);
+    painter.end();
     return 0;
 }
