@@ -11,5 +11,3 @@ std::string GetFileType(const std::string& path) {
     default: return "ERR";
     }
 }
-
-bool IsGalleryPicture(const std::string& path) { return PictureFormatForName(path) != kFormatNone; }

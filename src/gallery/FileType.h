@@ -7,6 +7,3 @@
 // JPEG, "BMP", "PNG", and "ERR" for anything else. Only names are looked at,
 // never contents.
 std::string GetFileType(const std::string& path);
-
-// Whether the strip lists a file of this name.
-bool IsGalleryPicture(const std::string& path);

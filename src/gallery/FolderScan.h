@@ -5,8 +5,8 @@
 #include <vector>
 
 // The full paths (folder + name) of the files directly inside `folder`
-// that IsGalleryPicture accepts, in the order the file system returns
-// them; sub-folders are not entered. `folder` ends with "/". A folder that
+// whose GetFileType is "JPG", "BMP" or "PNG", in the order the file system
+// returns them; sub-folders are not entered. `folder` ends with "/". A folder that
 // cannot be read gives an empty list.
 std::vector<std::string> ScanFolder(const std::string& folder);
 
