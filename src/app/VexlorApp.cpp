@@ -28,6 +28,9 @@ int CVexlorApp::InitInstance() {
     QApplication::setFont(MakeFont(lf));
 
     QCoreApplication::setApplicationName(QStringLiteral("vexlor"));
+#ifdef VEXLOR_APP_ID
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEXLOR_APP_ID));
+#endif
     TemplateDialog::SetApplicationTitle(QStringLiteral("霓影手机壁纸编辑器"));
     // The desktop shell keeps the settings in <XDG config folder>/vexlor/vexlor.ini.
 

@@ -10,19 +10,12 @@
 
 #include "cli/OperationParser.h"
 #include "image/Picture.h"
+#include "image/PictureFileName.h"
 #include "image/PictureTypes.h"
 
 namespace {
 
 const char kProgram[] = "vexlor";
-
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return r;
-}
 
 // Why a file could not be opened for reading, in the system's words.
 std::string ReasonUnreadable(const std::string& path) {
@@ -56,17 +49,6 @@ void UsageHint(std::ostream& err) {
 
 }  // namespace
 
-uint32_t OutputTypeForPath(std::string_view path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const size_t dot = base.find_last_of('.');
-    if (dot == std::string_view::npos) return kFormatNone;
-    const std::string ext = Lower(base.substr(dot + 1));
-    if (ext == "bmp") return kFormatBmp;
-    if (ext == "jpg" || ext == "jpeg") return kFormatJpeg;
-    return kFormatNone;
-}
-
 int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2) {
         err << kProgram << ": apply needs an input and an output file\n";
@@ -75,10 +57,10 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     const std::string& inPath = args[0];
     const std::string& outPath = args[1];
-    const uint32_t outType = OutputTypeForPath(outPath);
+    const uint32_t outType = PictureFormatForName(outPath);
     if (outType == kFormatNone) {
         err << kProgram << ": cannot tell the output format of '" << outPath
-            << "': the name must end in .bmp, .jpg or .jpeg\n";
+            << "': the name must end in .bmp, .jpg, .jpeg or .png\n";
         UsageHint(err);
         return kExitUsage;
     }

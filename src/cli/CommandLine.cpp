@@ -7,13 +7,23 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/WallpaperCommand.h"
+#include "image/CodecVersions.h"
 #include "image/effects/EffectRegistry.h"
 
 #ifndef VEXLOR_VERSION
 #define VEXLOR_VERSION "unknown"
 #endif
 
-std::string VersionText() { return std::string("vexlor ") + VEXLOR_VERSION + "\n"; }
+std::string VersionText() {
+    std::string text = std::string("vexlor ") + VEXLOR_VERSION + "\n";
+    text += "libjpeg-turbo " + JpegLibraryVersion() + "\n";
+    text += "libpng " + PngLibraryVersion() + "\n";
+#ifdef VEXLOR_EDITOR_QT_VERSION
+    // This program links no Qt; the editor window it starts does.
+    text += "Qt " VEXLOR_EDITOR_QT_VERSION " (vexlor-editor)\n";
+#endif
+    return text;
+}
 
 std::string HelpText() {
     std::ostringstream s;
@@ -22,14 +32,14 @@ std::string HelpText() {
          "  vexlor apply IN OUT [OP ...]    apply operations to a picture file\n"
          "  vexlor wallpaper IN OUT --size WxH [...]\n"
          "                                  make a phone wallpaper as the editor does\n"
-         "  vexlor --help                   show this help\n"
-         "  vexlor --version                show the version\n"
+         "  vexlor --help | -h              show this help\n"
+         "  vexlor --version                show the version and the libraries' versions\n"
          "\n"
          "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content), runs each OP\n"
          "in the order given and writes OUT by its extension: .bmp as BMP, .jpg or\n"
-         ".jpeg as JPEG (quality 90). With no OP it converts the file. It needs no\n"
-         "display. An OP that refuses its arguments (an empty crop, a zero size)\n"
-         "leaves the picture as it was and the others still run.\n"
+         ".jpeg as JPEG (quality 90), .png as PNG (lossless). With no OP it converts\n"
+         "the file. It needs no display. An OP that refuses its arguments (an empty\n"
+         "crop, a zero size) leaves the picture as it was and the others still run.\n"
          "\n"
          "Effects, exactly as the editor's buttons (the Chinese caption works too):\n";
     for (const EffectEntry& e : AllEffects()) {
@@ -69,7 +79,8 @@ std::string HelpText() {
          "  vexlor apply photo.jpg wall.jpg crop:100,50,452,466 sharpen\n"
          "  vexlor apply photo.jpg wall.bmp resample:176,208 浮雕\n"
          "  vexlor wallpaper photo.jpg wall.jpg --size 240x320 --zoom 60 --move -40,-25\n"
-         "  vexlor wallpaper photo.jpg wall.bmp --size 176x208 --border \"边框二  176×208\"\n";
+         "  vexlor wallpaper photo.jpg wall.bmp --size 176x208 --border \"边框二  176×208\"\n"
+         "  vexlor wallpaper photo.jpg wall-{size}.png --size 176x208 --size 240x320\n";
     return s.str();
 }
 

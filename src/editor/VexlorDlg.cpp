@@ -222,13 +222,16 @@ void CVexlorDlg::ExportWallpaper() {
     }
     const QString jpg = QStringLiteral("手机壁纸 (*.jpg)");
     const QString bmp = QStringLiteral("手机壁纸 (*.bmp)");
+    const QString png = QStringLiteral("手机壁纸 (*.png)");
     QString chosenFilter;
-    const QString path = CurrentShell().SaveFileName(QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp,
-                                                     QStringLiteral("jpg"), &chosenFilter);
+    const QString path = CurrentShell().SaveFileName(
+        QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
+        QStringLiteral("jpg"), &chosenFilter);
     if (path.isEmpty()) return;
     // The preview is what the frame shows now.
     m_session.ComposePreview();
-    const auto result = m_session.ExportWallpaper(PathBytes(path), chosenFilter == bmp ? "bmp" : "jpg");
+    const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
+    const auto result = m_session.ExportWallpaper(PathBytes(path), extension);
     if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
 }
 

@@ -57,7 +57,7 @@ public:
     void EnablePageButtons(bool previous, bool next) override;
 
     // ---- fields ----------------------------------------------------------------
-    // The editing session: m_session.m_pLoaded, m_pCurrent, m_nZoom, m_rcFrame
+    // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame
     // and the rest, named as the editor's fields.
     EditingSession m_session;
 

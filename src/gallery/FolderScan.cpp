@@ -23,8 +23,7 @@ std::vector<std::string> ScanFolder(const std::string& folder) {
         // A link to a file is listed like the file; a link to a folder is not.
         struct stat st;
         if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        const std::string type = GetFileType(path);
-        if (type == "JPG" || type == "BMP") paths.push_back(path);
+        if (GetFileType(path) != "ERR") paths.push_back(path);
     }
     closedir(dir);
     return paths;

@@ -1,12 +1,12 @@
-// Lists the JPEG and BMP files directly inside a folder.
+// Lists the JPEG, BMP and PNG files directly inside a folder.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // The full paths (folder + name) of the files directly inside `folder`
-// whose GetFileType is "JPG" or "BMP", in the order the file system returns
-// them; sub-folders are not entered. `folder` ends with "/". A folder that
+// whose GetFileType is "JPG", "BMP" or "PNG", in the order the file system
+// returns them; sub-folders are not entered. `folder` ends with "/". A folder that
 // cannot be read gives an empty list.
 std::vector<std::string> ScanFolder(const std::string& folder);
 

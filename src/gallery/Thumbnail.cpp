@@ -1,9 +1,12 @@
 #include "gallery/Thumbnail.h"
 
-#include "gallery/FileType.h"
+#include "image/PictureFileName.h"
 
 std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path) {
-    const uint32_t type = GetFileType(path) == "BMP" ? kFormatBmp : kFormatJpeg;
+    // The command line loads any name this way; a name the rule does not
+    // know is tried as JPEG, and Load then falls back to the content.
+    uint32_t type = PictureFormatForName(path);
+    if (type == kFormatNone) type = kFormatJpeg;
     return std::make_unique<CPicture>(path.c_str(), type);
 }
 

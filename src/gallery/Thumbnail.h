@@ -7,7 +7,7 @@
 
 #include "image/Picture.h"
 
-// Decodes `path` with the type its extension gives (1 for BMP, 3 for JPEG)
+// Decodes `path` with the type its extension gives (1 for BMP, 3 for JPEG, 4 for PNG)
 // and scales it in place. A file that fails to decode gives a picture without
 // pixels; a picture whose short side would become 0 keeps its decoded size.
 std::unique_ptr<CPicture> MakeThumbnail(const std::string& path);

@@ -38,6 +38,7 @@ Writer WriterFor(uint32_t type) {
     switch (type) {
     case kFormatBmp: return WriteBmp;
     case kFormatJpeg: return WriteJpeg;
+    case kFormatPng: return WritePng;
     default: return nullptr;
     }
 }

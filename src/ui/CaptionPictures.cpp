@@ -87,6 +87,13 @@ QImage AppIconImage(int size)
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    PaintAppIcon(p, size);
+    p.end();
+    return image;
+}
+
+void PaintAppIcon(QPainter& p, int size)
+{
     const qreal s = size / 64.0;  // drawn on a 64-unit grid
     p.scale(s, s);
     const bool tiny = size < 24;
@@ -129,8 +136,6 @@ QImage AppIconImage(int size)
         p.drawRoundedRect(QRectF(27, 5, 10, 2), 1, 1);
         p.drawEllipse(QPointF(32, 56.5), 2.5, 2.5);
     }
-    p.end();
-    return image;
 }
 
 QIcon AppIcon()

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 namespace skin {
 
 // Caption picture `number` (250-255), 16 x 16, RGB32, on the frame colour
@@ -21,6 +23,10 @@ QImage CaptionPicture(int number);
 // The window icon, a phone showing a wallpaper, drawn for `size` pixels
 // (16, 32 and 64 are tuned; other sizes are scaled drawings). ARGB32.
 QImage AppIconImage(int size);
+
+// Paints that drawing for `size` pixels onto any device, from its top-left
+// corner (an SVG generator gives the scalable icon).
+void PaintAppIcon(QPainter& p, int size);
 
 // QIcon holding the 16, 32 and 64 pixel drawings.
 QIcon AppIcon();

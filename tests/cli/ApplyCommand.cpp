@@ -38,16 +38,6 @@ protected:
     std::string in;
 };
 
-TEST(OutputType, FollowsTheExtensionWithoutRegardToCase) {
-    const std::pair<const char*, uint32_t> cases[] = {
-        {"a.bmp", 1},         {"A.BMP", 1},       {"x.JpG", 3},       {"x.jpeg", 3},
-        {"d/x.JPEG", 3},      {".bmp", 1},        {"out", 0},         {"out.", 0},
-        {"out.png", 0},       {"out.gif", 0},     {"out.bmp.txt", 0}, {"dir.jpg/out", 0},
-        {"out.bmpx", 0},      {"out.jp", 0},      {"", 0},
-    };
-    for (const auto& [path, type] : cases) EXPECT_EQ(OutputTypeForPath(path), type) << path;
-}
-
 TEST_F(Apply, WithoutOperationsConvertsThePicture) {
     const std::string out = dir.File("copy.bmp");
     RunResult r = RunVexlor({"apply", in, out});
@@ -207,8 +197,8 @@ TEST_F(Apply, UsageErrorsExitWithTwoAndTouchNoFile) {
         {{"apply", in, out, "emboss", "crop:1,2"}, "crop takes 4 numbers"},
         {{"apply", in, out, "resample:10,ten"}, "'ten' is not a whole number"},
         {{"apply", in, out, "light:99999999999,0"}, "is not a whole number"},
-        {{"apply", in, dir.File("never.png")}, "must end in .bmp, .jpg or .jpeg"},
-        {{"apply", in, dir.File("never")}, "must end in .bmp, .jpg or .jpeg"},
+        {{"apply", in, dir.File("never.gif")}, "must end in .bmp, .jpg, .jpeg or .png"},
+        {{"apply", in, dir.File("never")}, "must end in .bmp, .jpg, .jpeg or .png"},
         {{"apply", in}, "apply needs an input and an output file"},
         {{"apply"}, "apply needs an input and an output file"},
         {{"paint", in, out}, "unknown command 'paint'"},
@@ -222,7 +212,7 @@ TEST_F(Apply, UsageErrorsExitWithTwoAndTouchNoFile) {
         EXPECT_EQ(r.err.rfind("vexlor: ", 0), 0u) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(FileExists(out));
-        EXPECT_FALSE(FileExists(dir.File("never.png")));
+        EXPECT_FALSE(FileExists(dir.File("never.gif")));
         EXPECT_FALSE(FileExists(dir.File("never")));
     }
 }
@@ -318,7 +308,12 @@ TEST(CommandLine, HelpListsCommandsAndEveryOperation) {
 TEST(CommandLine, VersionPrintsTheProgramVersion) {
     RunResult r = RunVexlor({"--version"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlor [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
+    // The program, then the libraries that code its files, then the editor's Qt.
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlor [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "libjpeg-turbo [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "libpng [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "(Qt 6\\.[0-9]+\\.[0-9]+ \\(vexlor-editor\\)\n)?")))
+        << r.out;
     EXPECT_EQ(r.err, "");
 }
 

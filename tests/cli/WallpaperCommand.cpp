@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/support/CliTestSupport.h"
 #include "editor/session/EditingSession.h"
+#include "image/ops/Random.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ TEST(Wallpaper, UsageAndFileErrors) {
         int code;
     } cases[] = {
         {{"wallpaper", photo, dir.File("a.bmp")}, 2},                               // no size
-        {{"wallpaper", photo, dir.File("a.png"), "--size", "176x208"}, 2},          // bad extension
+        {{"wallpaper", photo, dir.File("a.gif"), "--size", "176x208"}, 2},          // bad extension
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "176by208"}, 2},
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "0x208"}, 2},
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "176x208", "--zoom", "x"}, 2},
@@ -91,7 +94,7 @@ TEST(Wallpaper, UsageAndFileErrors) {
         EXPECT_FALSE(r.err.empty());
     }
     EXPECT_FALSE(FileExists(dir.File("a.bmp")));
-    EXPECT_FALSE(FileExists(dir.File("a.png")));
+    EXPECT_FALSE(FileExists(dir.File("a.gif")));
 }
 
 TEST(Wallpaper, BorderFileAndRightDrag) {
@@ -120,4 +123,66 @@ TEST(Wallpaper, BorderFileAndRightDrag) {
     CPicture written;
     ASSERT_TRUE(written.Load(out.c_str(), kFormatBmp));
     EXPECT_TRUE(SamePixels(*s.Preview(), written));
+}
+
+TEST(Wallpaper, SeveralSizesEachEqualARunOfTheirOwn) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir);
+    const std::string border = WriteBorderGifLike(dir);
+    // 352x416 is larger than the photo (it is enlarged to cover the frame
+    // before the effects run); noise shows whether each size starts from the
+    // same random state.
+    const std::vector<std::string> sizes = {"101x80", "352x416", "176x208"};
+    const std::vector<std::string> steps = {"--zoom", "90", "--move", "-12,7", "--effect", "noise",
+                                            "--effect", "swirl", "--border", border, "--border-move", "5,3"};
+    for (const char* ext : {"png", "bmp", "jpg"}) {
+        SCOPED_TRACE(ext);
+        std::vector<std::string> all = {"wallpaper", photo, dir.File(std::string("all-{size}.") + ext)};
+        for (const std::string& size : sizes) all.insert(all.end(), {"--size", size});
+        all.insert(all.end(), steps.begin(), steps.end());
+        PictureSrand();
+        RunResult r = RunVexlor(all);
+        ASSERT_EQ(r.code, 0) << r.err;
+
+        for (const std::string& size : sizes) {
+            const std::string single = dir.File("one-" + size + "." + ext);
+            std::vector<std::string> args = {"wallpaper", photo, single, "--size", size};
+            args.insert(args.end(), steps.begin(), steps.end());
+            PictureSrand();
+            ASSERT_EQ(RunVexlor(args).code, 0) << size;
+            const std::vector<uint8_t> expected = ReadBytes(single);
+            ASSERT_FALSE(expected.empty()) << size;
+            EXPECT_EQ(ReadBytes(dir.File("all-" + size + "." + ext)), expected) << size;
+        }
+    }
+}
+
+TEST(Wallpaper, SeveralSizesNeedTheSizeFieldInOut) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir);
+    RunResult r = RunVexlor({"wallpaper", photo, dir.File("wall.jpg"), "--size", "176x208", "--size", "240x320"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("{size}"), std::string::npos) << r.err;
+    EXPECT_FALSE(FileExists(dir.File("wall.jpg")));
+
+    // With one size the field is filled in all the same.
+    r = RunVexlor({"wallpaper", photo, dir.File("wall-{size}.png"), "--size", "176x208"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    CPicture written;
+    ASSERT_TRUE(written.Load(dir.File("wall-176x208.png").c_str(), kFormatPng));
+    EXPECT_EQ(written.GetWidth(), 176u);
+    EXPECT_EQ(written.GetHeight(), 208u);
+}
+
+TEST(Wallpaper, NoDecorationByItsListTextOrInEnglish) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir);
+    ASSERT_EQ(RunVexlor({"wallpaper", photo, dir.File("plain.bmp"), "--size", "240x320"}).code, 0);
+    const std::vector<uint8_t> plain = ReadBytes(dir.File("plain.bmp"));
+    for (const char* none : {"无装饰", "none"}) {
+        const std::string out = dir.File(std::string("n-") + none + ".bmp");
+        RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "240x320", "--border", none});
+        ASSERT_EQ(r.code, 0) << none << ": " << r.err;
+        EXPECT_EQ(ReadBytes(out), plain) << none;
+    }
 }

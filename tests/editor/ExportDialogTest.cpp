@@ -13,6 +13,7 @@ namespace {
 
 const QString kJpgFilter = QStringLiteral("手机壁纸 (*.jpg)");
 const QString kBmpFilter = QStringLiteral("手机壁纸 (*.bmp)");
+const QString kPngFilter = QStringLiteral("手机壁纸 (*.png)");
 const QString kTitle = QStringLiteral("霓影手机壁纸编辑器");
 
 class ExportDialogTest : public EditorDialogTest {
@@ -33,6 +34,7 @@ protected:
     }
     bool IsJpeg(const std::string& path) { return ReadAll(path).rfind("\xFF\xD8\xFF", 0) == 0; }
     bool IsBmp(const std::string& path) { return ReadAll(path).rfind("BM", 0) == 0; }
+    bool IsPng(const std::string& path) { return ReadAll(path).rfind("\x89PNG\r\n\x1A\n", 0) == 0; }
 
     ScratchFolder pictures;
     ScratchFolder out;
@@ -71,6 +73,7 @@ TEST_F(ExportDialogTest, FileHasExactlyTheScreenSizeAndTheFormatOfItsExtension) 
     EXPECT_EQ(save.kind, QStringLiteral("save"));
     EXPECT_TRUE(save.filter.contains(kJpgFilter)) << save.filter.toStdString();
     EXPECT_TRUE(save.filter.contains(kBmpFilter)) << save.filter.toStdString();
+    EXPECT_EQ(save.filter, kJpgFilter + ";;" + kBmpFilter + ";;" + kPngFilter);
 
     // Twice without a change: the same bytes.
     Export(*dlg, out.path + "again.jpg");
@@ -95,6 +98,28 @@ TEST_F(ExportDialogTest, BmpHoldsTheFramedAreaAfterADrag) {
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST_F(ExportDialogTest, PngHoldsThePreviewsExactPixels) {
+    auto dlg = StartWithPicture();
+    dlg->ClickDlgButton(1114);  // 320 x 240
+    Drag(*dlg, QPoint(340, 300), QPoint(290, 270));
+    for (const char* name : {"wall.png", "WALL.PnG"}) {
+        const std::string path = out.path + name;
+        Export(*dlg, path, kPngFilter);
+        ASSERT_TRUE(IsPng(path)) << name;
+        CPicture written(path.c_str(), kFormatPng);
+        ASSERT_TRUE(written.IsValid()) << name;
+        const CPicture& preview = *dlg->m_session.Preview();
+        ASSERT_EQ(written.GetWidth(), 320u);
+        ASSERT_EQ(written.GetHeight(), 240u);
+        int mismatches = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (TopDown(written, x, y) != TopDown(preview, x, y)) ++mismatches;
+        EXPECT_EQ(mismatches, 0) << name;
+    }
+    EXPECT_TRUE(shell.messages.empty());
+}
+
 TEST_F(ExportDialogTest, NameWithoutExtensionGetsTheChosenFiltersExtension) {
     auto dlg = StartWithPicture();
     std::filesystem::create_directory(out.path + "my.shots");
@@ -102,27 +127,29 @@ TEST_F(ExportDialogTest, NameWithoutExtensionGetsTheChosenFiltersExtension) {
         const char* chosen;
         QString filter;
         const char* written;
-        bool jpeg;
+        uint32_t format;
     } cases[] = {
-        {"wall", kJpgFilter, "wall.jpg", true},
-        {"other", kBmpFilter, "other.bmp", false},
-        {"my.shots/phone", kBmpFilter, "my.shots/phone.bmp", false},  // a dot in the folder is no extension
-        {"nofilter", QString(), "nofilter.jpg", true},
+        {"wall", kJpgFilter, "wall.jpg", kFormatJpeg},
+        {"other", kBmpFilter, "other.bmp", kFormatBmp},
+        {"my.shots/phone", kBmpFilter, "my.shots/phone.bmp", kFormatBmp},  // a dot in the folder is no extension
+        {"nofilter", QString(), "nofilter.jpg", kFormatJpeg},
+        {"third", kPngFilter, "third.png", kFormatPng},
     };
     for (const auto& c : cases) {
         Export(*dlg, out.path + c.chosen, c.filter);
         const std::string path = out.path + c.written;
         ASSERT_TRUE(FileExists(path)) << c.written;
         EXPECT_FALSE(FileExists(out.path + c.chosen)) << c.chosen;
-        EXPECT_EQ(IsJpeg(path), c.jpeg) << c.written;
-        EXPECT_EQ(IsBmp(path), !c.jpeg) << c.written;
+        EXPECT_EQ(IsJpeg(path), c.format == kFormatJpeg) << c.written;
+        EXPECT_EQ(IsBmp(path), c.format == kFormatBmp) << c.written;
+        EXPECT_EQ(IsPng(path), c.format == kFormatPng) << c.written;
     }
     EXPECT_TRUE(shell.messages.empty());
 }
 
 TEST_F(ExportDialogTest, OtherExtensionsAreRefusedWithAMessageAndWriteNothing) {
     auto dlg = StartWithPicture();
-    for (const char* name : {"wall.png", "wall.gif", "wall.jpe", "wall.file", "wall."}) {
+    for (const char* name : {"wall.gif", "wall.jpe", "wall.file", "wall.", "wall.apng"}) {
         shell.messages.clear();
         Export(*dlg, out.path + name);
         ASSERT_EQ(shell.messages.size(), 1u) << name;
@@ -152,7 +179,7 @@ TEST_F(ExportDialogTest, FailingPathShowsTheReasonAndLeavesNoFile) {
 
 TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     const std::string keepJpg = out.WriteText("keep.jpg", "precious bytes");
-    const std::string keepPng = out.WriteText("keep.png", "precious png");
+    const std::string keepGif = out.WriteText("keep.gif", "precious gif");
 
     // A gallery file that fails to decode still loads (as an empty picture),
     // and there is nothing to export then.
@@ -167,9 +194,9 @@ TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
 
     // A refused extension leaves the file alone too.
-    Export(*dlg, keepPng);
+    Export(*dlg, keepGif);
     EXPECT_EQ(shell.messages.size(), 2u);
-    EXPECT_EQ(ReadAll(keepPng), "precious png");
+    EXPECT_EQ(ReadAll(keepGif), "precious gif");
 }
 
 TEST_F(ExportDialogTest, SuccessfulExportReplacesAnExistingFile) {

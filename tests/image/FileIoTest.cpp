@@ -226,7 +226,7 @@ TEST(Encode, ArgumentChecks) {
         const char* message;
     } cases[] = {
         {&valid, false, kFormatNone, kUnknownEncode}, {&valid, false, kFormatGif, kUnknownEncode},
-        {&valid, false, kFormatPng, kUnknownEncode},  {&valid, false, kFormatWmf, kUnknownEncode},
+        {&valid, false, kFormatTiff, kUnknownEncode}, {&valid, false, kFormatWmf, kUnknownEncode},
         {&valid, false, 16, kUnknownEncode},          {&valid, true, kFormatBmp, "null file handler"},
         {&valid, true, kFormatJpeg, "null file handler"}, {&empty, false, kFormatBmp, "null image!!!"},
         {&empty, false, kFormatJpeg, "null image!!!"},

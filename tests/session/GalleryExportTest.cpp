@@ -35,6 +35,17 @@ public:
     std::string path;
 };
 
+// Same size and the same colour at every pixel.
+testing::AssertionResult SamePixelsAs(const CPicture& a, const CPicture& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return testing::AssertionFailure() << "sizes differ";
+    for (uint32_t y = 0; y < a.GetHeight(); ++y)
+        for (uint32_t x = 0; x < a.GetWidth(); ++x)
+            if (a.GetPixelColor(x, y, false) != b.GetPixelColor(x, y, false))
+                return testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+    return testing::AssertionSuccess();
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -55,11 +66,12 @@ TEST(FileType, ByExtension) {
         {"a.jpg", "JPG"},      {"b.JPEG", "JPG"},       {"photo.JpEg", "JPG"}, {"c.Bmp", "BMP"},
         {"d.gif", "ERR"},      {"photo.jpe", "ERR"},    {"photo.jfif", "ERR"}, {"photo", "ERR"},
         {"/shots.jpg/readme", "ERR"}, {"/x/相片.jpg", "JPG"}, {"a.jpg.txt", "ERR"}, {"", "ERR"},
+        {"e.png", "PNG"},      {"E.PnG", "PNG"},        {"e.apng", "ERR"},     {"e.png.bak", "ERR"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileType(c.path), c.type) << c.path;
 }
 
-TEST(Gallery, ScanListsOnlyJpegAndBmpFiles) {
+TEST(Gallery, ScanListsOnlyJpegBmpAndPngFiles) {
     TempFolder dir;
     dir.WriteText("a.jpg", "x");
     dir.WriteText("b.JPEG", "x");
@@ -68,12 +80,15 @@ TEST(Gallery, ScanListsOnlyJpegAndBmpFiles) {
     dir.WriteText("e.png", "x");
     dir.WriteText("f.txt", "x");
     mkdir((dir.path + "g.jpg").c_str(), 0700);
+    dir.WriteText("h.PNG", "x");
     std::vector<std::string> paths = ScanFolder(dir.path);
     std::sort(paths.begin(), paths.end());
-    ASSERT_EQ(paths.size(), 3u);
+    ASSERT_EQ(paths.size(), 5u);
     EXPECT_EQ(paths[0], dir.path + "a.jpg");
     EXPECT_EQ(paths[1], dir.path + "b.JPEG");
     EXPECT_EQ(paths[2], dir.path + "c.Bmp");
+    EXPECT_EQ(paths[3], dir.path + "e.png");
+    EXPECT_EQ(paths[4], dir.path + "h.PNG");
     EXPECT_TRUE(ScanFolder(dir.path + "missing/").empty());
     EXPECT_EQ(WithTrailingSeparator("/"), "/");
     EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
@@ -141,6 +156,40 @@ TEST(Gallery, ThumbnailSizesAndClick) {
     EXPECT_EQ(s.m_nHotThumb, 2);
 }
 
+TEST(Gallery, PngFilesGetTheSameThumbnailsAndLoadAsBmpFiles) {
+    TempFolder dir;
+    CPicture pic;
+    MakePatternPicture(pic, 300, 200, 24);
+    ASSERT_TRUE(pic.Save((dir.path + "same.bmp").c_str(), kFormatBmp));
+    ASSERT_TRUE(pic.Save((dir.path + "same.PNG").c_str(), kFormatPng));
+    dir.WriteText("broken.png", "not a picture");
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    s.OpenFolder(dir.path);
+    ASSERT_EQ(s.PathList().size(), 3u);
+    const CPicture* thumbs[2] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = s.PathList()[i].substr(dir.path.size());
+        ASSERT_NE(s.Thumb(i), nullptr) << name;
+        if (name == "broken.png") EXPECT_FALSE(s.Thumb(i)->IsValid());
+        if (name == "same.bmp") thumbs[0] = s.Thumb(i);
+        if (name == "same.PNG") thumbs[1] = s.Thumb(i);
+    }
+    ASSERT_TRUE(thumbs[0] && thumbs[1]);
+    EXPECT_EQ(thumbs[1]->GetWidth(), 100u);
+    EXPECT_EQ(thumbs[1]->GetHeight(), 66u);
+    EXPECT_TRUE(SamePixelsAs(*thumbs[0], *thumbs[1]));
+
+    EditingSession a, b;
+    a.ApplyScreenSize(176, 208);
+    b.ApplyScreenSize(176, 208);
+    a.LoadPicture(dir.path + "same.bmp");
+    b.LoadPicture(dir.path + "same.PNG");
+    ASSERT_TRUE(b.Current() && b.Current()->IsValid());
+    EXPECT_EQ(b.Current()->GetType(), static_cast<uint32_t>(kFormatPng));
+    EXPECT_TRUE(SamePixelsAs(*a.Current(), *b.Current()));
+}
+
 TEST(Gallery, CancelledPickerKeepsFolder) {
     TempFolder dir;
     dir.WriteBmp("a.bmp", 3, 2);
@@ -174,6 +223,8 @@ TEST(Export, ByExtensionWithMendedFailures) {
         {"b.bmp", "jpg", "b.bmp", kFormatBmp},
         {"noext", "bmp", "noext.bmp", kFormatBmp},
         {"noext2", "jpg", "noext2.jpg", kFormatJpeg},
+        {"c.PnG", "jpg", "c.PnG", kFormatPng},
+        {"noext3", "png", "noext3.png", kFormatPng},
     };
     for (const auto& c : cases) {
         r = s.ExportWallpaper(dir.path + c.name, c.filter);
@@ -185,10 +236,16 @@ TEST(Export, ByExtensionWithMendedFailures) {
         EXPECT_EQ(back.GetHeight(), 416u);
     }
 
-    r = s.ExportWallpaper(dir.path + "c.png", "jpg");
+    // PNG is lossless: the file holds the preview's very pixels.
+    CPicture png;
+    ASSERT_TRUE(png.Load((dir.path + "c.PnG").c_str(), kFormatPng));
+    s.ComposePreview();
+    EXPECT_TRUE(SamePixelsAs(*s.Preview(), png));
+
+    r = s.ExportWallpaper(dir.path + "c.gif", "jpg");
     EXPECT_FALSE(r.written);
     EXPECT_FALSE(r.message.empty());
-    EXPECT_FALSE(Exists(dir.path + "c.png"));
+    EXPECT_FALSE(Exists(dir.path + "c.gif"));
 
     // A failed write says why and leaves nothing behind.
     r = s.ExportWallpaper(dir.path + "missing/d.bmp", "jpg");
@@ -218,6 +275,13 @@ TEST(Export, PseudoColourPreviewBecomesTrueColourJpeg) {
     ASSERT_TRUE(r.written);
     ASSERT_TRUE(back.Load(r.path.c_str(), kFormatBmp));
     EXPECT_EQ(back.GetBpp(), 8u);
+    // So does the PNG, as a palette file.
+    r = s.ExportWallpaper(dir.path + "p.png", "jpg");
+    ASSERT_TRUE(r.written) << r.message;
+    CPicture png;
+    ASSERT_TRUE(png.Load(r.path.c_str(), kFormatPng));
+    EXPECT_EQ(png.GetBpp(), 8u);
+    EXPECT_TRUE(SamePixelsAs(back, png));
 }
 
 TEST(Export, TwiceWritesIdenticalFiles) {

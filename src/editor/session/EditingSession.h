@@ -134,7 +134,7 @@ public:
         std::string path;     // the path written (with an extension added)
     };
     // Writes the preview to `path`. A name without an extension gets
-    // `defaultExtension` ("jpg" or "bmp", from the chosen filter).
+    // `defaultExtension` ("jpg", "bmp" or "png", from the chosen filter).
     ExportResult ExportWallpaper(const std::string& path, const std::string& defaultExtension);
 
     // Releases every picture: thumbnails, loaded, preview, border and ring.

@@ -1,9 +1,9 @@
-// Export: writes the preview, exactly the screen size, as JPEG or BMP.
+// Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
 #include <cerrno>
 #include <cstring>
 
 #include "editor/session/EditingSession.h"
-#include "gallery/FileType.h"
+#include "image/PictureFileName.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
     }
     result.path = chosen;
     if (!HasExtension(result.path)) result.path += "." + defaultExtension;
-    const std::string type = GetFileType(result.path);
-    if (type == "ERR") {
-        result.message = "只能导出 JPG 或 BMP 格式的壁纸,请换一个文件名。";
+    const uint32_t type = PictureFormatForName(result.path);
+    if (type == kFormatNone) {
+        result.message = "只能导出 JPG、BMP 或 PNG 格式的壁纸,请换一个文件名。";
         return result;
     }
     ComposePreview();
@@ -45,8 +45,8 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         return result;
     }
     bool ok;
-    if (type == "BMP") {
-        ok = m_pPreview->Save(result.path.c_str(), kFormatBmp);
+    if (type == kFormatBmp || type == kFormatPng) {
+        ok = m_pPreview->Save(result.path.c_str(), type);
         if (!ok) result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
     } else if (m_pPreview->GetBpp() < 24 && !m_pPreview->IsGrayScale()) {
         CPicture trueColour;

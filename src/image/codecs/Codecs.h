@@ -15,4 +15,5 @@ bool WriteBmp(CByteStream& stream, CPicture& picture);
 bool ReadJpeg(CByteStream& stream, CPicture& picture);
 bool WriteJpeg(CByteStream& stream, CPicture& picture);
 bool ReadPng(CByteStream& stream, CPicture& picture);
+bool WritePng(CByteStream& stream, CPicture& picture);
 bool ReadGif(CByteStream& stream, CPicture& picture);

@@ -22,6 +22,7 @@
 #include <new>
 
 #include "image/codecs/Codecs.h"
+#include "image/codecs/PngCommon.h"
 
 namespace {
 
@@ -48,17 +49,8 @@ struct ReadJob {
     CPicture* picture;
     uint64_t available;  // bytes between the stream position and its end
     png_bytep scratch;   // one row for the layouts that need conversion
-    char message[CPicture::kLastErrorSize];
+    PngErrorText error;
 };
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* job = static_cast<ReadJob*>(png_get_error_ptr(png));
-    std::strncpy(job->message, message ? message : "", sizeof job->message - 1);
-    job->message[sizeof job->message - 1] = '\0';
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void ReadData(png_structp png, png_bytep data, size_t length) {
     auto* job = static_cast<ReadJob*>(png_get_io_ptr(png));
@@ -275,7 +267,7 @@ bool ReadPng(CByteStream& stream, CPicture& picture) {
     job.available = size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position)
                                                                      : UINT64_MAX;
 
-    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+    job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, PngKeepErrorAndJump, PngIgnoreWarning);
     if (!job.png) {
         picture.SetLastError("Failed to create PNG structure");
         return false;
@@ -292,7 +284,7 @@ bool ReadPng(CByteStream& stream, CPicture& picture) {
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     if (!ok) {
         picture.Destroy();
-        picture.SetLastError(job.message);
+        picture.SetLastError(job.error.message);
     }
     return ok;
 }

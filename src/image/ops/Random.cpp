@@ -12,3 +12,5 @@ int PictureRand() {
 }
 
 void PictureSrand(unsigned seed) { g_state = seed; }
+
+unsigned PictureRandState() { return g_state; }

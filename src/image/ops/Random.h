@@ -6,5 +6,8 @@
 #pragma once
 
 int PictureRand();
-// For tests only: put the generator back to its start-up state (or `seed`).
+// Puts the generator back to its start-up state (or `seed`): the tests
+// repeat a sequence this way, and the command line, with PictureRandState,
+// gives each of several outputs the noise a run of its own would get.
 void PictureSrand(unsigned seed = 1);
+unsigned PictureRandState();

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs a finished build into a DESTDIR and checks the tree, then builds
+# the Debian package, unpacks it into a scratch root and checks what it
+# installs: the programs run, the desktop entry and the AppStream data pass
+# the standard validators, and the dependencies came from dpkg-shlibdeps.
+#
+#   check-package.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app_id=$2
+version=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+expected=(
+  usr/bin/vexlor
+  usr/bin/vexlor-editor
+  "usr/share/applications/$app_id.desktop"
+  "usr/share/metainfo/$app_id.metainfo.xml"
+  usr/share/man/man1/vexlor.1.gz
+  usr/share/man/man1/vexlor-editor.1.gz
+  usr/share/bash-completion/completions/vexlor
+)
+for size in 16 24 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+expected+=("usr/share/icons/hicolor/scalable/apps/$app_id.svg")
+
+# The tree both ways of installing must give: exactly the expected files.
+check_tree() {
+  local root=$1 what=$2
+  local want got
+  want=$(printf '%s\n' "${expected[@]}" | sort)
+  got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | grep -v '^usr/share/doc/' | sort)
+  [ "$want" = "$got" ] || fail "$what installs other files than expected:
+$(diff <(echo "$want") <(echo "$got"))"
+  for size in 16 24 32 48 64 128 256; do
+    file "$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
+      grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "$what: the ${size}px icon is not a $size x $size RGBA PNG"
+  done
+  file "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q "SVG" ||
+    fail "$what: the scalable icon is not an SVG"
+}
+
+# 1. cmake --install into a DESTDIR.
+DESTDIR="$scratch/destdir" cmake --install "$build" --prefix /usr >/dev/null
+check_tree "$scratch/destdir" "cmake --install"
+
+# 2. The Debian package.
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null) ||
+  fail "cpack -G DEB failed"
+debs=("$scratch"/deb/vexlor_"$version"_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single vexlor_${version}_*.deb was made"
+deb=${debs[0]}
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libjpeg62-turbo libpng16-16 libqt6widgets6; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+check_tree "$root" "the package"
+
+# The installed programs run from where they were installed.
+"$root/usr/bin/vexlor" --version | grep -qx "vexlor $version" || fail "the installed vexlor --version says otherwise"
+# Without a command vexlor starts the editor beside it, which without a
+# display says so.
+message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/vexlor" 2>&1 || true)
+grep -q "vexlor-editor needs a desktop" <<<"$message" || fail "vexlor did not start the installed editor: $message"
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
+  appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+gzip -t "$root/usr/share/man/man1/vexlor.1.gz"
+bash -n "$root/usr/share/bash-completion/completions/vexlor"
+echo "check-package: $(basename "$deb") installs and validates"
