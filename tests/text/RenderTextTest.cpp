@@ -151,8 +151,12 @@ TEST_F(RenderTextTest, OpaquePictureMatchesRewritingTheWholeFramedArea) {
     o.angle = 20;
     // Smoothed glyph edges blend with the picture under them, so solid text
     // also shows that the surface held the right part of the picture.
-    for (const bool outline : {true, false})
-    for (const Rect& crop : {Rect(5, 5, 65, 45), Rect(-10, -5, 110, 75)}) {
+    const struct {
+        bool outline;
+        Rect crop;
+    } cases[] = {{true, Rect(5, 5, 65, 45)}, {true, Rect(-10, -5, 110, 75)},  // s = 1, and s = 2 reaching outside
+                 {false, Rect(5, 5, 65, 45)}, {false, Rect(-10, -5, 110, 75)}};
+    for (const auto& [outline, crop] : cases) {
         o.outline = outline;
         const int ph = 40;
         const Point offset(3, 9);
