@@ -5,6 +5,7 @@
 // 240 x 320 frame at zoom 50).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 #include "BenchPictures.h"
@@ -50,10 +51,14 @@ void BM_RenderText(benchmark::State& state) {
     const TextOptions o = RotatedOutlineText();
     const Rect crop(100, 80, 580, 720);
     CPicture full;
+    full.Copy(*photo);
+    const size_t bytes = size_t(photo->GetStride()) * photo->GetHeight();
     for (auto _ : state) {
-        // The launcher's full copy is made before the dialog opens.
+        // The launcher's full copy is made before the dialog opens; only its
+        // pixels are put back here, so that no allocation is timed but the
+        // rendering's own.
         state.PauseTiming();
-        full.Copy(*photo);
+        std::memcpy(full.GetRow(0), photo->GetRow(0), bytes);
         state.ResumeTiming();
         RenderText(full, crop, Point(20, 150), 320, o);
         benchmark::ClobberMemory();
