@@ -103,3 +103,9 @@ QStringList InstalledFontFamilies() {
         if (!QFontDatabase::isPrivateFamily(f) && !generic.contains(f)) families << f;
     return families;
 }
+
+QString DefaultTextFace() {
+    const QStringList list = BuildFontList(InstalledFontFamilies());
+    const int index = PreferredFontIndex(list, SystemChineseSerifFace());
+    return index < 0 ? QString() : list[index];
+}

@@ -27,3 +27,8 @@ QString SystemChineseSerifFace();
 // them, without the generic names (Serif, Sans Serif, Monospace) that the
 // database adds as families of their own.
 QStringList InstalledFontFamilies();
+
+// The face the dialog selects at the start on this system (the preferred
+// entry of the installed faces' list), or empty when it selects none. The
+// command line takes it as its default face, so that both draw alike.
+QString DefaultTextFace();

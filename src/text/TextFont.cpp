@@ -1,10 +1,15 @@
 #include "text/TextFont.h"
 
+#include <algorithm>
 #include <climits>
+
+int TextCellHeight(int size) {
+    return static_cast<int>(std::clamp<long long>(size * 4LL, -kMaxTextCellHeight, kMaxTextCellHeight));
+}
 
 LogFont BuildTextFont(const TextOptions& options, int cellHeight) {
     LogFont lf = DefaultLogFont();
-    lf.height = cellHeight;
+    lf.height = std::clamp(cellHeight, -kMaxTextCellHeight, kMaxTextCellHeight);
     lf.width = 0;
     // Whole turns change nothing, so an angle too large for tenths of a
     // degree is first brought into one turn.

@@ -15,5 +15,5 @@
 // unless the fill position is 0; other text is solid in the text colour and
 // the fill colour plays no part. Nothing is clipped but the surface's own
 // clipping box. An empty text draws nothing. The surface's font, text
-// colour, background mode, pen and brush are put back afterwards.
+// colour, background mode and pen and brush colours are put back afterwards.
 void DrawTextLayer(Surface& surface, Point start, const TextOptions& options, int cellHeight);

@@ -66,6 +66,7 @@ TEST(SystemChineseSerifFace, IsTheSongOrMingFaceWhereOneIsInstalled) {
     const int index = PreferredFontIndex(list, SystemChineseSerifFace());
     ASSERT_GE(index, 0);
     EXPECT_EQ(list[index], QStringLiteral("AR PL UMing CN"));
+    EXPECT_EQ(DefaultTextFace(), QStringLiteral("AR PL UMing CN"));
 }
 
 }  // namespace

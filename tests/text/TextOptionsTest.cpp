@@ -64,8 +64,13 @@ TEST(BuildTextFont, TakesTheOptionsAndTheRestFromTheDefaultFont) {
     EXPECT_EQ(lf.orientation, def.orientation);
     EXPECT_EQ(lf.fixedPitch, def.fixedPitch);
 
-    o.angle = INT_MAX;  // no overflow: whole turns dropped first
+    // Numbers from the command line may be anything: no overflow.
+    o.angle = INT_MAX;
     EXPECT_EQ(BuildTextFont(o, 20).escapement, (INT_MAX % 360) * 10);
+    EXPECT_EQ(BuildTextFont(o, INT_MAX).height, kMaxTextCellHeight);
+    EXPECT_EQ(BuildTextFont(o, INT_MIN).height, -kMaxTextCellHeight);
+    EXPECT_EQ(TextCellHeight(INT_MAX), kMaxTextCellHeight);
+    EXPECT_EQ(TextCellHeight(5), 20);
 }
 
 // Size 5 is a 20-pixel cell in the preview; the rendering scales it by the
