@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  libfontconfig-dev
   fonts-wqy-zenhei fonts-arphic-uming
 )
 

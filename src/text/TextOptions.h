@@ -1,0 +1,31 @@
+// Everything the text tool draws from: the text and how it looks. The dialog
+// fills one from its controls on every paint and on confirm; the command line
+// fills one from its options. Colours are the platform's 0x00BBGGRR values.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct TextOptions {
+    QString text;
+    QString face;   // empty: the surface's default face
+    int size = 5;   // the size box's number; the cell height is size x 4 pixels at scale 1
+    int angle = 0;  // degrees, counter-clockwise
+    uint32_t textColor = 0x000000FF;  // red
+    bool outline = false;
+    // Position in the fill list; 0 (" 透 明 ") leaves outline text unfilled,
+    // whatever fillColor holds.
+    int fillPosition = 0;
+    uint32_t fillColor = 0;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool vertical = false;
+
+    bool Filled() const { return outline && fillPosition != 0; }
+};
+
+// Reads a number the way the C library's atoi does: leading blanks skipped,
+// an optional sign, then decimal digits up to the first non-digit; no digits
+// give 0. Values beyond the int range saturate instead of wrapping.
+int ReadLeadingInt(const QString& text);
