@@ -9,6 +9,7 @@
 #include "editor/EditorCommands.h"
 #include "editor/VexlorDlgTemplate.h"
 #include "platform/QtGeometry.h"
+#include "text/DlgText.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
 #include "ui/AboutDlg.h"
@@ -198,12 +199,25 @@ void CVexlorDlg::OnEffectCommand(int id) {
     if (!m_session.m_bLoaded) return;
     if (const EffectEntry* effect = FindEffectByCaption(caption)) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
+    } else if (caption == kAddTextCaption) {
+        AddText();
     } else if (caption == kUndoCaption) {
         m_session.Undo();
     } else if (caption == kRedoCaption) {
         m_session.Redo();
     }
     m_session.UpdateUndoRedoButtons();
+}
+
+void CVexlorDlg::AddText() {
+    m_session.AddText([this](CPicture& full, const CPicture& framed, const Rect& crop) {
+        CDlgText dlg(this);
+        dlg.m_pFramed = &framed;
+        dlg.m_pPicture = &full;
+        dlg.m_rcCrop = crop;
+        // A dialog that could not be made ends with neither result: cancel.
+        return dlg.DoModal() == IDOK;
+    });
 }
 
 void CVexlorDlg::OnZoomOut() { m_session.ZoomStep(-1); }

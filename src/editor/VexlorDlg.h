@@ -41,6 +41,9 @@ public:
     void ApplyScreenSize(int id);
     void OnSizeLabelClicked(int id);
     void OnEffectCommand(int id);
+    // 添加文字: the text dialog over the framed area; confirmed, its picture
+    // becomes the current one as one undo step.
+    void AddText();
     void OnZoomOut();
     void OnZoomIn();
     void OnExit();

@@ -40,6 +40,8 @@ public:
     }
     // Makes TempFolder answer "" (cannot be made).
     void SetTempFolderFails(bool fails) { m_tempFails = fails; }
+    // What FontFamilies answers: a fixed list, none by default.
+    QStringList fontFamilies;
 
     // ---- what happened ---------------------------------------------------
     std::vector<DialogCall> dialogs;
@@ -66,6 +68,7 @@ public:
     void WriteInt(const QString& section, const QString& key, int value) override;
     QString TempFolder() override;
     QByteArray Resource(int number, const QString& type) override;
+    QStringList FontFamilies() override { return fontFamilies; }
 
 private:
     std::deque<QString> m_folders;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
@@ -108,4 +109,15 @@ QByteArray QtShell::Resource(int number, const QString& type) {
     if (!data) return QByteArray();
     // The bytes live in the program for its whole run: no copy is needed.
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data.bytes), static_cast<qsizetype>(data.size));
+}
+
+QStringList QtShell::FontFamilies() {
+    // The font database adds these generic names as families of their own;
+    // they are no installed face.
+    static const QStringList generic = {QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+                                        QStringLiteral("Monospace")};
+    QStringList families;
+    for (const QString& f : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(f) && !generic.contains(f)) families << f;
+    return families;
 }

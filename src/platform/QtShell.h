@@ -26,6 +26,7 @@ public:
     void WriteInt(const QString& section, const QString& key, int value) override;
     QString TempFolder() override;
     QByteArray Resource(int number, const QString& type) override;
+    QStringList FontFamilies() override;
 
     // The settings file; by default <XDG config folder>/vexlor/vexlor.ini.
     void SetSettingsFile(const QString& path) { m_settingsFile = path; }

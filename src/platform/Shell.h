@@ -42,6 +42,10 @@ public:
     // The bytes of resource `number` of `type` ("GifFrame", "Bitmap", "Icon"),
     // empty when there is none.
     virtual QByteArray Resource(int number, const QString& type) = 0;
+    // The font families installed on the system, in the order the font
+    // system lists them (each face once per character set it supports, as
+    // the enumeration reports it; the generic names excluded).
+    virtual QStringList FontFamilies() = 0;
 };
 
 // The shell the running program uses; tests install a fake with SetShell.

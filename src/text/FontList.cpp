@@ -1,5 +1,7 @@
 #include "text/FontList.h"
 
+#include "platform/Shell.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QCollator>
@@ -95,14 +97,7 @@ QString SystemChineseSerifFace() {
     return firstChinese;
 }
 
-QStringList InstalledFontFamilies() {
-    static const QStringList generic = {QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
-                                        QStringLiteral("Monospace")};
-    QStringList families;
-    for (const QString& f : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(f) && !generic.contains(f)) families << f;
-    return families;
-}
+QStringList InstalledFontFamilies() { return CurrentShell().FontFamilies(); }
 
 QString DefaultTextFace() {
     const QStringList list = BuildFontList(InstalledFontFamilies());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/EditorCommands.h"
+#include "text/DlgTextTemplate.h"
 #include "image/ops/Random.h"
 #include "support/EditorDriver.h"
 
@@ -169,7 +170,7 @@ TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
     for (int i = 1; i < 6; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr) << i;
 }
 
-TEST_F(EffectsDialogTest, AddTextChangesNothingYet) {
+TEST_F(EffectsDialogTest, AddTextCancelledChangesNothing) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     Click(*dlg, 1203);
@@ -180,7 +181,7 @@ TEST_F(EffectsDialogTest, AddTextChangesNothingYet) {
     EXPECT_EQ(s.Current(), current);
     for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), ring[i]);
     EXPECT_EQ(UndoRedo(*dlg), State(true, false));
-    EXPECT_TRUE(modalRuns.empty());
+    EXPECT_EQ(modalRuns, std::vector<int>{IDD_DIALOG_TEXT});  // the fixture cancels it
     EXPECT_TRUE(shell.messages.empty());
 }
 

@@ -7,6 +7,7 @@
 // left and top edges and exclude their right and bottom edges.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,15 @@ public:
         CommitPicture(std::move(copy));
         return true;
     }
+
+    // ---- text tool -------------------------------------------------------
+    // The text tool's launch. `edit` gets a full copy of the current picture
+    // to write into, the framed copy at the frame's size to show, and the
+    // framed rectangle in picture pixels (unclamped); when it returns true
+    // the full copy becomes the current picture as one undo step, otherwise
+    // nothing changes. Nothing happens while no picture is loaded.
+    using TextEdit = std::function<bool(CPicture& full, const CPicture& framed, const Rect& crop)>;
+    bool AddText(const TextEdit& edit);
 
     // ---- decoration ------------------------------------------------------
     // Takes over `border` (null for none); the offsets are kept.

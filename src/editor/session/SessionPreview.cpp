@@ -47,3 +47,15 @@ void EditingSession::ComposePreview() {
     if (m_pBorder) preview->Mix(*m_pBorder, 9, m_nBorderOffsetX, m_nBorderOffsetY, false);
     m_pPreview = std::move(preview);
 }
+
+bool EditingSession::AddText(const TextEdit& edit) {
+    if (!m_bLoaded || !m_pCurrent) return false;
+    auto full = std::make_unique<CPicture>();
+    full->Copy(*m_pCurrent, true, true, true);
+    Rect crop;
+    FramedRect(&crop);
+    const std::unique_ptr<CPicture> framed = FramedCopy(m_rcFrame.Width(), m_rcFrame.Height());
+    if (!edit(*full, *framed, crop)) return false;
+    CommitPicture(std::move(full));
+    return true;
+}

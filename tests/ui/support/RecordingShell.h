@@ -21,6 +21,7 @@ public:
     void WriteInt(const QString&, const QString&, int) override {}
     QString TempFolder() override { return {}; }
     QByteArray Resource(int, const QString&) override { return {}; }
+    QStringList FontFamilies() override { return {}; }
 };
 
 // Installs a shell for the lifetime of the object and puts the previous one back.

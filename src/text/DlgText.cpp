@@ -1,0 +1,216 @@
+#include "text/DlgText.h"
+
+#include <QComboBox>
+
+#include "platform/Controls.h"
+#include "platform/Shell.h"
+#include "platform/Surface.h"
+#include "text/DlgTextTemplate.h"
+#include "text/FontList.h"
+#include "text/TextPreview.h"
+#include "text/TextRendering.h"
+#include "ui/MyButton.h"
+#include "ui/MyComboBox.h"
+#include "ui/SkinColours.h"
+
+namespace {
+
+constexpr int kTextEdit = 1032;
+constexpr int kFaceList = 1033;
+constexpr int kColourList = 1034;
+constexpr int kSizeBox = 1035;
+constexpr int kFillList = 1037;
+constexpr int kOutline = 1038;
+constexpr int kItalic = 1039;
+constexpr int kUnderline = 1040;
+constexpr int kStrikeOut = 1041;
+constexpr int kPreviewGroup = 1046;
+constexpr int kConfirm = 1047;
+constexpr int kHorizontal = 1048;
+constexpr int kVertical = 1049;
+constexpr int kSortBuffer = 1054;
+constexpr int kAngleEdit = 1073;
+constexpr int kCancel = 1002;
+
+constexpr const char* kProductName = "霓影手机壁纸编辑器";
+
+// The colour of the selected entry's record. The closed box remembers the
+// colour it last painted, which lags a selection until the next paint; the
+// record is what that paint will show.
+uint32_t SelectedColour(const CMyComboBox* combo) {
+    const CMBITEM* item = combo ? combo->ItemAt(combo->currentIndex()) : nullptr;
+    return item ? item->crColor : NoSwatch;
+}
+
+}  // namespace
+
+CDlgText::CDlgText(QWidget* parent) : SkinnedDialog(TextDialogTemplate(), skin::CaptionParts::CloseOnly(), parent) {
+    BindControl(kColourList, m_cbColor);
+    BindControl(kFillList, m_cbFill);
+    BindControl(kFaceList, m_cbFont);
+    BindControl(kSizeBox, m_cbSize);
+    BindControl(kSortBuffer, m_cbSort);
+    BindControl(kConfirm, m_btnOK);
+    BindControl(kCancel, m_btnCancel);
+
+    OnNotifyCode(kTextEdit, Notify::EditChange, &CDlgText::RefreshPreview);
+    OnNotifyCode(kAngleEdit, Notify::EditChange, &CDlgText::RefreshPreview);
+    for (int id : {kFaceList, kColourList, kSizeBox, kFillList})
+        OnNotifyCode(id, Notify::SelEndOk, &CDlgText::RefreshPreview);
+    OnCommandId(kHorizontal, &CDlgText::RefreshPreview);
+    OnCommandId(kVertical, &CDlgText::RefreshPreview);
+    OnCommandId(kItalic, &CDlgText::RefreshPreview);
+    OnCommandId(kUnderline, &CDlgText::RefreshPreview);
+    OnCommandId(kStrikeOut, &CDlgText::RefreshPreview);
+    OnCommandId(kOutline, &CDlgText::OnOutlineClicked);
+    OnCommandId(kConfirm, &CDlgText::OnConfirm);
+    OnCommandId(kCancel, &CDlgText::OnCancelClicked);
+}
+
+CDlgText::~CDlgText() = default;
+
+bool CDlgText::OnInitDialog() {
+    SkinnedDialog::OnInitDialog();
+
+    // The preview is centred on the group box whatever its size: the sums
+    // halve toward zero, the picture's unsigned sizes by dropping a bit.
+    const Rect g = GetDlgItemRect(kPreviewGroup);
+    const int32_t w = m_pFramed ? static_cast<int32_t>(m_pFramed->GetWidth() >> 1) : 0;
+    const int32_t h = m_pFramed ? static_cast<int32_t>(m_pFramed->GetHeight() >> 1) : 0;
+    m_rcPreview.left = (g.left + g.right) / 2 - w;
+    m_rcPreview.top = (g.top + g.bottom) / 2 - h;
+    m_rcPreview.right = m_rcPreview.left + (m_pFramed ? static_cast<int32_t>(m_pFramed->GetWidth()) : 0);
+    m_rcPreview.bottom = m_rcPreview.top + (m_pFramed ? static_cast<int32_t>(m_pFramed->GetHeight()) : 0);
+    m_ptText = m_rcPreview.TopLeft();
+    m_bDragging = false;
+
+    FillFontList();
+
+    // The preset is longer than what may be typed (18 bytes against 10); the
+    // limit never shortens it.
+    SetDlgItemText(kTextEdit, QString::fromUtf8(kProductName));
+    LimitText(kTextEdit, 10);
+
+    const QStringList faces = [this] {
+        QStringList list;
+        for (int i = 0; i < m_cbFont->count(); ++i) list << m_cbFont->itemText(i);
+        return list;
+    }();
+    m_cbFont->setCurrentIndex(PreferredFontIndex(faces, SystemChineseSerifFace()));
+
+    LimitText(kSizeBox, 2);
+    CheckRadioButton(kHorizontal, kVertical, kHorizontal);
+    LimitText(kAngleEdit, 3);
+    SetDlgItemText(kAngleEdit, QStringLiteral("0"));
+
+    m_cbColor->AddItem(QStringLiteral("红色"), QString(), skin::MakeColorRef(255, 0, 0));
+    m_cbColor->AddItem(QStringLiteral("蓝色"), QString(), skin::MakeColorRef(0, 0, 255));
+    m_cbColor->AddItem(QStringLiteral("绿色"), QString(), skin::MakeColorRef(0, 255, 0));
+    m_cbColor->setCurrentIndex(0);
+
+    m_cbFill->AddItem(QStringLiteral(" 透 明 "), QString(), NoSwatch);
+    m_cbFill->AddItem(QStringLiteral("蓝色"), QString(), skin::MakeColorRef(0, 0, 255));
+    m_cbFill->AddItem(QStringLiteral("红色"), QString(), skin::MakeColorRef(255, 0, 0));
+    m_cbFill->AddItem(QStringLiteral("绿色"), QString(), skin::MakeColorRef(0, 255, 0));
+    m_cbFill->setCurrentIndex(0);
+
+    for (int size = 1; size <= 30; ++size) m_cbSize->AddItem(QString::number(size), QString(), NoSwatch);
+    m_cbSize->setCurrentIndex(4);
+    return true;
+}
+
+void CDlgText::FillFontList() {
+    m_cbFont->ClearItems();
+    m_cbSort->clear();
+    // The sorted buffer puts equal names side by side; walking it from the
+    // end keeps each name once, the one that sorts last first.
+    for (const QString& family : CurrentShell().FontFamilies()) AddControlString(m_cbSort, family);
+    QString kept;
+    for (int i = m_cbSort->count() - 1; i >= 0; --i) {
+        const QString name = m_cbSort->itemText(i);
+        if (name == kept || name.startsWith(QLatin1Char('@'))) {
+            m_cbSort->removeItem(i);
+            continue;
+        }
+        kept = name;
+        m_cbFont->AddItem(name, QString(), NoSwatch);
+    }
+}
+
+TextOptions CDlgText::CurrentOptions() const {
+    TextOptions o;
+    o.text = GetDlgItemText(kTextEdit);
+    o.vertical = IsDlgButtonChecked(kVertical);
+    o.face = GetDlgItemText(kFaceList);
+    o.size = ReadLeadingInt(GetDlgItemText(kSizeBox));
+    o.angle = ReadLeadingInt(GetDlgItemText(kAngleEdit));
+    o.textColor = SelectedColour(m_cbColor);
+    o.outline = IsDlgButtonChecked(kOutline);
+    o.fillPosition = m_cbFill ? m_cbFill->currentIndex() : 0;
+    o.fillColor = SelectedColour(m_cbFill);
+    o.italic = IsDlgButtonChecked(kItalic);
+    o.underline = IsDlgButtonChecked(kUnderline);
+    o.strikeOut = IsDlgButtonChecked(kStrikeOut);
+    return o;
+}
+
+void CDlgText::RefreshPreview() { InvalidateRect(m_rcPreview); }
+
+void CDlgText::OnOutlineClicked() {
+    EnableDlgItem(kFillList, IsDlgButtonChecked(kOutline));
+    RefreshPreview();
+}
+
+void CDlgText::RenderText() {
+    if (!m_pPicture) return;
+    const Point offset(m_ptText.x - m_rcPreview.left, m_ptText.y - m_rcPreview.top);
+    ::RenderText(*m_pPicture, m_rcCrop, offset, m_rcPreview.Height(), CurrentOptions());
+}
+
+void CDlgText::OnConfirm() {
+    RenderText();
+    EndDialog(IDOK);
+}
+
+// Enter in the text field confirms as 确 定 does: ending without drawing
+// would push an unchanged copy as a new undo step.
+void CDlgText::OnOK() { OnConfirm(); }
+
+void CDlgText::OnCancelClicked() { EndDialog(IDCANCEL); }
+
+bool CDlgText::PreTranslateMessage(KeyMessage& msg) {
+    // Outside the text field only digits reach the controls; every other key
+    // acts as Backspace there.
+    if (msg.targetId != kTextEdit) {
+        const int vk = msg.virtualKey;
+        const bool digit = (vk >= 0x30 && vk <= 0x39) || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9);
+        if (!digit) msg.virtualKey = VK_BACK;
+    }
+    return false;
+}
+
+void CDlgText::OnPaint(PaintDC& dc) {
+    const Rect client = dc.ClientRect();
+    Surface mem(client.Width(), client.Height());
+    if (!mem.IsValid()) return;
+    PaintTextPreview(mem, m_pFramed, m_rcPreview, m_ptText, CurrentOptions());
+    dc.BitBlt(0, 0, mem);
+}
+
+void CDlgText::OnLButtonDown(unsigned, Point point) {
+    // The whole preview is the handle, not only the text.
+    if (m_rcPreview.Contains(point)) {
+        m_ptDrag = point;
+        m_bDragging = true;
+    }
+}
+
+void CDlgText::OnMouseMove(unsigned, Point point) {
+    if (!m_bDragging) return;
+    m_ptText.x += point.x - m_ptDrag.x;
+    m_ptText.y += point.y - m_ptDrag.y;
+    m_ptDrag = point;
+    RefreshPreview();
+}
+
+void CDlgText::OnLButtonUp(unsigned, Point) { m_bDragging = false; }
