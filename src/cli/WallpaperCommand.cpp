@@ -15,6 +15,11 @@
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
 #include "resources/Resources.h"
+#ifdef VEXLOR_HAVE_TEXT
+#include "text/FontList.h"
+#include "text/FontSystem.h"
+#include "text/TextRendering.h"
+#endif
 
 namespace {
 
@@ -33,7 +38,46 @@ struct WallpaperOptions {
     std::string border;
     int32_t borderX = 0, borderY = 0;
     std::vector<const EffectEntry*> effects;
+    // The text step, as the text dialog's controls would hold it.
+    struct Text {
+        bool given = false;
+        std::string text;
+        int32_t x = 0, y = 0;  // the text box's offset from the preview's corner
+        bool hasFace = false;
+        std::string face;
+        int32_t size = 5;
+        int32_t angle = 0;
+        uint32_t colour = 0x0000FF;  // red, 0x00BBGGRR
+        bool outline = false;
+        int fillPosition = 0;  // 0: " 透 明 ", no fill
+        uint32_t fillColour = 0;
+        bool italic = false, underline = false, strikeOut = false, vertical = false;
+    } text;
 };
+
+// Drags of the picture and the decoration, and the text box's offset, stay
+// within this many pixels either way.
+constexpr int32_t kMaxOffset = 1000000;
+
+// The text dialog's colour lists: text colour 红色/蓝色/绿色, fill " 透 明 "
+// (position 0), 蓝色, 红色, 绿色; colours as 0x00BBGGRR.
+bool ParseTextColour(const std::string& v, uint32_t& colour) {
+    if (v == "red" || v == "红色") colour = 0x0000FF;
+    else if (v == "blue" || v == "蓝色") colour = 0xFF0000;
+    else if (v == "green" || v == "绿色") colour = 0x00FF00;
+    else return false;
+    return true;
+}
+bool ParseFill(const std::string& v, int& position, uint32_t& colour) {
+    if (v == "none" || v == "透明") {
+        position = 0;
+        colour = 0xFFFFFFFFu;
+        return true;
+    }
+    if (!ParseTextColour(v, colour)) return false;
+    position = colour == 0xFF0000 ? 1 : colour == 0x0000FF ? 2 : 3;
+    return true;
+}
 
 bool ParsePair(const std::string& text, char separator, int32_t& a, int32_t& b) {
     const size_t at = text.find(separator);
@@ -84,6 +128,39 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
             o.border = v == kNoDecoration || v == "none" ? std::string() : v;
         } else if (a == "--border-move") {
             if (!value(v) || !ParsePair(v, ',', o.borderX, o.borderY)) return "--border-move needs DX,DY";
+        } else if (a == "--text") {
+            if (!value(o.text.text)) return "--text needs a text (it may be empty: \"\")";
+            o.text.given = true;
+        } else if (a == "--text-at") {
+            if (!value(v) || !ParsePair(v, ',', o.text.x, o.text.y) || o.text.x < -kMaxOffset ||
+                o.text.x > kMaxOffset || o.text.y < -kMaxOffset || o.text.y > kMaxOffset)
+                return "--text-at needs X,Y within ±1000000";
+        } else if (a == "--font") {
+            if (!value(o.text.face)) return "--font needs a face name";
+            o.text.hasFace = true;
+        } else if (a == "--text-size") {
+            // What the dialog's size box can hold: two digits.
+            if (!value(v) || !ParseInt32(v, o.text.size) || o.text.size < 0 || o.text.size > 99)
+                return "--text-size needs a number from 0 to 99";
+        } else if (a == "--angle") {
+            // What the dialog's angle field can hold: three digits.
+            if (!value(v) || !ParseInt32(v, o.text.angle) || o.text.angle < 0 || o.text.angle > 999)
+                return "--angle needs a number of degrees from 0 to 999";
+        } else if (a == "--text-color") {
+            if (!value(v) || !ParseTextColour(v, o.text.colour)) return "--text-color needs red, blue or green";
+        } else if (a == "--fill") {
+            if (!value(v) || !ParseFill(v, o.text.fillPosition, o.text.fillColour))
+                return "--fill needs blue, red, green or none";
+        } else if (a == "--outline") {
+            o.text.outline = true;
+        } else if (a == "--italic") {
+            o.text.italic = true;
+        } else if (a == "--underline") {
+            o.text.underline = true;
+        } else if (a == "--strike") {
+            o.text.strikeOut = true;
+        } else if (a == "--vertical") {
+            o.text.vertical = true;
         } else if (a == "--effect") {
             if (!value(v)) return "--effect needs an effect name";
             const EffectEntry* e = FindEffectByName(v);
@@ -100,6 +177,16 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
     o.in = positional[0];
     o.out = positional[1];
     if (o.sizes.empty()) return "wallpaper needs --size WxH";
+    const WallpaperOptions::Text t;
+    const bool textOptions = o.text.x || o.text.y || o.text.hasFace || o.text.size != t.size ||
+                             o.text.angle != t.angle || o.text.colour != t.colour || o.text.outline ||
+                             o.text.fillPosition != 0 || o.text.italic || o.text.underline ||
+                             o.text.strikeOut || o.text.vertical;
+    if (textOptions && !o.text.given) return "the text options need --text TEXT";
+    if (o.text.fillPosition != 0 && !o.text.outline) return "--fill needs --outline";
+#ifndef VEXLOR_HAVE_TEXT
+    if (o.text.given) return "this vexlor was built without the text tool (--text)";
+#endif
     if (o.sizes.size() > 1 && o.out.find(kSizeField) == std::string::npos)
         return "with several --size, OUT must hold {size} (e.g. wall-{size}.jpg), one file per size";
     if (PictureFormatForName(OutputFor(o.out, o.sizes[0])) == kFormatNone)
@@ -132,6 +219,30 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
     for (const EffectEntry* e : o.effects) session.ApplyEffect(e->apply);
     if (o.hasZoom) session.SetZoom(o.zoom);
     if (o.moveX || o.moveY) Drag(session, false, o.moveX, o.moveY);
+#ifdef VEXLOR_HAVE_TEXT
+    if (o.text.given) {
+        // 添加文字 confirmed with these settings: the same launch and the same
+        // rendering the dialog's 确 定 runs.
+        TextOptions options;
+        options.text = QString::fromStdString(o.text.text);
+        options.face = o.text.hasFace ? QString::fromStdString(o.text.face) : DefaultTextFace();
+        options.size = o.text.size;
+        options.angle = o.text.angle;
+        options.textColor = o.text.colour;
+        options.outline = o.text.outline;
+        options.fillPosition = o.text.fillPosition;
+        options.fillColor = o.text.fillColour;
+        options.italic = o.text.italic;
+        options.underline = o.text.underline;
+        options.strikeOut = o.text.strikeOut;
+        options.vertical = o.text.vertical;
+        const Point offset(o.text.x, o.text.y);
+        session.AddText([&](CPicture& full, const CPicture& framed, const Rect& crop) {
+            RenderText(full, crop, offset, static_cast<int>(framed.GetHeight()), options);
+            return true;
+        });
+    }
+#endif
     if (border) {
         auto copy = std::make_unique<CPicture>();
         copy->Copy(*border, true, true, true);
@@ -149,13 +260,22 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
 std::string WallpaperUsage() {
     return "  vexlor wallpaper IN OUT --size WxH [--size WxH]... [--zoom N] [--move DX,DY]\n"
            "                  [--effect NAME]... [--border ENTRY|NUMBER|FILE.gif|none]\n"
-           "                  [--border-move DX,DY]\n"
+           "                  [--border-move DX,DY] [--text TEXT [--text-at X,Y] [--font FACE]\n"
+           "                  [--text-size N] [--angle DEG] [--text-color red|blue|green]\n"
+           "                  [--outline [--fill blue|red|green]] [--italic] [--underline]\n"
+           "                  [--strike] [--vertical]]\n"
            "      frame IN for a WxH phone screen as the editor does and export the framed\n"
            "      area to OUT (.jpg, .jpeg, .bmp or .png); --border takes a decoration list\n"
            "      entry such as \"边框二  240×320\", its resource number, or a GIF file;\n"
            "      \"无装饰\" or none lays no decoration. With --size given more than once,\n"
            "      IN is read once and one file is written per size: OUT must then hold\n"
-           "      {size}, which becomes WxH (wall-{size}.jpg gives wall-1080x2400.jpg)\n";
+           "      {size}, which becomes WxH (wall-{size}.jpg gives wall-1080x2400.jpg).\n"
+           "      --text writes TEXT into the picture as the text dialog's 确 定 does, after\n"
+           "      the effects, zoom and move and before the decoration: --text-at is the\n"
+           "      text's offset from the frame's top-left corner in frame pixels, --font\n"
+           "      the face (default: the dialog's), --text-size the size (5: 20-pixel\n"
+           "      lines), --angle the counter-clockwise angle, --outline hollow letters\n"
+           "      filled with --fill, --vertical one character per line\n";
 }
 
 int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -197,6 +317,12 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         }
     }
 
+#ifdef VEXLOR_HAVE_TEXT
+    if (o.text.given && !EnsureFontSystem()) {
+        err << "vexlor wallpaper: the text tool cannot reach the font system\n";
+        return kExitFailure;
+    }
+#endif
     // The input is decoded once for all the sizes.
     std::unique_ptr<CPicture> decoded = LoadGalleryPicture(o.in);
     if (!decoded->IsValid()) {

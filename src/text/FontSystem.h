@@ -1,0 +1,7 @@
+// Text drawing needs Qt's font system, which lives in a GUI application
+// object. The window has one; the command line makes one on the offscreen
+// platform the first time it draws text, so it still needs no display.
+#pragma once
+
+// True when fonts can be used (an application object exists or was made).
+bool EnsureFontSystem();
