@@ -231,7 +231,7 @@ void CVexlorDlg::OnExit() {
 
 void CVexlorDlg::ExportWallpaper() {
     if (!m_session.m_bLoaded) {
-        CurrentShell().MessageBox(QStringLiteral("图像编辑区是空的,不能导出壁纸!"), kProductTitle);
+        CurrentShell().MessageBox(QString::fromUtf8(EditingSession::kNothingToExport), kProductTitle);
         return;
     }
     const QString jpg = QStringLiteral("手机壁纸 (*.jpg)");
@@ -242,8 +242,6 @@ void CVexlorDlg::ExportWallpaper() {
         QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
         QStringLiteral("jpg"), &chosenFilter);
     if (path.isEmpty()) return;
-    // The preview is what the frame shows now.
-    m_session.ComposePreview();
     const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
     const auto result = m_session.ExportWallpaper(PathBytes(path), extension);
     if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);

@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "platform/Fonts.h"
+#include "platform/PrefixText.h"
 #include "platform/QtGeometry.h"
+#include "platform/RaisedEdge.h"
 
 namespace {
 
@@ -158,12 +160,8 @@ void Surface::FrameRect(const Rect& r, const QColor& c) {
 }
 
 void Surface::DrawRaisedInnerEdge(const Rect& r) {
-    if (r.IsEmpty()) return;
-    const QColor white(255, 255, 255), grey(128, 128, 128);
-    FillSolidRect(Rect(r.left, r.top, r.right - 1, r.top + 1), white);
-    FillSolidRect(Rect(r.left, r.top, r.left + 1, r.bottom - 1), white);
-    FillSolidRect(Rect(r.left, r.bottom - 1, r.right, r.bottom), grey);
-    FillSolidRect(Rect(r.right - 1, r.top, r.right, r.bottom), grey);
+    if (r.IsEmpty() || !IsValid()) return;
+    PaintRaisedInnerEdge(Painter(), ToQRect(r));
 }
 
 // ---- pixels ------------------------------------------------------------------
@@ -295,26 +293,13 @@ int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
     return total;
 }
 
-QString Surface::StripPrefix(const QString& text, int* underlinedIndex) {
-    QString shown;
-    int underlined = -1;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 >= text.size()) break;  // a lone "&" at the end is dropped
-            ++i;
-            if (text[i] != QLatin1Char('&')) underlined = int(shown.size());
-        }
-        shown += text[i];
-    }
-    if (underlinedIndex) *underlinedIndex = underlined;
-    return shown;
-}
-
 QSize Surface::GetPrefixTextExtent(const QString& text) { return GetTextExtent(StripPrefix(text)); }
 
 void Surface::DrawPrefixText(int x, int y, const QString& text) {
-    int idx = -1;
-    const QString shown = StripPrefix(text, &idx);
+    // The last mnemonic is the one underlined, as the platform's menus show it.
+    std::vector<int> marks;
+    const QString shown = StripPrefix(text, &marks);
+    const int idx = marks.empty() ? -1 : marks.back();
     TextOut(x, y, shown);
     if (idx < 0 || !IsValid()) return;
     const QFont font = MakeFont(m_font);

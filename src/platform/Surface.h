@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "image/DrawDevice.h"
+#include "platform/ColorRef.h"
 #include "platform/Fonts.h"
 #include "image/Geometry.h"
 
@@ -38,13 +39,6 @@ enum DrawTextFlag : unsigned {
     DT_NOPREFIX = 0x0800,
     DT_END_ELLIPSIS = 0x8000,
 };
-
-inline QColor ColorRefToQColor(uint32_t c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-inline uint32_t QColorToColorRef(const QColor& c) {
-    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
-}
 
 enum class BkMode { Transparent, Opaque };
 
@@ -128,8 +122,7 @@ public:
     // Prefix text: "&x" shows x underlined, "&&" shows "&", a lone trailing
     // "&" is dropped. Drawn with its cell's top-left at (x, y).
     void DrawPrefixText(int x, int y, const QString& text);
-    // The shown text of a prefix text, and the extent of it.
-    static QString StripPrefix(const QString& text, int* underlinedIndex = nullptr);
+    // The extent of a prefix text as shown (StripPrefix, PrefixText.h).
     QSize GetPrefixTextExtent(const QString& text);
 
     // ---- paths ------------------------------------------------------------

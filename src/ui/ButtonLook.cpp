@@ -48,23 +48,6 @@ void Column(QPainter& p, int x, int y0, int y1, QRgb c)
 
 }  // namespace
 
-QString StripPrefix(const QString& text, std::vector<int>* underlined)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == QLatin1Char('&')) {
-            if (i + 1 >= text.size()) break;  // a lone "&" at the end is dropped
-            ++i;
-            c = text.at(i);
-            if (c != QLatin1Char('&') && underlined) underlined->push_back(int(shown.size()));
-        }
-        shown.append(c);
-    }
-    return shown;
-}
-
 QColor ButtonTextColour(ButtonLook look, ButtonState state)
 {
     return QColor(ColoursFor(look, state).text);

@@ -3,6 +3,8 @@
 // the caption centred as prefix text.
 #pragma once
 
+#include "platform/PrefixText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -17,10 +19,7 @@ namespace skin {
 enum class ButtonState { Normal, Pressed, Disabled };
 enum class ButtonLook { Grey, Blue };
 
-// Prefix text: "&x" shows x underlined, "&&" shows "&", a lone "&" at the
-// end is dropped. Returns the shown text; `underlined` receives the indexes
-// (into the shown text) of the underlined characters.
-QString StripPrefix(const QString& text, std::vector<int>* underlined = nullptr);
+using ::StripPrefix;  // the platform's prefix-text rule
 
 // Draws the button `look` in `state` over (0, 0) - (size) on `painter`, with
 // the caption `text` in `font`. Pixel-exact for the fill and bevel.

@@ -1,5 +1,7 @@
 #include "ui/MyComboBox.h"
 
+#include "platform/RaisedEdge.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
@@ -34,12 +36,8 @@ QRect DrawSwatch(QPainter& p, skin::ColorRef color, int cx, int cy, const QRect&
 {
     const int top = area.top() + (area.top() + area.height() - cy - area.top()) / 2;
     const QRect swatch(5, top, cx, cy);
-    p.fillRect(swatch, skin::ToQColor(color));
-    // Raised inner edge: white on top and left, grey on bottom and right.
-    p.fillRect(QRect(swatch.left(), swatch.top(), cx, 1), QColor(255, 255, 255));
-    p.fillRect(QRect(swatch.left(), swatch.top(), 1, cy), QColor(255, 255, 255));
-    p.fillRect(QRect(swatch.left(), swatch.top() + cy - 1, cx, 1), QColor(128, 128, 128));
-    p.fillRect(QRect(swatch.left() + cx - 1, swatch.top(), 1, cy), QColor(128, 128, 128));
+    p.fillRect(swatch, ColorRefToQColor(color));
+    PaintRaisedInnerEdge(p, swatch);
     QRect box = area;
     box.setLeft(cx + 10);
     box.setTop(top);

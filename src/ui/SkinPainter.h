@@ -22,16 +22,19 @@
 #include <QSize>
 #include <QString>
 
+#include "platform/DialogTypes.h"
+
 class QImage;
 class QPainter;
 class QWidget;
 
 namespace skin {
 
-// Frame metrics (sizing-frame width/height and caption-button height).
-constexpr int kCxFrame = 4;     // cxF
-constexpr int kCyFrame = 4;     // cyF
-constexpr int kCyCaption = 24;  // cyS
+// Frame metrics (sizing-frame width/height and caption-button height): the
+// dialog base class's, which places the client area by them.
+using ::kCxFrame;    // cxF
+using ::kCyFrame;    // cyF
+using ::kCyCaption;  // cyS
 
 // Picture numbers of the caption cells (see CaptionPictures.h).
 constexpr int kPicCloseHot = 250, kPicClose = 251;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/Picture.h"
+#include "platform/PrefixText.h"
 #include "platform/Surface.h"
 
 namespace {
@@ -159,9 +160,9 @@ TEST(Text, PrefixStripping) {
         int underlined;
     } cases[] = {{"&Open", "Open", 0}, {"a&&b", "a&b", -1}, {"ab&", "ab", -1}, {"关于(&A)", "关于(A)", 3}, {"", "", -1}};
     for (const auto& c : cases) {
-        int idx = -2;
-        EXPECT_EQ(Surface::StripPrefix(QString::fromUtf8(c.in), &idx), QString::fromUtf8(c.shown)) << c.in;
-        EXPECT_EQ(idx, c.underlined) << c.in;
+        std::vector<int> marks;
+        EXPECT_EQ(StripPrefix(QString::fromUtf8(c.in), &marks), QString::fromUtf8(c.shown)) << c.in;
+        EXPECT_EQ(marks.empty() ? -1 : marks.back(), c.underlined) << c.in;
     }
 }
 

@@ -138,6 +138,8 @@ public:
     const std::vector<std::string>& PathList() const { return m_paths; }
 
     // ---- export ----------------------------------------------------------
+    // What export says when nothing is loaded.
+    static constexpr const char* kNothingToExport = "图像编辑区是空的,不能导出壁纸!";
     struct ExportResult {
         bool written = false;
         std::string message;  // for a message box; empty when there is nothing to say

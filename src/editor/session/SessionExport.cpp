@@ -29,7 +29,7 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
                                                              const std::string& defaultExtension) {
     ExportResult result;
     if (!m_bLoaded) {
-        result.message = "图像编辑区是空的,不能导出壁纸!";
+        result.message = kNothingToExport;
         return result;
     }
     result.path = chosen;
@@ -44,23 +44,18 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         result.message = "没有可以导出的图像。";
         return result;
     }
-    bool ok;
-    if (type == kFormatBmp || type == kFormatPng) {
-        ok = m_pPreview->Save(result.path.c_str(), type);
-        if (!ok) result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
-    } else if (m_pPreview->GetBpp() < 24 && !m_pPreview->IsGrayScale()) {
-        CPicture trueColour;
+    // A palette preview the JPEG writer would refuse goes out as true colour.
+    CPicture trueColour;
+    CPicture* written = m_pPreview.get();
+    if (type == kFormatJpeg && m_pPreview->GetBpp() < 24 && !m_pPreview->IsGrayScale()) {
         ToTrueColour(*m_pPreview, trueColour);
-        ok = trueColour.Save(result.path.c_str(), kFormatJpeg);
-        if (!ok) result.message = std::string("导出壁纸失败: ") + trueColour.LastError();
-    } else {
-        ok = m_pPreview->Save(result.path.c_str(), kFormatJpeg);
-        if (!ok) result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
+        written = &trueColour;
     }
-    if (ok) {
-        result.written = true;
-    } else if (result.message == "导出壁纸失败: ") {
-        result.message += std::strerror(errno);
+    result.written = written->Save(result.path.c_str(), type);
+    if (!result.written) {
+        // A writer that says nothing failed at the system's level.
+        const char* why = written->LastError();
+        result.message = std::string("导出壁纸失败: ") + (why[0] ? why : std::strerror(errno));
     }
     return result;
 }
