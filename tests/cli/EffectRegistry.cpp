@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 
@@ -66,41 +65,28 @@ TEST(EffectRegistry, LookupsMatchExactlyOrNotAtAll) {
     EXPECT_EQ(FindEffectByCaption("浮"), nullptr);
 }
 
-// What each button does, written out independently of the table.
-struct DirectCall {
-    const char* name;
-    std::function<void(CPicture&)> call;
-};
+// Each effect's result on one small fixture, as a fingerprint of its size,
+// depth and every pixel: a changed kernel, argument or step shows as another
+// number. The fixture is 37 x 23 (no symmetry, big enough for the circle
+// effects to move pixels) with red, green and blue running different ways.
+uint64_t Fingerprint(const CPicture& p) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(p.GetWidth());
+    mix(p.GetHeight());
+    mix(p.GetBpp());
+    for (uint32_t y = 0; y < p.GetHeight(); ++y)
+        for (uint32_t x = 0; x < p.GetWidth(); ++x) {
+            const PixelColor c = p.GetPixelColor(x, y, false);
+            mix((uint64_t(c.red) << 16) | (uint64_t(c.green) << 8) | c.blue);
+        }
+    return h;
+}
 
-const int32_t kEmboss[9] = {0, 0, -1, 0, 0, 0, 1, 0, 0};
-const int32_t kSoften[9] = {1, 1, 1, 1, 8, 1, 1, 1, 1};
-const int32_t kSharpen[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
-
-const DirectCall kCalls[] = {
-    {"emboss", [](CPicture& p) { p.Filter(kEmboss, 3, 0, 127); }},
-    {"noise", [](CPicture& p) { p.Noise(50); }},
-    {"negative", [](CPicture& p) { p.Negative(); }},
-    {"soften", [](CPicture& p) { p.Filter(kSoften, 3, 16, 0); }},
-    {"sharpen", [](CPicture& p) { p.Filter(kSharpen, 3, 7, 0); }},
-    {"pseudocolor", [](CPicture& p) { p.GrayScale(); p.HuePalette(1.0f); }},
-    {"pinch", [](CPicture& p) { p.CircleTransform(1, 0, 100.0f); }},
-    {"bulge", [](CPicture& p) { p.CircleTransform(0, 0, 100.0f); }},
-    {"glass", [](CPicture& p) { p.CircleTransform(4, 0, 1.0f); }},
-    {"swirl", [](CPicture& p) { p.CircleTransform(2, 0, 100.0f); }},
-    {"polar", [](CPicture& p) { p.CircleTransform(3, 0, 100.0f); }},
-    {"grayscale", [](CPicture& p) { p.GrayScale(); }},
-    {"mirror", [](CPicture& p) { p.Mirror(); }},
-    {"flip", [](CPicture& p) { p.Flip(); }},
-    {"rotate-left", [](CPicture& p) { p.RotateLeft(); }},
-    {"rotate-right", [](CPicture& p) { p.RotateRight(); }},
-    {"brighten", [](CPicture& p) { p.Light(20, 0); }},
-    {"darken", [](CPicture& p) { p.Light(-20, 0); }},
-    {"contrast-up", [](CPicture& p) { p.Light(10, 25); }},
-    {"contrast-down", [](CPicture& p) { p.Light(10, -25); }},
-};
-
-TEST(EffectRegistry, EachEffectMakesTheEditorsCall) {
-    // A picture big enough for the circle effects to move pixels around.
+TEST(EffectRegistry, EachEffectGivesItsKnownPixels) {
     CPicture source;
     ASSERT_NE(source.Create(37, 23, 24, 0), nullptr);
     for (int y = 0; y < 23; ++y) {
@@ -110,19 +96,42 @@ TEST(EffectRegistry, EachEffectMakesTheEditorsCall) {
                                                  static_cast<uint8_t>(255 - 5 * x - 2 * y)));
         }
     }
-    for (const DirectCall& c : kCalls) {
+    const struct {
+        const char* name;
+        uint64_t fingerprint;
+    } cases[] = {
+        {"emboss", 0x5cb75a97f938cc00ull},
+        {"noise", 0x917b126decadec9dull},
+        {"negative", 0x44f0641979bc83c5ull},
+        {"soften", 0xf38008a11aebbb2eull},
+        {"sharpen", 0x368c094fc77cea53ull},
+        {"pseudocolor", 0xf74f6b4a78953ac6ull},
+        {"pinch", 0x3b21b74403ad6fecull},
+        {"bulge", 0x54d51f6fd35182fcull},
+        {"glass", 0x4ac05995dbb951c2ull},
+        {"swirl", 0xdcca66642d6d5abaull},
+        {"polar", 0x40d3045a7b675ed4ull},
+        {"grayscale", 0x54a2537dd2e20ccfull},
+        {"mirror", 0x35af27bd8b81d462ull},
+        {"flip", 0x8a4a4a28c0fe948eull},
+        {"rotate-left", 0x1a373d4f6a535ed6ull},
+        {"rotate-right", 0xd2d271a5f7bd7912ull},
+        {"brighten", 0xa9bfd237afc6b8f1ull},
+        {"darken", 0x88e7251e48470772ull},
+        {"contrast-up", 0x6a25734ffcb9c1a1ull},
+        {"contrast-down", 0x3ed5f4487934d685ull},
+    };
+    ASSERT_EQ(std::size(cases), AllEffects().size());
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const EffectEntry* e = FindEffectByName(c.name);
         ASSERT_NE(e, nullptr);
-        CPicture viaTable, direct;
-        viaTable.Copy(source);
-        direct.Copy(source);
+        CPicture result;
+        result.Copy(source);
         PictureSrand(1);
-        EXPECT_TRUE(e->apply(viaTable));
-        PictureSrand(1);
-        c.call(direct);
-        EXPECT_TRUE(SamePixels(direct, viaTable));
-        EXPECT_FALSE(SamePixels(source, viaTable)) << "the effect changed nothing";
+        EXPECT_TRUE(e->apply(result));
+        EXPECT_EQ(Fingerprint(result), c.fingerprint) << std::hex << Fingerprint(result);
+        EXPECT_FALSE(SamePixels(source, result)) << "the effect changed nothing";
     }
 }
 
