@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 
 namespace {
@@ -114,6 +115,8 @@ void Decode(ReadJob* job) {
 
     png_set_read_fn(png, job, ReadData);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // No single chunk may take more than a whole picture may.
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(PictureMemoryLimit()));
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -201,14 +204,16 @@ void Decode(ReadJob* job) {
     }
     if (rowBytes != expected) png_error(png, "Unexpected PNG row layout");
 
-    if (!picture.Create(width, height, bpp, kFormatPng)) png_error(png, picture.LastError());
+    if (!CheckPictureLimit(picture, width, height, bpp, layout == Layout::kSplitAlpha) ||
+        !picture.Create(width, height, bpp, kFormatPng))
+        png_error(png, picture.LastError());
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         SetPaletteFromFile(job);
     else if (grayPalette)
         SetGrayPaletteOfDepth(picture, compose ? 8 : depth);
     if (layout == Layout::kSplitAlpha) {
         picture.AlphaCreate();
-        if (!picture.HasAlpha()) png_error(png, "CPicture::Create can't allocate memory");
+        if (!picture.HasAlpha()) png_error(png, picture.LastError());
     }
     if (layout != Layout::kDirect) job->scratch = static_cast<png_bytep>(png_malloc(png, rowBytes));
 
