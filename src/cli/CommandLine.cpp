@@ -25,11 +25,13 @@ std::string HelpText() {
          "  vexlor --help                   show this help\n"
          "  vexlor --version                show the version\n"
          "\n"
-         "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content), runs each OP\n"
-         "in the order given and writes OUT by its extension: .bmp as BMP, .jpg or\n"
-         ".jpeg as JPEG (quality 90). With no OP it converts the file. It needs no\n"
-         "display. An OP that refuses its arguments (an empty crop, a zero size)\n"
-         "leaves the picture as it was and the others still run.\n"
+         "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content; - reads\n"
+         "standard input), runs each OP in the order given and writes OUT by its\n"
+         "extension: .bmp as BMP, .jpg or .jpeg as JPEG (quality 90). With no OP it\n"
+         "converts the file. It needs no display. An OP that refuses its arguments\n"
+         "(an empty crop, a zero size) leaves the picture as it was and the others\n"
+         "still run; one that fails otherwise (such as a picture beyond the memory\n"
+         "limit of VEXLOR_MAX_PICTURE_MB, 1024 by default) ends the command.\n"
          "\n"
          "Effects, exactly as the editor's buttons (the Chinese caption works too):\n";
     for (const EffectEntry& e : AllEffects()) {
@@ -63,7 +65,8 @@ std::string HelpText() {
          "then export the framed area at exactly WxH pixels.\n"
       << WallpaperUsage()
       << "\n"
-         "Exit status: 0 done, 1 a file could not be read or written, 2 usage error.\n"
+         "Exit status: 0 done, 1 a file could not be read or written or an operation\n"
+         "failed, 2 usage error.\n"
          "\n"
          "Examples:\n"
          "  vexlor apply photo.jpg wall.jpg crop:100,50,452,466 sharpen\n"

@@ -9,7 +9,6 @@
 #include "cli/OperationParser.h"
 #include "editor/session/Decorations.h"
 #include "editor/session/EditingSession.h"
-#include "editor/session/PrivateTempFolder.h"
 #include "image/effects/EffectRegistry.h"
 #include "resources/Resources.h"
 
@@ -32,6 +31,18 @@ bool ParsePair(const std::string& text, char separator, int32_t& a, int32_t& b) 
            ParseInt32(std::string_view(text).substr(at + 1), b);
 }
 
+// A phone screen is far below this; beyond it the export alone would cost
+// gigabytes.
+constexpr int32_t kMaxScreenSide = 16384;
+// A drag longer than this leaves any picture the editor can hold far off the
+// frame; the bound keeps every step of the drag arithmetic in range.
+constexpr int32_t kMaxDrag = 1000000;
+
+bool ParseDrag(const std::string& text, int32_t& dx, int32_t& dy) {
+    return ParsePair(text, ',', dx, dy) && dx >= -kMaxDrag && dx <= kMaxDrag && dy >= -kMaxDrag &&
+           dy <= kMaxDrag;
+}
+
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -51,18 +62,23 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
         };
         std::string v;
         if (a == "--size") {
-            if (!value(v) || !ParsePair(v, 'x', o.width, o.height) || o.width < 1 || o.height < 1)
-                return "--size needs WxH with two positive numbers, e.g. 176x208";
+            if (!value(v) || !ParsePair(v, 'x', o.width, o.height) || o.width < 1 || o.height < 1 ||
+                o.width > kMaxScreenSide || o.height > kMaxScreenSide)
+                return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) +
+                       ", e.g. 176x208";
         } else if (a == "--zoom") {
             if (!value(v) || !ParseInt32(v, o.zoom)) return "--zoom needs a whole number";
             o.hasZoom = true;
         } else if (a == "--move") {
-            if (!value(v) || !ParsePair(v, ',', o.moveX, o.moveY)) return "--move needs DX,DY";
+            if (!value(v) || !ParseDrag(v, o.moveX, o.moveY))
+                return "--move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " + std::to_string(kMaxDrag);
         } else if (a == "--border") {
             if (!value(v) || v.empty()) return "--border needs a list entry, a resource number or a .gif file";
             o.border = v;
         } else if (a == "--border-move") {
-            if (!value(v) || !ParsePair(v, ',', o.borderX, o.borderY)) return "--border-move needs DX,DY";
+            if (!value(v) || !ParseDrag(v, o.borderX, o.borderY))
+                return "--border-move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " +
+                       std::to_string(kMaxDrag);
         } else if (a == "--effect") {
             if (!value(v)) return "--effect needs an effect name";
             const EffectEntry* e = FindEffectByName(v);
@@ -100,9 +116,10 @@ void Drag(EditingSession& s, bool right, int32_t dx, int32_t dy) {
 std::string WallpaperUsage() {
     return "  vexlor wallpaper IN OUT --size WxH [--zoom N] [--move DX,DY] [--effect NAME]...\n"
            "                  [--border ENTRY|NUMBER|FILE.gif] [--border-move DX,DY]\n"
-           "      frame IN for a WxH phone screen as the editor does and export the framed\n"
-           "      area to OUT (.jpg, .jpeg or .bmp); --border takes a decoration list entry\n"
-           "      such as \"边框二  240×320\", its resource number, or a GIF file\n";
+           "      frame IN (- for standard input) for a WxH phone screen (each side 1 to\n"
+           "      16384) as the editor does and export the framed area to OUT (.jpg, .jpeg\n"
+           "      or .bmp); --border takes a decoration list entry such as \"边框二  240×320\",\n"
+           "      its resource number, or a GIF file; drags are at most 1000000 pixels\n";
 }
 
 int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -113,6 +130,8 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "vexlor wallpaper: " << usage << "\n";
         return kExitUsage;
     }
+
+    if (!CheckOutputFile(o.out, err)) return kExitFailure;
 
     // The decoration is resolved before anything is written.
     std::unique_ptr<CPicture> border;
@@ -129,9 +148,11 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
                 err << "vexlor wallpaper: there is no built-in decoration " << number << "\n";
                 return kExitUsage;
             }
-            border = LoadBuiltInBorder(bytes, PrivateTempFolder());
+            border = LoadBuiltInBorder(bytes);
             if (!border || !border->IsValid()) {
-                err << "vexlor wallpaper: cannot load built-in decoration " << number << "\n";
+                err << "vexlor wallpaper: cannot load built-in decoration " << number;
+                if (border && border->LastError()[0]) err << ": " << border->LastError();
+                err << "\n";
                 return kExitFailure;
             }
         } else {
@@ -146,13 +167,27 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
 
     EditingSession session;
     session.ApplyScreenSize(o.width, o.height);
-    session.LoadPicture(o.in);
+    session.LoadPicture(InputPath(o.in));
     if (!session.m_pLoaded || !session.m_pLoaded->IsValid()) {
-        const char* why = session.m_pLoaded ? session.m_pLoaded->LastError() : "";
+        const char* why = !session.LoadMessage().empty() ? session.LoadMessage().c_str()
+                          : session.m_pLoaded                ? session.m_pLoaded->LastError()
+                                                             : "";
         err << "vexlor wallpaper: cannot load " << o.in << (why[0] ? ": " : "") << why << "\n";
         return kExitFailure;
     }
-    for (const EffectEntry* e : o.effects) session.ApplyEffect(e->apply);
+    for (const EffectEntry* e : o.effects) {
+        // The session keeps whatever an effect leaves, as the window does; a
+        // command line must not export a picture an effect failed on.
+        std::string failure;
+        session.ApplyEffect([&](CPicture& p) {
+            p.SetLastError("");
+            if (!e->apply(p) && (!p.IsValid() || p.LastError()[0] != '\0')) failure = p.LastError();
+        });
+        if (!failure.empty()) {
+            err << "vexlor wallpaper: effect " << e->name << " failed: " << failure << "\n";
+            return kExitFailure;
+        }
+    }
     if (o.hasZoom) session.SetZoom(o.zoom);
     if (o.moveX || o.moveY) Drag(session, false, o.moveX, o.moveY);
     if (border) session.SetBorder(std::move(border));

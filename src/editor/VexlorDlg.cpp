@@ -263,7 +263,7 @@ void CVexlorDlg::OnBorderSelect() {
         if (!bytes.isEmpty()) {
             const std::vector<uint8_t> data(bytes.begin(), bytes.end());
             const std::string folder = PathBytes(CurrentShell().TempFolder());
-            if (!folder.empty()) m_session.SetBorder(LoadBuiltInBorder(data, folder));
+            m_session.SetBorder(LoadBuiltInBorder(data));
         }
     }
     InvalidateRect(Rect::FromPicRect(m_session.m_rcFrame));
