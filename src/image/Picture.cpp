@@ -12,13 +12,6 @@ int32_t DpiToPelsPerMeter(int32_t dpi) {
     return static_cast<int32_t>(std::floor(dpi * 10000.0 / 254.0 + 0.5));
 }
 
-uint32_t NormaliseBpp(int64_t bpp) {
-    if (bpp <= 1) return 1;
-    if (bpp <= 4) return 4;
-    if (bpp <= 8) return 8;
-    return 24;
-}
-
 }  // namespace
 
 CPicture::CPicture(uint32_t type) { ResetFields(type); }
@@ -67,7 +60,7 @@ uint8_t* CPicture::Create(int64_t width, int64_t height, int64_t bpp, uint32_t t
         SetLastError("CPicture::Create : width and height must be greater than zero");
         return nullptr;
     }
-    const uint32_t bits = NormaliseBpp(bpp);
+    const uint32_t bits = StoredBits(bpp);
     if (!CheckPictureLimit(*this, width, height, bits, false)) return nullptr;
     // The header holds width and height as int32 and the image size as
     // uint32, so anything that does not fit there is refused as too large

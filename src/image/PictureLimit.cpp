@@ -6,16 +6,12 @@
 
 #include "image/Picture.h"
 
-namespace {
-
 uint32_t StoredBits(int64_t bpp) {
     if (bpp <= 1) return 1;
     if (bpp <= 4) return 4;
     if (bpp <= 8) return 8;
     return 24;
 }
-
-}  // namespace
 
 uint64_t PictureMemoryLimit() {
     const char* text = std::getenv("VEXLOR_MAX_PICTURE_MB");

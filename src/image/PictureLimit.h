@@ -14,6 +14,9 @@ constexpr uint64_t kDefaultPictureLimit = uint64_t{1} << 30;
 // number from 1 up, else the default.
 uint64_t PictureMemoryLimit();
 
+// The depth a picture asked for with `bpp` bits is stored at: 1, 4, 8 or 24.
+uint32_t StoredBits(int64_t bpp);
+
 // Bytes of the rows of a width x height picture at bpp bits (1, 4, 8 or 24)
 // plus width x height alpha bytes when `alpha`; saturates instead of
 // overflowing, so absurd sizes compare as too large.
