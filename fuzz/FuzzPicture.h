@@ -1,7 +1,7 @@
 // Shared by the fuzz targets that work on decoded pictures: a small memory
-// limit (so hostile sizes are refused quickly instead of exhausting the
-// fuzzer) and a decode that keeps pictures small enough to run every
-// operation on.
+// limit, set before the first input (so hostile sizes are refused quickly
+// instead of exhausting the fuzzer), and a decode that keeps pictures small
+// enough to run every operation on. Include it in one file per target.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,10 @@
 #include "image/Picture.h"
 
 // 16 MB per picture: plenty for every picture kind, small for ASan.
-inline void LimitPictureMemory() { setenv("VEXLOR_MAX_PICTURE_MB", "16", 1); }
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("VEXLOR_MAX_PICTURE_MB", "16", 1);
+    return 0;
+}
 
 // Decodes by content. A picture beyond `maxSide` either way is cut to its
 // bottom-left maxSide x maxSide corner, so operations stay fast.

@@ -80,11 +80,6 @@ void WallpaperSteps(const CPicture& picture, Arguments& a) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    LimitPictureMemory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPicture picture;
     if (!DecodeSmall(data, size, picture, 32)) return 0;

@@ -22,11 +22,6 @@ bool ReadBack(CMemStream& written, uint32_t type, const CPicture& original, CPic
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    LimitPictureMemory();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPicture picture;
     if (!DecodeSmall(data, size, picture, 256)) return 0;
