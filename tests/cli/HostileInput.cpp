@@ -117,6 +117,26 @@ TEST_F(Hostile, OperationsBeyondTheLimitFailWithExitOne) {
     EXPECT_FALSE(FileExists(dir.File("turned.bmp")));
 }
 
+// When the preview cannot be made at the screen size (here: beyond a
+// lowered memory limit), nothing is written, rather than a file of another
+// size with exit status 0.
+TEST_F(Hostile, ExportIsExactlyTheScreenSizeOrNothing) {
+    setenv("VEXLOR_MAX_PICTURE_MB", "4", 1);
+    const std::string out = dir.File("w.bmp");
+    RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "2000x2000"});
+    EditingSession s;
+    s.ApplyScreenSize(2000, 2000);
+    s.LoadPicture(photo);
+    const EditingSession::ExportResult result = s.ExportWallpaper(dir.File("s.bmp"), "bmp");
+    unsetenv("VEXLOR_MAX_PICTURE_MB");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, "2000 x 2000 pixels of 24 bits")) << r.err;
+    EXPECT_FALSE(FileExists(out));
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(Contains(result.message, "PICTURE_MAX_MEMORY exceeded")) << result.message;
+    EXPECT_FALSE(FileExists(dir.File("s.bmp")));
+}
+
 // A valid 65535 x 1 picture cannot be enlarged to cover any frame within the
 // limit: refused at once, in so many words, instead of 8 GB and a minute.
 TEST_F(Hostile, PictureTooThinForTheFrameIsRefused) {
