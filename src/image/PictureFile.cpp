@@ -209,6 +209,12 @@ bool CPicture::Save(const char* path, uint32_t type) {
         SetLastError(("Save: " + error).c_str());
         return false;
     }
+    // A file we may not write to stays as it is, as if it could not be
+    // opened, even where its folder would let us replace it.
+    if (target.exists && access(target.path.c_str(), W_OK) != 0) {
+        SetLastError((std::string("Save: ") + std::strerror(errno)).c_str());
+        return false;
+    }
     AtomicFile file;
     if (!file.Open(target, error)) {
         SetLastError(("Save: " + error).c_str());
