@@ -12,6 +12,8 @@
 
 namespace {
 
+bool SameColour(PixelColor a, PixelColor b) { return a.blue == b.blue && a.green == b.green && a.red == b.red; }
+
 bool ReadBack(CMemStream& written, uint32_t type, const CPicture& original, CPicture& back) {
     written.Seek(0, SEEK_SET);
     if (!back.Decode(written, type)) std::abort();  // we wrote it: it must read
@@ -30,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (picture.Encode(bmp, kFormatBmp)) {
         CPicture back;
         ReadBack(bmp, kFormatBmp, picture, back);
+        // Colours survive; palette opacity (from a PNG) is nothing BMP holds.
         for (uint32_t y = 0; y < picture.GetHeight(); ++y)
             for (uint32_t x = 0; x < picture.GetWidth(); ++x)
-                if (!(back.GetPixelColor(x, y, false) == picture.GetPixelColor(x, y, false))) std::abort();
+                if (!SameColour(back.GetPixelColor(x, y, false), picture.GetPixelColor(x, y, false))) std::abort();
     }
     // JPEG takes 24-bit and grey pictures and refuses the rest with a message.
     CMemStream jpeg;
