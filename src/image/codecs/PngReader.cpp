@@ -115,8 +115,12 @@ void Decode(ReadJob* job) {
 
     png_set_read_fn(png, job, ReadData);
     png_set_user_limits(png, kMaxSide, kMaxSide);
-    // No single chunk may take more than a whole picture may.
-    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(PictureMemoryLimit()));
+    // No single chunk may take more than a whole picture may (nor more than
+    // the library allows by default, when that is less).
+    const png_alloc_size_t chunkLimit = png_get_chunk_malloc_max(png);
+    const uint64_t pictureLimit = PictureMemoryLimit();
+    if (chunkLimit == 0 || chunkLimit > pictureLimit)
+        png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(pictureLimit));
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
