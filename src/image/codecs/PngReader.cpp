@@ -114,6 +114,11 @@ void Decode(ReadJob* job) {
     CPicture& picture = *job->picture;
 
     png_set_read_fn(png, job, ReadData);
+    // Text, profile and palette-suggestion chunks carry nothing the picture
+    // keeps, and a compressed one can be made to inflate to megabytes, again
+    // and again: they are skipped unread.
+    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     // No single chunk may take more than a whole picture may (nor more than
     // the library allows by default, when that is less).
