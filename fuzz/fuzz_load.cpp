@@ -15,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     CPicture picture;
     if (picture.Load(path.c_str(), 0)) TouchPicture(picture);
+    unlink(path.c_str());
     return 0;
 }

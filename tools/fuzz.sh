@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets and runs each for the given number of seconds
-# (default 60), seeded from the public picture suites when they are present.
+# (default 60), starting from its kept corpus in fuzz/corpus/<target>/ and
+# seeded from the public picture suites when they are present. Afterwards the
+# kept corpus is minimised again over everything found (64 KB at most per
+# input); crashes land in fuzz-out/<target>/crashes/, the run's output in
+# fuzz-out/<target>/last-run.log.
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,24 +16,42 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j"$(nproc)"
 
 corpus_root="${VEXLOR_CORPUS_DIR:-../shared/corpus}"
+max_len=65536
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
 fi
 for t in "${targets[@]}"; do
+  kept="fuzz/corpus/$t"
   work="fuzz-out/$t"
-  mkdir -p "$work/corpus" "$work/crashes"
+  mkdir -p "$kept" "$work/corpus" "$work/crashes"
   case "$t" in
     fuzz_bmp) seeds=("$corpus_root/bmp") ;;
     fuzz_jpeg) seeds=("$corpus_root/jpeg") ;;
     fuzz_png) seeds=("$corpus_root/png") ;;
     fuzz_gif) seeds=("res/decorations") ;;
+    fuzz_cli) seeds=() ;;
     *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png" "res/decorations") ;;
   esac
   existing=()
   for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
   echo "== $t for ${seconds}s"
-  "build-fuzz/bin/$t" -max_total_time="$seconds" -rss_limit_mb=4096 -max_len=1048576 \
-    -artifact_prefix="$work/crashes/" -print_final_stats=1 "$work/corpus" "${existing[@]}" \
-    2>&1 | tail -n 20
+  # A finding stops this target's run, not the others'.
+  "build-fuzz/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
+    -artifact_prefix="$work/crashes/" -print_final_stats=1 "$work/corpus" "$kept" "${existing[@]}" \
+    >"$work/last-run.log" 2>&1 || echo "== $t stopped on a finding: $work/crashes/"
+  grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|Done )' "$work/last-run.log" || true
+  # The kept corpus becomes the fewest inputs that reach every edge reached
+  # by it and by this run's finds (edges only, so it stays a few hundred).
+  fresh="$work/merged"
+  rm -rf "$fresh"
+  mkdir -p "$fresh"
+  if "build-fuzz/bin/$t" -merge=1 -use_counters=0 -max_len="$max_len" "$fresh" "$kept" "$work/corpus" \
+       >"$work/merge.log" 2>&1; then
+    rm -rf "$kept"
+    mv "$fresh" "$kept"
+    grep MERGE-OUTER "$work/merge.log" | tail -n 1
+  else
+    echo "== $t: merge failed, kept corpus unchanged: $work/merge.log"
+  fi
 done

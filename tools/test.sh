@@ -19,3 +19,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVEXLOR_GUI=OFF -DVEXLOR_
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# The kept fuzzing corpus, each input once through its target under the
+# sanitizers.
+tools/fuzz-replay.sh

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/OperationParser.h"
+#include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
 #include "image/PictureTypes.h"
@@ -49,6 +50,16 @@ void UsageHint(std::ostream& err) {
 
 }  // namespace
 
+std::string InputPath(const std::string& path) { return path == "-" ? "/dev/stdin" : path; }
+
+bool CheckOutputFile(const std::string& path, std::ostream& err) {
+    OutputTarget target;
+    std::string reason;
+    if (ResolveOutputPath(path, target, reason)) return true;
+    err << kProgram << ": cannot write '" << path << "': " << reason << "\n";
+    return false;
+}
+
 int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() < 2) {
         err << kProgram << ": apply needs an input and an output file\n";
@@ -76,8 +87,10 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
+    if (!CheckOutputFile(outPath, err)) return kExitFailure;
+
     CPicture picture;
-    if (!picture.Load(inPath.c_str(), kFormatNone)) {
+    if (!picture.Load(InputPath(inPath).c_str(), kFormatNone)) {
         ReportLoadFailure(err, "", inPath, picture);
         return kExitFailure;
     }
@@ -94,20 +107,26 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
     // Like the editor, each operation works on a full copy; the copy replaces
     // the picture only when the operation succeeds, so one that refuses its
     // arguments (an empty crop, a zero size) leaves the picture untouched.
-    picture.SetLastError("");
+    // One that fails for any other reason (memory, the picture limit) ends
+    // the command: writing the unchanged picture would pass for success.
     for (size_t i = 0; i < ops.size(); ++i) {
         picture.SetLastError("");
         CPicture work;
         work.Copy(picture, true, true, true);
-        const bool applied =
-            work.IsValid() && ApplyOperation(ops[i], work, mixSources[i].get()) && work.IsValid();
-        if (applied) {
+        if (!work.IsValid()) {
+            err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
+            return kExitFailure;
+        }
+        const OperationOutcome outcome = RunOperation(ops[i], work, mixSources[i].get());
+        if (outcome == OperationOutcome::Failed) {
+            err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
+            return kExitFailure;
+        }
+        if (outcome == OperationOutcome::Applied) {
             picture.Transfer(work);
         } else {
             err << kProgram << ": warning: '" << ops[i].text
-                << "' did not apply; the picture is left as it was";
-            if (work.LastError()[0] != '\0') err << " (" << work.LastError() << ")";
-            err << "\n";
+                << "' did not apply; the picture is left as it was\n";
         }
         mixSources[i].reset();
     }

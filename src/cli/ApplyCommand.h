@@ -10,8 +10,16 @@
 
 // Exit codes of every command.
 constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;  // a file could not be read or written
+constexpr int kExitFailure = 1;  // a file could not be read or written, an operation failed
 constexpr int kExitUsage = 2;    // the command line itself is wrong
+
+// The path to read for an input argument: "-" is standard input (read whole,
+// recognised by content, like any pipe).
+std::string InputPath(const std::string& path);
+
+// Refuses, before any input is decoded, an output that cannot be a picture
+// file (a folder, a pipe, a device, a missing folder); says why on `err`.
+bool CheckOutputFile(const std::string& path, std::ostream& err);
 
 // args: the words after "apply". Messages go to `err`, with the program
 // name in front; nothing is written to `out` on success.

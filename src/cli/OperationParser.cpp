@@ -247,7 +247,15 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
     case OperationKind::Mix:
         if (mixSource == nullptr || !picture.IsValid()) return false;
         picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
-        return true;
+        // Mix has no flag of its own; a refused alpha plane leaves a message.
+        return picture.LastError()[0] == '\0';
     }
     return false;
+}
+
+OperationOutcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource) {
+    picture.SetLastError("");
+    const bool ok = ApplyOperation(op, picture, mixSource);
+    if (!picture.IsValid() || picture.LastError()[0] != '\0') return OperationOutcome::Failed;
+    return ok ? OperationOutcome::Applied : OperationOutcome::Refused;
 }

@@ -45,6 +45,13 @@ bool ParseOperation(std::string_view text, Operation& op, std::string& error);
 // operation's own success flag; operations without one report true.
 bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
 
+// What running an operation came to. Operations refuse arguments they
+// cannot use (an empty crop, a zero size) without a message; any other
+// failure (memory, the picture limit) leaves its reason in the picture's
+// last error, or leaves the picture without pixels.
+enum class OperationOutcome { Applied, Refused, Failed };
+OperationOutcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
+
 // Strict number parsing: the whole text must be the number. Integers take an
 // optional sign and decimal digits and must fit in 32 bits; reals must be
 // finite and fit in single precision.

@@ -55,10 +55,6 @@ struct WallpaperOptions {
     } text;
 };
 
-// Drags of the picture and the decoration, and the text box's offset, stay
-// within this many pixels either way.
-constexpr int32_t kMaxOffset = 1000000;
-
 // The text dialog's colour lists: text colour 红色/蓝色/绿色, fill " 透 明 "
 // (position 0), 蓝色, 红色, 绿色; colours as 0x00BBGGRR.
 bool ParseTextColour(const std::string& v, uint32_t& colour) {
@@ -94,6 +90,18 @@ std::string OutputFor(const std::string& out, const ScreenSize& size) {
     return path;
 }
 
+// A phone screen is far below this; beyond it the export alone would cost
+// gigabytes.
+constexpr int32_t kMaxScreenSide = 16384;
+// A drag longer than this leaves any picture the editor can hold far off the
+// frame; the bound keeps every step of the drag arithmetic in range.
+constexpr int32_t kMaxDrag = 1000000;
+
+bool ParseDrag(const std::string& text, int32_t& dx, int32_t& dy) {
+    return ParsePair(text, ',', dx, dy) && dx >= -kMaxDrag && dx <= kMaxDrag && dy >= -kMaxDrag &&
+           dy <= kMaxDrag;
+}
+
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -114,27 +122,32 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
         std::string v;
         if (a == "--size") {
             ScreenSize size;
-            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1)
-                return "--size needs WxH with two positive numbers, e.g. 176x208";
+            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1 ||
+                size.width > kMaxScreenSide || size.height > kMaxScreenSide)
+                return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) +
+                       ", e.g. 176x208";
             o.sizes.push_back(size);
         } else if (a == "--zoom") {
             if (!value(v) || !ParseInt32(v, o.zoom)) return "--zoom needs a whole number";
             o.hasZoom = true;
         } else if (a == "--move") {
-            if (!value(v) || !ParsePair(v, ',', o.moveX, o.moveY)) return "--move needs DX,DY";
+            if (!value(v) || !ParseDrag(v, o.moveX, o.moveY))
+                return "--move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " + std::to_string(kMaxDrag);
         } else if (a == "--border") {
             if (!value(v) || v.empty()) return "--border needs a list entry, a resource number or a .gif file";
             // The list's own first entry, or its English name, lays nothing.
             o.border = v == kNoDecoration || v == "none" ? std::string() : v;
         } else if (a == "--border-move") {
-            if (!value(v) || !ParsePair(v, ',', o.borderX, o.borderY)) return "--border-move needs DX,DY";
+            if (!value(v) || !ParseDrag(v, o.borderX, o.borderY))
+                return "--border-move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " +
+                       std::to_string(kMaxDrag);
         } else if (a == "--text") {
             if (!value(o.text.text)) return "--text needs a text (it may be empty: \"\")";
             o.text.given = true;
         } else if (a == "--text-at") {
-            if (!value(v) || !ParsePair(v, ',', o.text.x, o.text.y) || o.text.x < -kMaxOffset ||
-                o.text.x > kMaxOffset || o.text.y < -kMaxOffset || o.text.y > kMaxOffset)
-                return "--text-at needs X,Y within ±1000000";
+            if (!value(v) || !ParseDrag(v, o.text.x, o.text.y))
+                return "--text-at needs X,Y, each from -" + std::to_string(kMaxDrag) + " to " +
+                       std::to_string(kMaxDrag);
         } else if (a == "--font") {
             if (!value(o.text.face)) return "--font needs a face name";
             o.text.hasFace = true;
@@ -215,8 +228,18 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
     auto picture = std::make_unique<CPicture>();
     picture->Copy(decoded, true, true, true);
     session.BeginEditing(std::move(picture));
+    if (!session.LoadMessage().empty()) return session.LoadMessage();
     PictureSrand(randomState);
-    for (const EffectEntry* e : o.effects) session.ApplyEffect(e->apply);
+    for (const EffectEntry* e : o.effects) {
+        // The session keeps whatever an effect leaves, as the window does; a
+        // command line must not export a picture an effect failed on.
+        std::string failure;
+        session.ApplyEffect([&](CPicture& p) {
+            p.SetLastError("");
+            if (!e->apply(p) && (!p.IsValid() || p.LastError()[0] != '\0')) failure = p.LastError();
+        });
+        if (!failure.empty()) return std::string("effect ") + e->name + " failed: " + failure;
+    }
     if (o.hasZoom) session.SetZoom(o.zoom);
     if (o.moveX || o.moveY) Drag(session, false, o.moveX, o.moveY);
 #ifdef VEXLOR_HAVE_TEXT
@@ -264,8 +287,9 @@ std::string WallpaperUsage() {
            "                  [--text-size N] [--angle DEG] [--text-color red|blue|green]\n"
            "                  [--outline [--fill blue|red|green]] [--italic] [--underline]\n"
            "                  [--strike] [--vertical]]\n"
-           "      frame IN for a WxH phone screen as the editor does and export the framed\n"
-           "      area to OUT (.jpg, .jpeg, .bmp or .png); --border takes a decoration list\n"
+           "      frame IN (- for standard input) for a WxH phone screen (each side 1 to\n"
+           "      16384) as the editor does and export the framed area to OUT (.jpg, .jpeg,\n"
+           "      .bmp or .png); drags are at most 1000000 pixels; --border takes a decoration list\n"
            "      entry such as \"边框二  240×320\", its resource number, or a GIF file;\n"
            "      \"无装饰\" or none lays no decoration. With --size given more than once,\n"
            "      IN is read once and one file is written per size: OUT must then hold\n"
@@ -287,6 +311,9 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitUsage;
     }
 
+    for (const ScreenSize& size : o.sizes)
+        if (!CheckOutputFile(OutputFor(o.out, size), err)) return kExitFailure;
+
     // The decoration is resolved before anything is written.
     std::unique_ptr<CPicture> border;
     if (!o.border.empty()) {
@@ -302,9 +329,11 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
                 err << "vexlor wallpaper: there is no built-in decoration " << number << "\n";
                 return kExitUsage;
             }
-            border = LoadBuiltInBorder(bytes, PrivateTempFolder());
+            border = LoadBuiltInBorder(bytes);
             if (!border || !border->IsValid()) {
-                err << "vexlor wallpaper: cannot load built-in decoration " << number << "\n";
+                err << "vexlor wallpaper: cannot load built-in decoration " << number;
+                if (border && border->LastError()[0]) err << ": " << border->LastError();
+                err << "\n";
                 return kExitFailure;
             }
         } else {
@@ -324,7 +353,7 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 #endif
     // The input is decoded once for all the sizes.
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(o.in);
+    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in));
     if (!decoded->IsValid()) {
         err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "")
             << decoded->LastError() << "\n";

@@ -260,8 +260,7 @@ void CVexlorDlg::OnBorderSelect() {
         const QByteArray bytes = CurrentShell().Resource(m_cbBorder->GetSelData().toInt(), QStringLiteral("GifFrame"));
         if (!bytes.isEmpty()) {
             const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-            const std::string folder = PathBytes(CurrentShell().TempFolder());
-            if (!folder.empty()) m_session.SetBorder(LoadBuiltInBorder(data, folder));
+            m_session.SetBorder(LoadBuiltInBorder(data));
         }
     }
     InvalidateRect(m_session.m_rcFrame);

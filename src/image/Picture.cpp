@@ -1,5 +1,6 @@
 // CPicture lifecycle: construction, Create, Copy, Transfer and the fields.
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,13 +10,6 @@ namespace {
 
 int32_t DpiToPelsPerMeter(int32_t dpi) {
     return static_cast<int32_t>(std::floor(dpi * 10000.0 / 254.0 + 0.5));
-}
-
-uint32_t NormaliseBpp(int64_t bpp) {
-    if (bpp <= 1) return 1;
-    if (bpp <= 4) return 4;
-    if (bpp <= 8) return 8;
-    return 24;
 }
 
 }  // namespace
@@ -66,16 +60,15 @@ uint8_t* CPicture::Create(int64_t width, int64_t height, int64_t bpp, uint32_t t
         SetLastError("CPicture::Create : width and height must be greater than zero");
         return nullptr;
     }
-    const uint32_t bits = NormaliseBpp(bpp);
+    const uint32_t bits = StoredBits(bpp);
+    if (!CheckPictureLimit(*this, width, height, bits, false)) return nullptr;
     // The header holds width and height as int32 and the image size as
     // uint32, so anything that does not fit there is refused as too large
-    // as well, whatever the memory rule says.
-    const unsigned __int128 load =
-        static_cast<unsigned __int128>(width) * static_cast<unsigned __int128>(height) * bits / 256;
+    // as well, whatever the limit says.
     const uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-    if (load > kMaxMemory || width > INT32_MAX || height > INT32_MAX ||
+    if (width > INT32_MAX || height > INT32_MAX ||
         static_cast<unsigned __int128>(stride) * static_cast<uint64_t>(height) > UINT32_MAX) {
-        SetLastError("PICTURE_MAX_MEMORY exceeded");
+        SetLastError("PICTURE_MAX_MEMORY exceeded: the picture does not fit a bitmap header");
         return nullptr;
     }
 
@@ -139,9 +132,9 @@ void CPicture::Copy(const CPicture& source, bool copyPixels, bool /*copySelectio
         std::memcpy(GetPalette(), source.GetPalette(), m_head.colorsUsed * sizeof(PixelColor));
     }
     if (copyAlpha && source.m_alpha) {
-        const size_t n = static_cast<size_t>(m_head.width) * static_cast<size_t>(m_head.height);
-        m_alpha = static_cast<uint8_t*>(std::malloc(n));
-        if (m_alpha) std::memcpy(m_alpha, source.m_alpha, n);
+        // A copy that lost its alpha would look like a success; it is none.
+        AlphaCopy(source);
+        if (!m_alpha) Destroy();
     }
 }
 

@@ -20,7 +20,6 @@
 class CPicture {
 public:
     static constexpr int kLastErrorSize = 256;
-    static constexpr uint64_t kMaxMemory = 256000000;
 
     // The facts kept around the pixel block. Copy, CopyInfo and Transfer
     // move them as one.

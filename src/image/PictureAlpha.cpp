@@ -5,12 +5,17 @@
 #include <cstring>
 
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 
 void CPicture::AlphaCreate() {
     if (m_alpha || !m_block) return;
+    if (!CheckPictureLimit(*this, GetWidth(), GetHeight(), GetBpp(), true)) return;
     const size_t n = static_cast<size_t>(GetWidth()) * GetHeight();
     m_alpha = static_cast<uint8_t*>(std::malloc(n));
-    if (m_alpha) std::memset(m_alpha, 255, n);
+    if (m_alpha)
+        std::memset(m_alpha, 255, n);
+    else
+        SetLastError("CPicture::AlphaCreate can't allocate memory");
 }
 
 void CPicture::AlphaDelete() {
@@ -31,6 +36,7 @@ void CPicture::AlphaSet(int64_t x, int64_t y, uint8_t a) {
 void CPicture::AlphaCopy(const CPicture& source) {
     if (!source.m_alpha || &source == this) return;
     if (source.GetWidth() != GetWidth() || source.GetHeight() != GetHeight()) return;
+    if (!m_alpha && !CheckPictureLimit(*this, GetWidth(), GetHeight(), GetBpp(), true)) return;
     const size_t n = static_cast<size_t>(GetWidth()) * GetHeight();
     if (!m_alpha) m_alpha = static_cast<uint8_t*>(std::malloc(n));
     if (m_alpha) std::memcpy(m_alpha, source.m_alpha, n);

@@ -5,20 +5,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "image/AtomicFile.h"
+#include "image/OutputPath.h"
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 
 namespace {
 
 const char kUnknownDecode[] = "Decode: Unknown or wrong format";
 const char kUnknownEncode[] = "Encode: Unknown format";
-const char kWriteFailed[] = "Save: can't write the file";
 
 using Reader = bool (*)(CByteStream&, CPicture&);
 using Writer = bool (*)(CByteStream&, CPicture&);
@@ -50,45 +53,79 @@ const uint32_t kRecognitionOrder[] = {
     kFormatRas,
 };
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+// The format the first bytes announce, or none; the stream is left where it
+// was.
+uint32_t RecogniseFormat(CByteStream& stream) {
+    const int64_t position = stream.Tell();
+    uint8_t head[8] = {};
+    const size_t n = stream.Read(head, 1, sizeof head);
+    stream.Seek(position, SEEK_SET);
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (n >= 2 && head[0] == 'B' && head[1] == 'M') return kFormatBmp;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return kFormatJpeg;
+    if (n >= 4 && std::memcmp(head, "GIF8", 4) == 0) return kFormatGif;
+    if (n >= 8 && std::memcmp(head, kPng, 8) == 0) return kFormatPng;
+    return kFormatNone;
 }
 
-std::string BaseNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t CurrentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
+// Reads a stream that cannot seek into memory, up to the picture limit
+// (no picture file worth reading is larger than the picture it holds).
+bool ReadWhole(CFileStream& file, CMemStream& memory, CPicture& picture) {
+    const uint64_t limit = PictureMemoryLimit();
+    std::vector<uint8_t> chunk(1 << 16);
+    uint64_t total = 0;
+    for (;;) {
+        const size_t n = file.Read(chunk.data(), 1, chunk.size());
+        if (n == 0) break;
+        total += n;
+        if (total > limit) {
+            picture.SetLastError("input is larger than the picture memory limit (VEXLOR_MAX_PICTURE_MB)");
+            return false;
+        }
+        if (memory.Write(chunk.data(), 1, n) != n) {
+            picture.SetLastError("can't allocate memory for the input");
+            return false;
+        }
+    }
+    if (file.Error() != 0) {
+        picture.SetLastError(std::strerror(errno));
+        return false;
+    }
+    memory.Seek(0, SEEK_SET);
+    return true;
 }
 
 }  // namespace
 
 bool CPicture::Load(const char* path, uint32_t type) {
     if (path == nullptr) return false;
-    if (type >= 1 && type <= 15) {
-        CFileStream stream;
-        if (!stream.Open(path, "rb")) return false;
-        const bool ok = Decode(stream, type);
-        stream.Close();
-        if (ok) return true;
+    CFileStream file;
+    if (!file.Open(path, "rb")) {
+        SetLastError(std::strerror(errno));
+        return false;
     }
+    struct stat st {};
+    if (fstat(fileno(file.File()), &st) == 0 && S_ISDIR(st.st_mode)) {
+        SetLastError(std::strerror(EISDIR));
+        return false;
+    }
+    // A pipe or terminal cannot seek back between readers: take it whole.
+    CMemStream memory;
+    const bool whole = !S_ISREG(st.st_mode);
+    if (whole && !ReadWhole(file, memory, *this)) return false;
+    CByteStream& stream = whole ? static_cast<CByteStream&>(memory) : file;
+    const int64_t start = stream.Tell();
 
-    // The caller's reader failed (or no type was given): try every reader,
-    // but keep the caller's reader's message if none of them succeeds.
+    if (type >= 1 && type <= 15) {
+        if (Decode(stream, type)) return true;
+        stream.Seek(start, SEEK_SET);
+    }
+    // The caller's reader failed (or no type was given): go by the content,
+    // but keep the caller's reader's message if that fails too.
     char saved[kLastErrorSize];
     std::memcpy(saved, m_info.lastError, sizeof(saved));
-    CFileStream stream;
-    if (!stream.Open(path, "rb")) return false;
     const bool ok = Decode(stream, kFormatNone);
-    stream.Close();
-    if (!ok && type != kFormatNone) {
+    if (!ok && type != kFormatNone && RecogniseFormat(stream) == kFormatNone) {
         std::memcpy(m_info.lastError, saved, sizeof(saved));
         m_info.lastError[kLastErrorSize - 1] = '\0';
     }
@@ -97,6 +134,10 @@ bool CPicture::Load(const char* path, uint32_t type) {
 
 bool CPicture::Decode(CByteStream& stream, uint32_t type) {
     if (type == kFormatNone) {
+        // Content that names its format goes to that reader alone, so its
+        // message (not "unknown format") is what a failure reports.
+        const uint32_t recognised = RecogniseFormat(stream);
+        if (recognised != kFormatNone) return Decode(stream, recognised);
         const int64_t position = stream.Tell();
         for (uint32_t candidate : kRecognitionOrder) {
             const Reader read = ReaderFor(candidate);
@@ -147,78 +188,47 @@ bool CPicture::Encode(CByteStream& stream, uint32_t type) {
     return write(stream, *this);
 }
 
-// Save never destroys the file it replaces: the picture is written to a new
-// file next to the target and renamed over it only once it is complete, so a
-// failed save leaves the target as it was and no partial file behind.
+// Save never destroys the file it replaces, and an interrupted save leaves
+// nothing behind: see AtomicFile. Links are followed and only regular files
+// are written: see ResolveOutputPath.
 bool CPicture::Save(const char* path, uint32_t type) {
-    if (path == nullptr || *path == '\0') return false;
-
-    std::string target = path;
-    struct stat st;
-    bool exists = false;
-    if (lstat(path, &st) == 0) {
-        if (S_ISLNK(st.st_mode)) {
-            // Replace the file the link points to, not the link.
-            char* real = realpath(path, nullptr);
-            if (real != nullptr) {
-                target = real;
-                std::free(real);
-                exists = stat(target.c_str(), &st) == 0;
-            }
-        } else {
-            exists = true;
-        }
+    if (path == nullptr || *path == '\0') {
+        SetLastError("Save: no file name");
+        return false;
     }
-
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or pipe cannot be replaced; write to it directly.
-        CFileStream stream;
-        if (!stream.Open(path, "wb")) return false;
-        const bool ok = Encode(stream, type) && stream.Flush();
-        return stream.Close() && ok;
+    if (WriterFor(type) == nullptr) {
+        SetLastError(kUnknownEncode);
+        return false;
     }
-    // A target we may not write to stays as it is, as if it could not be opened.
-    if (exists && access(target.c_str(), W_OK) != 0) return false;
-
-    // Keep the temporary name short enough for any file system.
-    std::string base = BaseNameOf(target);
-    if (base.size() > 200) base.resize(200);
-    std::string temp = DirectoryOf(target) + "/." + base + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) return false;
-
-    // A new file gets the mode any new file would get; a replaced one keeps
-    // its mode and owner.
-    if (exists) {
-        fchmod(fd, st.st_mode & 0777);
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only the superuser may give a file away; the file stays ours.
-        }
-    } else {
-        fchmod(fd, 0666 & ~CurrentUmask());
+    if (!IsValid()) {
+        SetLastError("null image!!!");
+        return false;
     }
-
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) {
-        close(fd);
-        unlink(temp.c_str());
+    OutputTarget target;
+    std::string error;
+    if (!ResolveOutputPath(path, target, error)) {
+        SetLastError(("Save: " + error).c_str());
+        return false;
+    }
+    // A file we may not write to stays as it is, as if it could not be
+    // opened, even where its folder would let us replace it.
+    if (target.exists && access(target.path.c_str(), W_OK) != 0) {
+        SetLastError((std::string("Save: ") + std::strerror(errno)).c_str());
+        return false;
+    }
+    AtomicFile file;
+    if (!file.Open(target, error)) {
+        SetLastError(("Save: " + error).c_str());
         return false;
     }
     bool encoded;
-    bool written;
     {
-        CFileStream stream(file);
+        CFileStream stream(file.File());
         encoded = Encode(stream, type);
-        written = encoded && stream.Flush() && fsync(fd) == 0;
     }
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded) {
-        unlink(temp.c_str());
-        return false;
-    }
-    if (!written || !closed || std::rename(temp.c_str(), target.c_str()) != 0) {
-        unlink(temp.c_str());
-        SetLastError(kWriteFailed);
+    if (!encoded) return false;  // the writer's message stands; nothing is left
+    if (!file.Commit(error)) {
+        SetLastError(("Save: " + error).c_str());
         return false;
     }
     return true;

@@ -123,7 +123,9 @@ const Expectation kExpectations[] = {
     {"bad/badrle4ter.bmp", kOpen, 127, 64, 4, nullptr, 0, 0, 0, nullptr},
     {"bad/badwidth.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0, "Can't allocate memory"},
     {"bad/pal8badindex.bmp", kOk, 127, 64, 8, nullptr, 0, 72, 72, nullptr},
-    {"bad/reallybig.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0, "Can't allocate memory"},
+    {"bad/reallybig.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0,
+     "PICTURE_MAX_MEMORY exceeded: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more than the "
+     "limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
     {"bad/rgb16-880.bmp", kOk, 127, 64, 24, nullptr, 0, 72, 72, nullptr},
     {"bad/rletopdown.bmp", kOpen, 127, 64, 8, nullptr, 0, 0, 0, nullptr},
     {"bad/shortfile.bmp", kOpen, 127, 64, 1, nullptr, 0, 0, 0, nullptr},

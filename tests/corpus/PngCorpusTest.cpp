@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -419,9 +420,15 @@ TEST_F(PngCorpusTest, CorruptedFilesFailWithTheLibraryMessage) {
             EXPECT_EQ(std::string(pic.LastError()), it->second) << stem;
         }
 
+        // By content: a file with the PNG signature gets the PNG reader's
+        // message, one without it is no known format.
         CPicture any;
         EXPECT_FALSE(any.Load(PathOf(stem).c_str(), kFormatNone)) << stem;
-        EXPECT_STREQ(any.LastError(), "Decode: Unknown or wrong format") << stem;
+        std::ifstream file(PathOf(stem), std::ios::binary);
+        char head[8] = {};
+        file.read(head, sizeof head);
+        const bool signature = std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
+        EXPECT_STREQ(any.LastError(), signature ? pic.LastError() : "Decode: Unknown or wrong format") << stem;
     }
     EXPECT_EQ(seen, 13);
 }

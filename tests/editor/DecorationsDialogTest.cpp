@@ -109,8 +109,8 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, 240 * 320);  // the picture shows through the middle
 
-    // The built-in picture went through the private temporary folder.
-    EXPECT_TRUE(FileExists(shell.TempFolder().toStdString() + "/Temp.gif"));
+    // The built-in picture is decoded from memory: no file is involved.
+    EXPECT_FALSE(FileExists(shell.TempFolder().toStdString() + "/Temp.gif"));
 
     // "无装饰" takes it away again.
     Choose(*dlg, QStringLiteral("无装饰"));

@@ -495,10 +495,13 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
         {"cut in the pixels", cutPixels, "Truncated BMP file"},
         {"negative width", file([](BmpParts& p) { p.width = -4; }), "Can't allocate memory"},
         {"zero height", file([](BmpParts& p) { p.height = 0; }), "Can't allocate memory"},
-        {"most negative height", file([](BmpParts& p) { p.height = INT32_MIN; }), "Can't allocate memory"},
+        {"most negative height", file([](BmpParts& p) { p.height = INT32_MIN; }),
+         "PICTURE_MAX_MEMORY exceeded: 4 x 2147483648 pixels of 24 bits need 25769803776 bytes, more than "
+         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
         {"beyond the memory limit", file([](BmpParts& p) { p.width = 3000000; p.height = 2000000; }),
-         "Can't allocate memory"},
-        {"large picture, no data behind it", file([](BmpParts& p) { p.width = 20000; p.height = 20000; }),
+         "PICTURE_MAX_MEMORY exceeded: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more "
+         "than the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+        {"large picture, no data behind it", file([](BmpParts& p) { p.width = 15000; p.height = 15000; }),
          "Truncated BMP file"},
         {"large RLE picture, a few bytes of data",
          file([](BmpParts& p) {

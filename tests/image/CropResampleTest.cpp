@@ -2,6 +2,8 @@
 // pixel with single-precision sampling, bicubic, bilinear/area averaging).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "image/Picture.h"
@@ -344,4 +346,49 @@ TEST(ResampleSmooth, AlphaIsSampledByNearestPixel) {
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 3; ++x) EXPECT_EQ(out.AlphaGet(x, y), nearest.AlphaGet(x, y));
     }
+}
+
+// Every operation that makes a picture asks the memory limit first: past it
+// the operation fails with the sizes in its message and the picture stays as
+// it was. 1-bit rows are padded to 4 bytes, so a 8,000,000 x 1 picture (1 MB)
+// turned on its side needs 32 MB.
+TEST(PictureLimit, OperationsThatMakePicturesRefuseBeyondIt) {
+    setenv("VEXLOR_MAX_PICTURE_MB", "2", 1);
+    CPicture wide;
+    ASSERT_NE(wide.Create(8000000, 1, 1), nullptr) << wide.LastError();
+    EXPECT_FALSE(wide.RotateLeft());
+    EXPECT_NE(std::string(wide.LastError()).find("1 x 8000000 pixels of 1 bits need 32000000 bytes"),
+              std::string::npos)
+        << wide.LastError();
+    EXPECT_EQ(wide.GetWidth(), 8000000u);
+
+    CPicture small;
+    ASSERT_NE(small.Create(100, 100, 24), nullptr);
+    small.Clear(7);
+    for (int mode : {1, 2, 3}) {
+        small.SetLastError("");
+        EXPECT_FALSE(small.Resample(1000, 1000, mode));
+        EXPECT_NE(std::string(small.LastError()).find("1000 x 1000 pixels of 24 bits"), std::string::npos);
+        EXPECT_EQ(small.GetWidth(), 100u);
+    }
+    // A zero size is a refused argument: no message.
+    small.SetLastError("");
+    EXPECT_FALSE(small.Resample(0, 10));
+    EXPECT_STREQ(small.LastError(), "");
+
+    // Mixing alpha in needs an alpha plane: 1.92 MB of rows and 0.64 MB of
+    // alpha cross the 2 MiB line.
+    CPicture base;
+    ASSERT_NE(base.Create(800, 800, 24), nullptr);
+    base.Clear(0);
+    CPicture overlay;
+    ASSERT_NE(overlay.Create(10, 10, 24), nullptr);
+    overlay.Clear(255);
+    overlay.AlphaCreate();
+    ASSERT_TRUE(overlay.HasAlpha());
+    base.Mix(overlay, 0, 0, 0, true);
+    EXPECT_FALSE(base.HasAlpha());
+    EXPECT_NE(std::string(base.LastError()).find("with alpha"), std::string::npos) << base.LastError();
+    EXPECT_EQ(base.GetPixelColor(0, 0, false), MakeColor(0, 0, 0));
+    unsetenv("VEXLOR_MAX_PICTURE_MB");
 }

@@ -17,11 +17,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "image/AtomicFile.h"
 #include "image/Picture.h"
 #include "image/support/BmpBytes.h"
+#include "image/support/GeometryFixtures.h"
 #include "image/support/TestPictures.h"
 
 namespace {
@@ -164,18 +168,24 @@ TEST_F(FileIo, MessagesOfAFailedLoad) {
     EXPECT_EQ(fresh.GetHeight(), 0u);
 }
 
-TEST_F(FileIo, UnopenableFilesLeaveNoMessage) {
+TEST_F(FileIo, UnopenableFilesSayWhyInTheSystemsWords) {
     CPicture pic;
     MakeRedOnBlue(pic);
-    pic.SetLastError("earlier");
     const std::string missing = Path("missing.bmp");
     for (uint32_t type : {kFormatNone, kFormatBmp, kFormatJpeg}) {
+        pic.SetLastError("earlier");
         EXPECT_FALSE(pic.Load(missing.c_str(), type));
-        EXPECT_STREQ(pic.LastError(), "earlier");
+        EXPECT_STREQ(pic.LastError(), "No such file or directory");
+        EXPECT_TRUE(pic.IsValid());
     }
-    EXPECT_FALSE(pic.Save(Path("no/such/folder/x.bmp").c_str(), kFormatBmp));
-    EXPECT_FALSE(pic.Save(m_dir.c_str(), kFormatBmp));  // a folder
-    EXPECT_STREQ(pic.LastError(), "earlier");
+    EXPECT_FALSE(pic.Load(m_dir.c_str(), kFormatNone));
+    EXPECT_STREQ(pic.LastError(), "Is a directory");
+    const std::string noFolder = Path("no/such/folder/x.bmp");
+    EXPECT_FALSE(pic.Save(noFolder.c_str(), kFormatBmp));
+    EXPECT_STREQ(pic.LastError(), "Save: No such file or directory");
+    const std::string longName = Path(std::string(256, 'n') + ".bmp");
+    EXPECT_FALSE(pic.Save(longName.c_str(), kFormatBmp));
+    EXPECT_STREQ(pic.LastError(), "Save: File name too long");
     EXPECT_TRUE(Entries().empty());
 }
 
@@ -314,22 +324,86 @@ TEST_F(FileIo, SaveThroughALinkWritesTheLinkedFile) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"real.bmp", "link.bmp"}));
 }
 
-TEST_F(FileIo, SaveIntoAPipeWritesStraightThrough) {
+TEST_F(FileIo, SaveIntoAPipeOrFolderIsRefusedWithoutBlocking) {
     const std::string fifo = Path("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    ASSERT_EQ(mkdir(Path("folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("pipe", Path("to-pipe.bmp").c_str()), 0);
     CPicture pic;
     MakeRedOnBlue(pic);
-    EXPECT_TRUE(pic.Save(fifo.c_str(), kFormatBmp));
-    std::vector<uint8_t> got(4096);
-    const ssize_t n = read(reader, got.data(), got.size());
-    close(reader);
-    EXPECT_EQ(n, static_cast<ssize_t>(14 + pic.GetBlockSize()));
-    EXPECT_EQ(got[0], 'B');
+    // No reader holds the pipe open: writing to it would block for ever.
+    EXPECT_FALSE(pic.Save(fifo.c_str(), kFormatBmp));
+    EXPECT_NE(std::string(pic.LastError()).find("not a regular file"), std::string::npos) << pic.LastError();
+    EXPECT_FALSE(pic.Save(Path("to-pipe.bmp").c_str(), kFormatBmp));
+    EXPECT_FALSE(pic.Save(Path("folder").c_str(), kFormatBmp));
+    EXPECT_NE(std::string(pic.LastError()).find("Is a directory"), std::string::npos) << pic.LastError();
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"pipe", "folder", "to-pipe.bmp"}));
+    rmdir(Path("folder").c_str());
+}
+
+TEST_F(FileIo, DanglingLinksAreFollowedLikeLiveOnes) {
+    CPicture pic;
+    MakeRedOnBlue(pic);
+    ASSERT_EQ(symlink("made.bmp", Path("dangling.bmp").c_str()), 0);
+    ASSERT_TRUE(pic.Save(Path("dangling.bmp").c_str(), kFormatBmp)) << pic.LastError();
+    struct stat st;
+    ASSERT_EQ(lstat(Path("dangling.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadAll(Path("made.bmp")).size(), 14 + pic.GetBlockSize());
+    EXPECT_EQ(Entries(), (std::set<std::string>{"made.bmp", "dangling.bmp"}));
+    // A loop of links is refused.
+    ASSERT_EQ(symlink("loop-b", Path("loop-a").c_str()), 0);
+    ASSERT_EQ(symlink("loop-a", Path("loop-b").c_str()), 0);
+    EXPECT_FALSE(pic.Save(Path("loop-a").c_str(), kFormatBmp));
+    EXPECT_STREQ(pic.LastError(), "Save: Too many levels of symbolic links");
+}
+
+// A pipe cannot seek back between readers: it is read whole and recognised
+// by its content, whatever type the caller guessed.
+TEST_F(FileIo, PipesAreReadWholeAndRecognisedByContent) {
+    CPicture source;
+    MakeRedOnBlue(source);
+    CMemStream encoded;
+    ASSERT_TRUE(source.Encode(encoded, kFormatBmp));
+    for (uint32_t type : {kFormatNone, kFormatJpeg, kFormatBmp}) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], encoded.Data().data(), encoded.Data().size()),
+                  static_cast<ssize_t>(encoded.Data().size()));
+        close(ends[1]);
+        CPicture pic;
+        EXPECT_TRUE(pic.Load(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), type)) << pic.LastError();
+        close(ends[0]);
+        EXPECT_TRUE(geomtest::SamePixels(source, pic));
+    }
+}
+
+// Content that names its format gets that reader's own message when it
+// fails, not "unknown format".
+TEST(Decode, RecognisedContentReportsItsReadersMessage) {
+    CPicture source;
+    MakeRedOnBlue(source);
+    CMemStream jpeg;
+    ASSERT_TRUE(source.Encode(jpeg, kFormatJpeg));
+    std::vector<uint8_t> bytes = jpeg.Data();
+    for (size_t i = 0; i + 4 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 4] = 12;  // sample precision
+            break;
+        }
+    }
+    CMemStream twelveBit(bytes.data(), bytes.size());
+    CPicture pic;
+    EXPECT_FALSE(pic.Decode(twelveBit, kFormatNone));
+    EXPECT_STREQ(pic.LastError(), "Unsupported JPEG data precision 12");
+
+    const uint8_t cutPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0};
+    CMemStream png(cutPng, sizeof cutPng);
+    EXPECT_FALSE(pic.Decode(png, kFormatNone));
+    EXPECT_STREQ(pic.LastError(), "Read Error");
 }
 
 // ---- byte streams -------------------------------------------------------------------
@@ -406,4 +480,72 @@ TEST(MemStream, ReadWriteSeek) {
     EXPECT_EQ(s.Size(), 9);
     EXPECT_EQ(s.Write(data, SIZE_MAX / 2, 3), 0u);  // overflowing sizes write nothing
     EXPECT_EQ(s.Size(), 9);
+}
+
+// ---- saves cut short ------------------------------------------------------------------
+
+namespace {
+
+// Forks a child that saves a 27 MB picture to `target` and returns its pid
+// as soon as the child holds a file open in the target's folder (so the
+// write is under way), or -1 when the child ended first.
+pid_t StartSave(const std::string& folder, const std::string& target, bool namedFilesOnly) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        AtomicFile::UseNamedFilesOnly(namedFilesOnly);
+        CPicture pic;
+        if (pic.Create(3000, 3000, 24)) {
+            pic.Clear(0x5A);
+            pic.Save(target.c_str(), kFormatBmp);
+        }
+        _exit(0);
+    }
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return -1;
+        if (DIR* d = opendir(fds.c_str())) {
+            bool writing = false;
+            while (dirent* e = readdir(d)) {
+                char link[4096];
+                const ssize_t n = readlink((fds + "/" + e->d_name).c_str(), link, sizeof link - 1);
+                if (n > 0 && std::string(link, n).rfind(folder + "/", 0) == 0) writing = true;
+            }
+            closedir(d);
+            if (writing) return pid;
+        }
+    }
+}
+
+}  // namespace
+
+// However a save is ended, no file but a complete target is left behind:
+// SIGKILL cannot be caught, so the bytes go to an unnamed file; where the
+// file system refuses those, the named stand-in is removed on the signals
+// that can be caught.
+TEST_F(FileIo, KilledSavesLeaveNothingBehind) {
+    struct Case {
+        bool namedFilesOnly;
+        int signal;
+    } cases[] = {{false, SIGKILL}, {false, SIGTERM}, {true, SIGTERM}, {true, SIGINT}, {true, SIGHUP}};
+    const size_t complete = 14 + 40 + 9000u * 3000u;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.namedFilesOnly ? "named, " : "unnamed, ") + strsignal(c.signal));
+        const pid_t pid = StartSave(m_dir, Path("out.bmp"), c.namedFilesOnly);
+        ASSERT_GT(pid, 0);
+        kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        std::set<std::string> left = Entries();
+        if (left.count("out.bmp")) {
+            // The signal came after the file was in place: it is whole.
+            EXPECT_EQ(ReadAll(Path("out.bmp")).size(), complete);
+            left.erase("out.bmp");
+            unlink(Path("out.bmp").c_str());
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
+        }
+        EXPECT_TRUE(left.empty()) << *left.begin();
+        for (const std::string& name : left) unlink(Path(name).c_str());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -54,6 +55,43 @@ std::vector<Code> Literals(unsigned minCodeSize, const std::vector<uint8_t>& pix
         codes.push_back({p, width});
         ++sinceClear;
     }
+    codes.push_back({clear + 1, width});
+    return codes;
+}
+
+// A plain LZW encoder as GIF writers have it: strings keyed by (prefix code,
+// next index), the code width growing as the decoder will grow it (one entry
+// behind the encoder), and a clear code before the table would pass 4095.
+std::vector<Code> Lzw(unsigned minCodeSize, const std::vector<uint8_t>& pixels) {
+    const uint32_t clear = 1u << minCodeSize;
+    unsigned width = minCodeSize + 1;
+    uint32_t next = clear + 2;
+    std::map<std::pair<uint32_t, uint8_t>, uint32_t> table;
+    std::vector<Code> codes{{clear, width}};
+    int64_t prefix = -1;
+    for (uint8_t p : pixels) {
+        if (prefix < 0) {
+            prefix = p;
+            continue;
+        }
+        const auto found = table.find({static_cast<uint32_t>(prefix), p});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        codes.push_back({static_cast<uint32_t>(prefix), width});
+        if (next < 4095) {
+            table[{static_cast<uint32_t>(prefix), p}] = next++;
+            if (next == (1u << width) + 1 && width < 12) ++width;
+        } else {
+            codes.push_back({clear, width});
+            table.clear();
+            next = clear + 2;
+            width = minCodeSize + 1;
+        }
+        prefix = p;
+    }
+    codes.push_back({static_cast<uint32_t>(prefix), width});
     codes.push_back({clear + 1, width});
     return codes;
 }
@@ -438,7 +476,7 @@ TEST(GifRead, CorruptImageDataFails) {
         {"code past the table", 2, {{4, 3}, {1, 3}, {7, 3}, {5, 3}}},
         {"first code not a literal", 2, {{4, 3}, {6, 3}, {5, 3}}},
         {"code size 0", 0, {{1, 1}, {0, 1}}},
-        {"code size 9", 9, {{512, 10}, {0, 10}}},
+        {"code size 12", 12, {{4096, 13}, {0, 13}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,6 +485,29 @@ TEST(GifRead, CorruptImageDataFails) {
         CPicture pic;
         EXPECT_FALSE(Read(g.Data(), pic));
         EXPECT_STREQ(pic.LastError(), "GIF: corrupt image data");
+    }
+}
+
+// Minimum code sizes 9 to 11 are legal as long as the codes stay within 12
+// bits; the data below is what an encoder that always starts wide writes.
+TEST(GifRead, WideMinimumCodeSizesDecode) {
+    std::vector<uint8_t> pixels(64 * 48);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        // Runs and repeats, so table strings get used and grow long.
+        pixels[i] = i % 7 < 3 ? static_cast<uint8_t>(i / 64) : static_cast<uint8_t>(state >> 24);
+    }
+    for (unsigned minCodeSize : {8u, 9u, 10u, 11u}) {
+        SCOPED_TRACE(minCodeSize);
+        GifBuilder g(64, 48, 256);
+        g.Image(0, 0, 64, 48, false, 0, minCodeSize, Pack(Lzw(minCodeSize, pixels))).Trailer();
+        CPicture pic;
+        ASSERT_TRUE(Read(g.Data(), pic)) << pic.LastError();
+        EXPECT_EQ(pic.GetBpp(), 8u);
+        const std::vector<int> got = AllIndicesFromTop(pic);
+        EXPECT_EQ(got, std::vector<int>(pixels.begin(), pixels.end()));
+        EXPECT_EQ(pic.GetPaletteColor(200), TableColor(200));
     }
 }
 
@@ -461,12 +522,18 @@ TEST(GifRead, HugeScreensFailBeforeTheCanvasIsAllocated) {
         EXPECT_EQ(pic.GetNumFrames(), 0);
     }
     for (uint32_t colors : {2u, 256u}) {
-        // One tiny image on a screen whose canvas would take gigabytes.
+        // One tiny image on a screen whose canvas would take half a gigabyte
+        // (1 bit) or four (8 bits): the first is within the limit but cannot
+        // be covered by the data, the second is beyond the limit.
         GifBuilder g(65535, 65535, colors);
         g.Image(0, 0, 1, 1, false, 0, 2, Pack(Literals(2, {1}))).Trailer();
         CPicture pic;
         EXPECT_FALSE(Read(g.Data(), pic));
-        EXPECT_STREQ(pic.LastError(), "GIF: logical screen too large");
+        const char* expected = colors == 2 ? "GIF: logical screen too large"
+                                           : "PICTURE_MAX_MEMORY exceeded: 65535 x 65535 pixels of 8 bits need "
+                                             "4294901760 bytes, more than the limit of 1073741824 "
+                                             "(VEXLOR_MAX_PICTURE_MB)";
+        EXPECT_STREQ(pic.LastError(), expected);
     }
     {
         // A small frame on a screen of 64 million pixels.

@@ -299,11 +299,13 @@ TEST(JpegTest, TinyFileClaimingAHugePictureFailsBeforeAllocating) {
 
 TEST(JpegTest, MultiScanFileBeyondTheLibraryMemoryBudgetFailsCleanly) {
     // A progressive file keeps coefficients for the whole picture while it
-    // reads its scans. Claim 30000 x 30000 in colour (2.7 GB of
-    // coefficients) and pad the file with comments so that its size does not
-    // give it away: the library must refuse, not allocate.
-    std::vector<uint8_t> samples(16 * 16 * 3, 100);
-    const std::vector<uint8_t> small = LibraryJpeg(16, 16, 3, JCS_RGB, samples, 90, true);
+    // reads its scans, two bytes a sample. Under a 64 MB limit claim 7000 x
+    // 7000 in grey (a 49 MB picture, 98 MB of coefficients) and pad the file
+    // with comments so that its size does not give it away: the library must
+    // refuse at the same limit, not allocate.
+    setenv("VEXLOR_MAX_PICTURE_MB", "64", 1);
+    std::vector<uint8_t> samples(16 * 16, 100);
+    const std::vector<uint8_t> small = LibraryJpeg(16, 16, 1, JCS_GRAYSCALE, samples, 90, true);
     std::vector<uint8_t> bytes(small.begin(), small.begin() + 2);  // SOI
     for (int i = 0; i < 28; ++i) {
         bytes.insert(bytes.end(), {0xFF, 0xFE, 0xFF, 0xFF});  // COM of 65533 bytes
@@ -313,13 +315,25 @@ TEST(JpegTest, MultiScanFileBeyondTheLibraryMemoryBudgetFailsCleanly) {
     const size_t sof = FindMarker(bytes, 0xC2);
     ASSERT_NE(sof, std::string::npos);
     for (size_t at : {sof + 5, sof + 7}) {
-        bytes[at] = 30000 >> 8;
-        bytes[at + 1] = 30000 & 255;
+        bytes[at] = 7000 >> 8;
+        bytes[at + 1] = 7000 & 255;
     }
     CPicture pic;
     EXPECT_FALSE(Decode(bytes, pic));
     EXPECT_STREQ(pic.LastError(), "Backing store not supported");
     EXPECT_FALSE(pic.IsValid());
+
+    // Past the limit the picture itself is refused, sizes named, before
+    // the library allocates anything for it.
+    for (size_t at : {sof + 5, sof + 7}) {
+        bytes[at] = 9000 >> 8;
+        bytes[at + 1] = 9000 & 255;
+    }
+    EXPECT_FALSE(Decode(bytes, pic));
+    EXPECT_STREQ(pic.LastError(),
+                 "PICTURE_MAX_MEMORY exceeded: 9000 x 9000 pixels of 8 bits need 81000000 bytes, more than the "
+                 "limit of 67108864 (VEXLOR_MAX_PICTURE_MB)");
+    unsetenv("VEXLOR_MAX_PICTURE_MB");
 }
 
 TEST(JpegTest, SaveAndLoadGoThroughTheFile) {

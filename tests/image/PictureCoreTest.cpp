@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 #include "image/support/MemoryDevice.h"
 #include "image/support/TestPictures.h"
 
@@ -40,9 +41,15 @@ TEST(PictureCreate, RefusesBadSizes) {
     } cases[] = {
         {0, 5, 24, "CPicture::Create : width and height must be greater than zero"},
         {5, -1, 8, "CPicture::Create : width and height must be greater than zero"},
-        {100000, 100000, 24, "PICTURE_MAX_MEMORY exceeded"},
-        {int64_t(1) << 40, 1, 1, "PICTURE_MAX_MEMORY exceeded"},
-        {int64_t(1) << 62, int64_t(1) << 62, 24, "PICTURE_MAX_MEMORY exceeded"},
+        {100000, 100000, 24,
+         "PICTURE_MAX_MEMORY exceeded: 100000 x 100000 pixels of 24 bits need 30000000000 bytes, more than "
+         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+        {int64_t(1) << 40, 1, 1,
+         "PICTURE_MAX_MEMORY exceeded: 1099511627776 x 1 pixels of 1 bits need 137438953472 bytes, more than "
+         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+        {int64_t(1) << 62, int64_t(1) << 62, 24,
+         "PICTURE_MAX_MEMORY exceeded: 4611686018427387904 x 4611686018427387904 pixels of 24 bits need "
+         "18446744073709551615 bytes, more than the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
     };
     for (const Case& c : cases) {
         CPicture pic;
@@ -51,6 +58,40 @@ TEST(PictureCreate, RefusesBadSizes) {
         EXPECT_FALSE(pic.IsValid());
         EXPECT_STREQ(pic.LastError(), c.message);
     }
+}
+
+// The limit counts the bytes of the rows with their padding and of the alpha
+// plane: 8000 x 8000 pixels are 192 MB in colour but 64 MB as a palette
+// picture, so a 100 MB limit lets the one through and not the other, and a
+// picture just inside the limit may not grow an alpha plane that crosses it.
+TEST(PictureCreate, LimitCountsBytesAndFollowsTheEnvironment) {
+    EXPECT_EQ(PictureMemoryLimit(), uint64_t{1} << 30);
+    EXPECT_EQ(PictureBlockBytes(6, 5, 24, false), 5u * 20);
+    EXPECT_EQ(PictureBlockBytes(6, 5, 24, true), 5u * 20 + 30);
+    EXPECT_EQ(PictureBlockBytes(33, 2, 1, false), 2u * 8);
+    // 2^30 bytes of rows exactly is allowed, one row more is not.
+    CPicture edge;
+    EXPECT_NE(edge.Create(32768, 32768, 8), nullptr) << edge.LastError();
+    edge.Destroy();
+    EXPECT_EQ(edge.Create(32768, 32769, 8), nullptr);
+
+    setenv("VEXLOR_MAX_PICTURE_MB", "100", 1);
+    EXPECT_EQ(PictureMemoryLimit(), uint64_t{100} << 20);
+    CPicture pic;
+    EXPECT_EQ(pic.Create(8000, 8000, 24), nullptr);
+    EXPECT_NE(std::string(pic.LastError()).find("8000 x 8000 pixels of 24 bits need 192000000 bytes"),
+              std::string::npos)
+        << pic.LastError();
+    ASSERT_NE(pic.Create(8000, 8000, 8), nullptr);
+    ASSERT_NE(pic.Create(10000, 10000, 8), nullptr);
+    pic.AlphaCreate();
+    EXPECT_FALSE(pic.HasAlpha());
+    EXPECT_NE(std::string(pic.LastError()).find("with alpha"), std::string::npos) << pic.LastError();
+    for (const char* ignored : {"0", "-5", "12x", ""}) {
+        setenv("VEXLOR_MAX_PICTURE_MB", ignored, 1);
+        EXPECT_EQ(PictureMemoryLimit(), uint64_t{1} << 30) << ignored;
+    }
+    unsetenv("VEXLOR_MAX_PICTURE_MB");
 }
 
 TEST(PictureFields, DefaultsAndResolution) {

@@ -2,6 +2,7 @@
 // rectangle and the preview it composes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -282,4 +283,48 @@ TEST(Preview, BorderLaidOverAtOffsets) {
     s.ComposePreview();
     EXPECT_EQ(s.Preview()->GetPixelColor(60, 35), MakeColor(255, 0, 0));
     EXPECT_EQ(s.Preview()->GetPixelColor(50, 40), MakeColor(0, 0, 0));
+}
+
+// Pointer positions at the ends of the int range (a drag that leaves the
+// window, a scripted one) move and clamp in wide arithmetic: the picture
+// ends against the frame, the border offsets saturate, and nothing
+// overflows on the way (the sanitizer pass runs this too).
+TEST(CanvasDrag, ExtremePointerPositionsStayInRange) {
+    EditingSession s;
+    s.ApplyScreenSize(176, 208);
+    s.BeginEditing(Blank(400, 300));
+    s.SetBorder(Blank(50, 50));
+    const Rect frame = s.m_rcFrame;
+    const Point inside{frame.left, frame.top};
+    const Point far[] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MAX},
+                            {INT32_MIN, INT32_MIN}};
+    for (const Point& p : far) {
+        s.LeftButtonDown(inside);
+        s.MouseMove(p);
+        s.MouseMove(inside);
+        s.MouseMove(p);
+        s.EndDrags();
+        const Rect r = s.m_rcPicture;
+        EXPECT_EQ(r.Width(), 400);
+        EXPECT_LE(r.left, frame.left);
+        EXPECT_LE(r.top, frame.top);
+        EXPECT_GE(r.right, frame.right);
+        EXPECT_GE(r.bottom, frame.bottom);
+
+        for (int i = 0; i < 3; ++i) {
+            s.RightButtonDown(inside);
+            s.MouseMove(p);
+            s.EndDrags();
+        }
+    }
+    // Three drags from the frame to INT32_MIN, INT32_MIN: x offsets grow,
+    // y offsets shrink, both stopping at the ends of the range.
+    EXPECT_EQ(s.m_nBorderOffsetX, INT32_MAX);
+    EXPECT_EQ(s.m_nBorderOffsetY, INT32_MIN);
+    s.ComposePreview();
+    ASSERT_NE(s.Preview(), nullptr);
+    EXPECT_EQ(s.Preview()->GetWidth(), 176u);
+    s.ZoomStep(INT32_MAX);
+    s.ZoomStep(INT32_MAX);
+    EXPECT_LE(s.m_nZoom, EditingSession::kMaxZoom);
 }

@@ -1,4 +1,5 @@
-// The decoration list and the safe temporary file of built-in borders.
+// The decoration list, built-in borders decoded from memory, and the private
+// temporary folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,19 @@
 #include "editor/session/Decorations.h"
 #include "posix/PrivateTempFolder.h"
 #include "image/support/TestPictures.h"
+
+namespace {
+
+// A 2 x 1 GIF: two-colour global table, one frame, minimum code size 2,
+// codes clear, 0, 1, end packed least significant bit first.
+std::vector<uint8_t> MakeTinyGif() {
+    return {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
+            255, 0, 0, 0, 0, 255,
+            0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
+            2, 2, 0x44, 0x0A, 0, 0x3B};
+}
+
+}  // namespace
 
 TEST(BorderList, NinetyEntriesInOrder) {
     const std::vector<BorderListEntry>& list = BorderList();
@@ -32,7 +46,40 @@ TEST(BorderList, NinetyEntriesInOrder) {
     EXPECT_EQ(numbers.count(250), 0u);
 }
 
-TEST(BuiltInBorder, TempFileIsPrivateAndNeverFollowsLinks) {
+TEST(BuiltInBorder, DecodesFromMemoryWithoutAnyFile) {
+    // Neither a runtime folder nor a temporary folder can be had: decorations
+    // must not depend on one, and nothing may land in the folders there are.
+    char name[] = "/tmp/vexlor-tmp-XXXXXX";
+    const std::string base = mkdtemp(name);
+    const std::string blocker = base + "/not-a-folder";
+    std::fclose(std::fopen(blocker.c_str(), "w"));
+    setenv("XDG_RUNTIME_DIR", blocker.c_str(), 1);
+    setenv("TMPDIR", blocker.c_str(), 1);
+    ASSERT_EQ(PrivateTempFolder(), "");
+
+    const std::vector<uint8_t> gif = MakeTinyGif();
+    std::unique_ptr<CPicture> border = LoadBuiltInBorder(gif);
+    ASSERT_NE(border, nullptr);
+    ASSERT_TRUE(border->IsValid()) << border->LastError();
+    EXPECT_EQ(border->GetWidth(), 2u);
+    EXPECT_EQ(border->GetHeight(), 1u);
+    EXPECT_EQ(border->GetType(), static_cast<uint32_t>(kFormatGif));
+
+    // Bytes that are no GIF give a picture without pixels that says why.
+    std::unique_ptr<CPicture> bad = LoadBuiltInBorder({'x', 'y'});
+    ASSERT_NE(bad, nullptr);
+    EXPECT_FALSE(bad->IsValid());
+    EXPECT_EQ(LoadBuiltInBorder({}), nullptr);
+    std::unique_ptr<CPicture> cut = LoadBuiltInBorder(std::vector<uint8_t>(gif.begin(), gif.begin() + 20));
+    EXPECT_FALSE(cut->IsValid());
+    EXPECT_STRNE(cut->LastError(), "");
+
+    unsetenv("TMPDIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    std::system(("rm -rf '" + base + "'").c_str());
+}
+
+TEST(PrivateTempFolder, IsPrivateAndOurs) {
     char name[] = "/tmp/vexlor-tmp-XXXXXX";
     const std::string base = mkdtemp(name);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
@@ -41,22 +88,6 @@ TEST(BuiltInBorder, TempFileIsPrivateAndNeverFollowsLinks) {
     struct stat st;
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-
-    // Garbage bytes write fine and load as a picture without pixels.
-    std::unique_ptr<CPicture> bad = LoadBuiltInBorder({'x', 'y'}, folder);
-    ASSERT_NE(bad, nullptr);
-    EXPECT_FALSE(bad->IsValid());
-
-    // A link planted as Temp.gif is refused, and its target is not touched.
-    const std::string target = base + "/target";
-    FILE* f = std::fopen(target.c_str(), "w");
-    std::fputs("keep", f);
-    std::fclose(f);
-    unlink((folder + "/Temp.gif").c_str());
-    ASSERT_EQ(symlink(target.c_str(), (folder + "/Temp.gif").c_str()), 0);
-    EXPECT_EQ(LoadBuiltInBorder({'G', 'I', 'F'}, folder), nullptr);
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, 4);
 
     // A folder of ours left open to others is tightened before use; one
     // that belongs to someone else is not used.

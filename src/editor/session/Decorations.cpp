@@ -1,7 +1,5 @@
 #include "editor/session/Decorations.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 const BorderSize kBorderSizes[kBorderSizeCount] = {
     {101, 80, "101×80"},   {120, 160, "120×160"}, {128, 128, "128×128"}, {128, 160, "128×160"},
@@ -51,19 +49,10 @@ const BorderListEntry* FindBorderEntry(const std::string& text) {
     return nullptr;
 }
 
-std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes, const std::string& folder) {
-    if (folder.empty() || bytes.empty()) return nullptr;
-    const std::string path = folder + (folder.back() == '/' ? "" : "/") + "Temp.gif";
-    // O_NOFOLLOW: a link planted under that name is never written through.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool ok = close(fd) == 0 && done == bytes.size();
-    if (!ok) return nullptr;
-    return std::make_unique<CPicture>(path.c_str(), kFormatGif);
+std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    CMemStream stream(bytes.data(), bytes.size());
+    auto picture = std::make_unique<CPicture>(kFormatGif);
+    picture->Decode(stream, kFormatGif);
+    return picture;
 }

@@ -45,6 +45,8 @@ const std::vector<BorderListEntry>& BorderList();
 // The entry whose text is `text`, or null.
 const BorderListEntry* FindBorderEntry(const std::string& text);
 
-// Writes a built-in decoration's bytes to "Temp.gif" in `folder` (a private
-// folder of ours) and loads it as a GIF. Null when it cannot be written.
-std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes, const std::string& folder);
+// Decodes a built-in decoration's bytes (embedded in the program) as a GIF,
+// straight from memory: no file is written, so runs side by side cannot
+// swap decorations. Null for no bytes; a picture without pixels, carrying
+// the reader's message, when they do not decode.
+std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes);

@@ -52,6 +52,7 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_nZoom = 100;
     m_view->ShowZoom(m_nZoom);
     m_pLoaded = decoded ? std::move(decoded) : std::make_unique<CPicture>();
+    m_strLoadMessage.clear();
     FitLoadedPicture();
     ClearHistory();
     m_pHistory[0] = std::make_unique<CPicture>();
@@ -65,11 +66,12 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
 namespace {
 
 // w / s and h / s in double precision from the single-precision s, truncated.
-void ResampleBy(CPicture& picture, float s) {
-    const double w = picture.GetWidth();
-    const double h = picture.GetHeight();
-    picture.Resample(static_cast<int32_t>(w / static_cast<double>(s)),
-                     static_cast<int32_t>(h / static_cast<double>(s)), 1);
+// False when the resample is refused, also for a size beyond the int range.
+bool ResampleBy(CPicture& picture, float s) {
+    const double w = picture.GetWidth() / static_cast<double>(s);
+    const double h = picture.GetHeight() / static_cast<double>(s);
+    if (!(w < 2147483648.0 && h < 2147483648.0)) return false;
+    return picture.Resample(static_cast<int32_t>(w), static_cast<int32_t>(h), 1);
 }
 
 }  // namespace
@@ -91,9 +93,15 @@ void EditingSession::FitLoadedPicture() {
         if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
             const float rx = static_cast<float>(static_cast<double>(w) / fw);
             const float ry = static_cast<float>(static_cast<double>(h) / fh);
-            ResampleBy(*m_pLoaded, rx < ry ? rx : ry);
-            w = m_pLoaded->GetWidth();
-            h = m_pLoaded->GetHeight();
+            if (ResampleBy(*m_pLoaded, rx < ry ? rx : ry)) {
+                w = m_pLoaded->GetWidth();
+                h = m_pLoaded->GetHeight();
+            } else {
+                m_pLoaded->Destroy();
+                m_pLoaded->SetLastError(kTooThinMessage);
+                m_strLoadMessage = kTooThinMessage;
+                w = h = 0;
+            }
         }
     } else {
         w = h = 0;

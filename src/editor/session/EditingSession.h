@@ -58,7 +58,14 @@ public:
     // ---- loading ---------------------------------------------------------
     // Starts a fresh session with a freshly decoded picture (taken over).
     void BeginEditing(std::unique_ptr<CPicture> decoded);
+    // Shrinks or enlarges the loaded picture as a load does. A picture that
+    // cannot be enlarged to cover the frame within the memory limit (a
+    // sliver such as 65535 x 1) loses its pixels and leaves kTooThinMessage
+    // as the load message.
     void FitLoadedPicture();
+    static constexpr const char* kTooThinMessage = "图片的长宽比过于悬殊，无法放进相框";
+    // What the last load has to tell the user; empty when nothing.
+    const std::string& LoadMessage() const { return m_strLoadMessage; }
 
     // ---- canvas interaction ---------------------------------------------
     void ApplyZoom();
@@ -197,5 +204,6 @@ private:
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
     Rect m_rcEditingArea = kEditingArea;
+    std::string m_strLoadMessage;
     std::vector<std::string> m_paths;
 };

@@ -1,15 +1,42 @@
 // Canvas interaction: zoom steps and the picture and border drags.
 #include "editor/session/EditingSession.h"
 
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Pointer positions and drags may be any int; edges are moved and clamped in
+// 64 bits and only the result is brought back to the int32 fields.
+struct Edges {
+    int64_t left, top, right, bottom;
+};
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Four pure shifts in this order: when the picture is smaller than the
+// frame in a direction, the right or bottom shift, coming last, wins.
+void ClampEdges(Edges& r, const Rect& frame) {
+    auto shiftX = [&r](int64_t d) { r.left += d; r.right += d; };
+    auto shiftY = [&r](int64_t d) { r.top += d; r.bottom += d; };
+    if (r.left > frame.left) shiftX(frame.left - r.left);
+    if (r.top > frame.top) shiftY(frame.top - r.top);
+    if (r.right < frame.right) shiftX(frame.right - r.right);
+    if (r.bottom < frame.bottom) shiftY(frame.bottom - r.bottom);
+}
+
+Rect ToRect(const Edges& e) {
+    return Rect{Saturate(e.left), Saturate(e.top), Saturate(e.right), Saturate(e.bottom)};
+}
+
+}  // namespace
+
 void EditingSession::ClampToFrame(Rect& r) const {
-    // Four pure shifts in this order: when the picture is smaller than the
-    // frame in a direction, the right or bottom shift, coming last, wins.
-    auto shiftX = [&r](int32_t d) { r.left += d; r.right += d; };
-    auto shiftY = [&r](int32_t d) { r.top += d; r.bottom += d; };
-    if (r.left > m_rcFrame.left) shiftX(m_rcFrame.left - r.left);
-    if (r.top > m_rcFrame.top) shiftY(m_rcFrame.top - r.top);
-    if (r.right < m_rcFrame.right) shiftX(m_rcFrame.right - r.right);
-    if (r.bottom < m_rcFrame.bottom) shiftY(m_rcFrame.bottom - r.bottom);
+    Edges e{r.left, r.top, r.right, r.bottom};
+    ClampEdges(e, m_rcFrame);
+    r = ToRect(e);
 }
 
 void EditingSession::ApplyZoom() {
@@ -19,25 +46,29 @@ void EditingSession::ApplyZoom() {
     if (w0 == 0 || h0 == 0) return;
     if (m_nZoom > kMaxZoom) m_nZoom = kMaxZoom;
     const Rect old = m_rcPicture;
-    const uint32_t z = static_cast<uint32_t>(m_nZoom);
-    Rect r{old.left, old.top, old.left + static_cast<int32_t>(w0 * z / 100),
-              old.top + static_cast<int32_t>(h0 * z / 100)};
-    // More than sixteen times larger in one step is refused.
-    const uint32_t oldWidth = static_cast<uint32_t>(old.Width());
-    if (oldWidth == 0 || static_cast<uint32_t>(r.Width()) / oldWidth > 16) r = old;
-    if (r.Width() < m_rcFrame.Width() || r.Height() < m_rcFrame.Height())
-        r = old;
-    else
-        ClampToFrame(r);
+    const int64_t z = m_nZoom;
+    Edges e{old.left, old.top, old.left + w0 * z / 100, old.top + h0 * z / 100};
+    const int64_t oldWidth = static_cast<int64_t>(old.right) - old.left;
+    const int64_t frameWidth = static_cast<int64_t>(m_rcFrame.right) - m_rcFrame.left;
+    const int64_t frameHeight = static_cast<int64_t>(m_rcFrame.bottom) - m_rcFrame.top;
+    // More than sixteen times larger in one step is refused, and so is a
+    // rectangle whose edges leave the int range.
+    bool keep = oldWidth <= 0 || (e.right - e.left) / oldWidth > 16;
+    if (!keep && (e.right - e.left < frameWidth || e.bottom - e.top < frameHeight)) keep = true;
+    if (!keep) {
+        ClampEdges(e, m_rcFrame);
+        keep = e.left < INT32_MIN || e.top < INT32_MIN || e.right > INT32_MAX || e.bottom > INT32_MAX;
+    }
+    const Rect r = keep ? old : ToRect(e);
     // The percentage of the rectangle kept, halves rounded up.
-    const uint64_t rw = static_cast<uint32_t>(r.Width());
+    const uint64_t rw = static_cast<uint64_t>(static_cast<int64_t>(r.right) - r.left);
     m_nZoom = static_cast<int>((rw * 200 + w0) / (2 * static_cast<uint64_t>(w0)));
     m_rcPicture = r;
     m_view->ShowZoom(m_nZoom);
 }
 
 void EditingSession::ZoomStep(int delta) {
-    m_nZoom += delta;
+    m_nZoom = Saturate(static_cast<int64_t>(m_nZoom) + delta);
     ApplyZoom();
     Invalidate(m_rcFrame);
 }
@@ -62,23 +93,20 @@ void EditingSession::RightButtonDown(Point p) {
 
 void EditingSession::MouseMove(Point p) {
     if (m_bDragPicture) {
-        Rect r = m_rcPicture;
-        const int32_t dx = p.x - m_ptLast.x;
-        const int32_t dy = p.y - m_ptLast.y;
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+        const int64_t dx = static_cast<int64_t>(p.x) - m_ptLast.x;
+        const int64_t dy = static_cast<int64_t>(p.y) - m_ptLast.y;
+        const Rect& r = m_rcPicture;
+        Edges e{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
         m_ptLast = p;
-        ClampToFrame(r);
-        m_rcPicture = r;
+        ClampEdges(e, m_rcFrame);
+        m_rcPicture = ToRect(e);
         Invalidate(m_rcFrame);
     }
     if (m_bDragBorder && m_pBorder) {
         // Mix reads border pixel (x + offsetX, y + offsetY) with rows from the
         // bottom, so these signs make the border follow the pointer.
-        m_nBorderOffsetX += m_ptLast.x - p.x;
-        m_nBorderOffsetY += p.y - m_ptLast.y;
+        m_nBorderOffsetX = Saturate(static_cast<int64_t>(m_nBorderOffsetX) + m_ptLast.x - p.x);
+        m_nBorderOffsetY = Saturate(static_cast<int64_t>(m_nBorderOffsetY) + p.y - m_ptLast.y);
         m_ptLast = p;
         Invalidate(m_rcFrame);
     }

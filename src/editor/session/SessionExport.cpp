@@ -44,6 +44,13 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         result.message = "没有可以导出的图像。";
         return result;
     }
+    // A preview step that was refused (memory) leaves another size: nothing
+    // but exactly the screen size is ever written.
+    if (static_cast<int64_t>(m_pPreview->GetWidth()) != m_nScreenWidth ||
+        static_cast<int64_t>(m_pPreview->GetHeight()) != m_nScreenHeight) {
+        result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
+        return result;
+    }
     // A palette preview the JPEG writer would refuse goes out as true colour.
     CPicture trueColour;
     CPicture* written = m_pPreview.get();

@@ -18,8 +18,8 @@ int32_t TruncToInt32(double v) {
 bool EditingSession::FramedRect(Rect* out) const {
     const int z = m_nZoom;
     if (z == 0) return false;
-    const double dx = m_rcFrame.left - m_rcPicture.left;
-    const double dy = m_rcFrame.top - m_rcPicture.top;
+    const double dx = static_cast<double>(m_rcFrame.left) - m_rcPicture.left;
+    const double dy = static_cast<double>(m_rcFrame.top) - m_rcPicture.top;
     // Division before multiplication, each step rounded to double: 23 / 5 *
     // 100 gives 459.99999999999994, so the bound is 459, not 460.
     const double l = (dx / z) * 100.0;

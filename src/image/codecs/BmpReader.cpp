@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/ops/PixelAccess.h"
 
@@ -336,9 +337,7 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
     if (width <= 0 || height <= 0) return Fail(picture, kNoMemory);
     const uint32_t pictureBpp = bpp <= 8 ? bpp : 24;
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
-    if (pixels > std::numeric_limits<uint64_t>::max() / pictureBpp ||
-        pixels * pictureBpp / 256 > CPicture::kMaxMemory)
-        return Fail(picture, kNoMemory);
+    if (!CheckPictureLimit(picture, width, height, pictureBpp, false)) return false;
     const uint64_t srcStride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
     const uint64_t dataBytes = srcStride * (static_cast<uint64_t>(height) - 1) + lastRowBytes;
@@ -357,7 +356,7 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
         }
     }
 
-    if (picture.Create(width, height, bpp, kFormatBmp) == nullptr) return Fail(picture, kNoMemory);
+    if (picture.Create(width, height, bpp, kFormatBmp) == nullptr) return false;
     picture.SetXDpi(PpmToDpi(xPpm));
     picture.SetYDpi(PpmToDpi(yPpm));
     if (bpp <= 8) {

@@ -35,7 +35,7 @@
 //
 // Hostile input: every read is checked against the end of the data, a frame
 // must be fillable by the LZW data that follows it before its canvas is
-// allocated, and the canvas may not exceed CPicture::kMaxMemory pixel bytes.
+// allocated, and the canvas must keep within the picture memory limit.
 // A screen larger than 4096 x 4096 must moreover be at least a quarter
 // covered by what its frames can fill, so that a few bytes cannot demand a
 // canvas of hundreds of megabytes. An image whose data ends before its last
@@ -46,6 +46,7 @@
 #include <new>
 #include <vector>
 
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/ops/PixelAccess.h"
 
@@ -61,6 +62,9 @@ const char kNoMemory[] = "GIF: can't allocate memory";
 
 constexpr int kMaxCodeBits = 12;
 constexpr uint32_t kMaxCodes = 1u << kMaxCodeBits;
+// The first codes after a clear are one bit wider than the minimum code
+// size and may not already exceed 12 bits.
+constexpr unsigned kMaxMinCodeSize = kMaxCodeBits - 1;
 constexpr uint64_t kFreeCanvasPixels = 4096 * 4096;
 
 struct ColorTable {
@@ -342,7 +346,7 @@ enum class LzwResult { Ok, Truncated, Incomplete, Corrupt };
 // table is kept until the next clear code.
 template <class Sink>
 LzwResult DecodeLzw(SubBlockReader& in, unsigned minCodeSize, uint64_t pixels, Sink& sink) {
-    if (minCodeSize < 1 || minCodeSize > 8) return LzwResult::Corrupt;
+    if (minCodeSize < 1 || minCodeSize > kMaxMinCodeSize) return LzwResult::Corrupt;
     if (pixels == 0) return LzwResult::Ok;
     std::vector<uint16_t> prefix(kMaxCodes);
     std::vector<uint8_t> suffix(kMaxCodes);
@@ -352,8 +356,10 @@ LzwResult DecodeLzw(SubBlockReader& in, unsigned minCodeSize, uint64_t pixels, S
 
     const uint32_t clear = 1u << minCodeSize;
     const uint32_t end = clear + 1;
+    // Above 8 bits literals past 255 name no colour of any table (none has
+    // more than 256 entries); they decode as index 0.
     for (uint32_t i = 0; i < clear; ++i) {
-        suffix[i] = first[i] = static_cast<uint8_t>(i);
+        suffix[i] = first[i] = static_cast<uint8_t>(i < 256 ? i : 0);
         length[i] = 1;
     }
     uint32_t next = clear + 2;
@@ -427,7 +433,7 @@ const char* LzwMessage(LzwResult r) {
 
 // Checks before any allocation that a frame's data can fill it at all.
 const char* CheckFrameData(const Frame& f) {
-    if (f.minCodeSize < 1 || f.minCodeSize > 8) return kCorrupt;
+    if (f.minCodeSize < 1 || f.minCodeSize > kMaxMinCodeSize) return kCorrupt;
     const uint64_t pixels = static_cast<uint64_t>(f.width) * f.height;
     if (pixels > MaxPixels(f.dataBytes, f.minCodeSize)) return f.dataComplete ? kIncomplete : kTruncated;
     return nullptr;
@@ -441,14 +447,12 @@ const char* DecodeFrame(const std::vector<uint8_t>& data, const Frame& f, RowFn&
     return r == LzwResult::Ok ? nullptr : LzwMessage(r);
 }
 
-bool CanvasTooLarge(const GifFile& gif, unsigned bpp) {
-    const uint64_t stride = ((static_cast<uint64_t>(gif.screenWidth) * bpp + 31) / 32) * 4;
-    if (stride * gif.screenHeight > CPicture::kMaxMemory) return true;
+bool CanvasTooLarge(const GifFile& gif) {
     const uint64_t screen = static_cast<uint64_t>(gif.screenWidth) * gif.screenHeight;
     if (screen <= kFreeCanvasPixels) return false;
     uint64_t fillable = 0;
     for (const Frame& f : gif.frames) {
-        if (!FitsScreen(f, gif) || f.minCodeSize < 1 || f.minCodeSize > 8) continue;
+        if (!FitsScreen(f, gif) || f.minCodeSize < 1 || f.minCodeSize > kMaxMinCodeSize) continue;
         fillable += std::min(static_cast<uint64_t>(f.width) * f.height, MaxPixels(f.dataBytes, f.minCodeSize));
         if (fillable >= screen / 4) return false;
     }
@@ -471,7 +475,8 @@ bool ReadTrueColor(const std::vector<uint8_t>& data, const GifFile& gif, CPictur
         if (!FitsScreen(f, gif)) continue;
         if (const char* problem = CheckFrameData(f)) return Fail(picture, problem);
     }
-    if (CanvasTooLarge(gif, 24)) return Fail(picture, kTooLarge);
+    if (!CheckPictureLimit(picture, gif.screenWidth, gif.screenHeight, 24, false)) return false;
+    if (CanvasTooLarge(gif)) return Fail(picture, kTooLarge);
 
     PixelColor background;
     const bool transparent = gif.sawExtension && gif.lastTransparent >= 0;
@@ -529,7 +534,8 @@ bool ReadPaletteFrame(const std::vector<uint8_t>& data, const GifFile& gif, cons
     if (draw) {
         if (const char* problem = CheckFrameData(f)) return Fail(picture, problem);
     }
-    if (CanvasTooLarge(gif, bpp)) return Fail(picture, kTooLarge);
+    if (!CheckPictureLimit(picture, gif.screenWidth, gif.screenHeight, bpp, false)) return false;
+    if (CanvasTooLarge(gif)) return Fail(picture, kTooLarge);
 
     if (!picture.Create(gif.screenWidth, gif.screenHeight, bpp, kFormatGif)) return false;
     const uint32_t paletteSize = picture.GetNumColors();

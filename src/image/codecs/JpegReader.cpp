@@ -5,10 +5,12 @@
 // picture keeps them bottom first). Grey files become 8-bit pictures with the
 // identity grey palette, colour files 24-bit pictures, four-component files
 // are folded from C, M, Y, K into blue, green, red.
+#include <climits>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/JpegCommon.h"
 
@@ -24,10 +26,6 @@ constexpr size_t kInputBufferSize = 4096;
 // bound legitimately.
 constexpr uint64_t kPixelsPerByte = 512;
 constexpr uint64_t kUncheckedPixels = uint64_t{1} << 22;
-
-// Multi-scan files keep whole-image coefficient buffers; beyond this the
-// library gives up (it has no backing store) instead of allocating.
-constexpr long kMaxLibraryMemory = 1L << 30;
 
 // Real progressive files have about ten scans; a file with hundreds of tiny
 // scans makes every scan walk the whole picture again.
@@ -107,7 +105,11 @@ void Decode(ReadJob* job) {
     CPicture& picture = *job->picture;
 
     jpeg_create_decompress(cinfo);
-    cinfo->mem->max_memory_to_use = kMaxLibraryMemory;
+    // Multi-scan files keep whole-image coefficient buffers; beyond the
+    // picture limit the library gives up (it has no backing store) instead
+    // of allocating.
+    const uint64_t limit = PictureMemoryLimit();
+    cinfo->mem->max_memory_to_use = limit > LONG_MAX ? LONG_MAX : static_cast<long>(limit);
     cinfo->src = &job->source.pub;
     job->source.pub.init_source = InitSource;
     job->source.pub.fill_input_buffer = FillInputBuffer;
@@ -136,6 +138,10 @@ void Decode(ReadJob* job) {
     const uint64_t pixels = uint64_t{cinfo->image_width} * cinfo->image_height;
     if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
+
+    // Checked before the library allocates its own buffers for the picture.
+    if (!CheckPictureLimit(picture, cinfo->image_width, cinfo->image_height, components == 1 ? 8 : 24, false))
+        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
 
     jpeg_start_decompress(cinfo);
 

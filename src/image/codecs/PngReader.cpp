@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 
+#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/PngCommon.h"
 
@@ -105,7 +106,18 @@ void Decode(ReadJob* job) {
     CPicture& picture = *job->picture;
 
     png_set_read_fn(png, job, ReadData);
+    // Text, profile and palette-suggestion chunks carry nothing the picture
+    // keeps, and a compressed one can be made to inflate to megabytes, again
+    // and again: they are skipped unread.
+    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // No single chunk may take more than a whole picture may (nor more than
+    // the library allows by default, when that is less).
+    const png_alloc_size_t chunkLimit = png_get_chunk_malloc_max(png);
+    const uint64_t pictureLimit = PictureMemoryLimit();
+    if (chunkLimit == 0 || chunkLimit > pictureLimit)
+        png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(pictureLimit));
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;
@@ -193,14 +205,16 @@ void Decode(ReadJob* job) {
     }
     if (rowBytes != expected) png_error(png, "Unexpected PNG row layout");
 
-    if (!picture.Create(width, height, bpp, kFormatPng)) png_error(png, picture.LastError());
+    if (!CheckPictureLimit(picture, width, height, bpp, layout == Layout::kSplitAlpha) ||
+        !picture.Create(width, height, bpp, kFormatPng))
+        png_error(png, picture.LastError());
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         SetPaletteFromFile(job);
     else if (grayPalette)
         SetGrayPaletteOfDepth(picture, compose ? 8 : depth);
     if (layout == Layout::kSplitAlpha) {
         picture.AlphaCreate();
-        if (!picture.HasAlpha()) png_error(png, "CPicture::Create can't allocate memory");
+        if (!picture.HasAlpha()) png_error(png, picture.LastError());
     }
     if (layout != Layout::kDirect) job->scratch = static_cast<png_bytep>(png_malloc(png, rowBytes));
 

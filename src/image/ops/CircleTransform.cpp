@@ -119,7 +119,10 @@ bool CPicture::CircleTransform(int type, int32_t rmax, float koeff) {
 
     CPicture work;
     work.Copy(*this, false, true, true);
-    if (!work.IsValid()) return false;
+    if (!work.IsValid()) {
+        SetLastError(work.LastError());
+        return false;
+    }
 
     Mapping m;
     m.width = GetWidth();

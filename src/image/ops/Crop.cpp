@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 #include "image/ops/PixelAccess.h"
 
 namespace {
@@ -33,8 +34,12 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
 
     // Only the palette and the transparency travel with the cut; quality,
     // resolution and the rest start from a new picture's defaults.
+    if (!CheckPictureLimit(*this, newWidth, newHeight, bpp, HasAlpha())) return false;
     CPicture result(GetType());
-    if (!result.Create(newWidth, newHeight, bpp, GetType())) return false;
+    if (!result.Create(newWidth, newHeight, bpp, GetType())) {
+        SetLastError(result.LastError());
+        return false;
+    }
     if (GetNumColors() > 0) result.SetPalette(GetPalette(), GetNumColors());
     result.m_info.transparentIndex = m_info.transparentIndex;
     result.m_info.transparentColor = m_info.transparentColor;
@@ -58,7 +63,10 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
 
     if (HasAlpha()) {
         result.AlphaCreate();
-        if (!result.HasAlpha()) return false;
+        if (!result.HasAlpha()) {
+            SetLastError(result.LastError());
+            return false;
+        }
         const uint8_t* src = AlphaData();
         uint8_t* dst = result.AlphaData();
         for (uint32_t y = 0; y < newHeight; ++y)

@@ -17,9 +17,12 @@ bool CPicture::GrayScale() {
     const uint32_t width = GetWidth(), height = GetHeight(), bpp = GetBpp();
     auto makeGray = [this](CPicture& out) {
         out.CopyInfo(*this);
-        if (!out.Create(GetWidth(), GetHeight(), 8, GetType())) return false;
+        if (out.Create(GetWidth(), GetHeight(), 8, GetType())) out.AlphaCopy(*this);
+        if (!out.IsValid() || HasAlpha() != out.HasAlpha()) {
+            SetLastError(out.LastError());
+            return false;
+        }
         out.SetGrayPalette();
-        out.AlphaCopy(*this);
         return true;
     };
 

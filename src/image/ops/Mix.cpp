@@ -170,7 +170,12 @@ void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t of
     const uint32_t h = std::min(GetHeight(), source.GetHeight() - static_cast<uint32_t>(offsetY));
 
     const bool editAlpha = mixAlpha && source.HasAlpha();
-    if (editAlpha && !HasAlpha()) AlphaCreate();
+    if (editAlpha && !HasAlpha()) {
+        // The alpha plane this needs is refused (its message is left
+        // behind); the picture stays as it was.
+        AlphaCreate();
+        if (!HasAlpha()) return;
+    }
     const PixelColor bg = TransparentColor();
 
     // The span of this picture whose source position lies inside the source.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 #include "image/ops/PixelAccess.h"
 
 namespace {
@@ -348,7 +349,7 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
 
 bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture* destination) {
     if (!IsValid()) return false;
-    if (newWidth == 0 || newHeight == 0) return false;
+    if (newWidth <= 0 || newHeight <= 0) return false;
     if (static_cast<int64_t>(GetWidth()) == newWidth && static_cast<int64_t>(GetHeight()) == newHeight) {
         if (destination && destination != this) destination->Copy(*this, true, true, true);
         return true;
@@ -358,10 +359,14 @@ bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture*
     const float xScale = ScaleOf(GetWidth(), newWidth);
     const float yScale = ScaleOf(GetHeight(), newHeight);
 
+    if (!CheckPictureLimit(*this, newWidth, newHeight, GetBpp(), HasAlpha())) return false;
     CPicture result;
     result.CopyInfo(*this);
     result.Create(newWidth, newHeight, GetBpp(), GetType());
-    if (!result.IsValid()) return false;
+    if (!result.IsValid()) {
+        SetLastError(result.LastError());
+        return false;
+    }
     if (GetNumColors() > 0) result.SetPalette(GetPalette(), GetNumColors());
 
     if (mode == 1) {
@@ -377,23 +382,25 @@ bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture*
 
     if (HasAlpha()) {
         result.AlphaCreate();
-        if (result.HasAlpha()) {
-            const uint32_t width = GetWidth();
-            const uint32_t height = GetHeight();
-            uint8_t* out = result.AlphaData();
-            const uint8_t* in = AlphaData();
-            std::vector<int64_t> cols(static_cast<size_t>(newWidth));
-            for (int32_t x = 0; x < newWidth; ++x) cols[x] = SamplePos(x, xScale);
-            for (int32_t y = 0; y < newHeight; ++y) {
-                const int64_t sy = SamplePos(y, yScale);
-                uint8_t* o = out + static_cast<size_t>(y) * static_cast<size_t>(newWidth);
-                for (int32_t x = 0; x < newWidth; ++x) {
-                    const int64_t sx = cols[x];
-                    // Outside the source an alpha read gives 0.
-                    o[x] = (sx < width && sy < height)
-                               ? in[static_cast<size_t>(sy) * width + static_cast<size_t>(sx)]
-                               : 0;
-                }
+        if (!result.HasAlpha()) {
+            SetLastError(result.LastError());
+            return false;
+        }
+        const uint32_t width = GetWidth();
+        const uint32_t height = GetHeight();
+        uint8_t* out = result.AlphaData();
+        const uint8_t* in = AlphaData();
+        std::vector<int64_t> cols(static_cast<size_t>(newWidth));
+        for (int32_t x = 0; x < newWidth; ++x) cols[x] = SamplePos(x, xScale);
+        for (int32_t y = 0; y < newHeight; ++y) {
+            const int64_t sy = SamplePos(y, yScale);
+            uint8_t* o = out + static_cast<size_t>(y) * static_cast<size_t>(newWidth);
+            for (int32_t x = 0; x < newWidth; ++x) {
+                const int64_t sx = cols[x];
+                // Outside the source an alpha read gives 0.
+                o[x] = (sx < width && sy < height)
+                           ? in[static_cast<size_t>(sy) * width + static_cast<size_t>(sx)]
+                           : 0;
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
 #include "image/ops/PixelAccess.h"
 
 namespace {
@@ -119,15 +120,17 @@ namespace {
 bool RotateQuarter(CPicture& self, CPicture* destination, bool left) {
     if (!self.IsValid()) return false;
 
+    if (!CheckPictureLimit(self, self.GetHeight(), self.GetWidth(), self.GetBpp(), self.HasAlpha()))
+        return false;
     CPicture result;
     result.CopyInfo(self);
     result.Create(self.GetHeight(), self.GetWidth(), self.GetBpp(), self.GetType());
-    if (!result.IsValid()) return false;
-    if (self.GetNumColors() > 0) result.SetPalette(self.GetPalette(), self.GetNumColors());
-    if (self.HasAlpha()) {
-        result.AlphaCreate();
-        if (!result.HasAlpha()) return false;
+    if (self.HasAlpha()) result.AlphaCreate();
+    if (!result.IsValid() || (self.HasAlpha() && !result.HasAlpha())) {
+        self.SetLastError(result.LastError());
+        return false;
     }
+    if (self.GetNumColors() > 0) result.SetPalette(self.GetPalette(), self.GetNumColors());
 
     switch (self.GetBpp()) {
         case 24:
