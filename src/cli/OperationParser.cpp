@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "image/ExifOrientation.h"
 #include "image/Picture.h"
 #include "image/effects/EffectRegistry.h"
 
@@ -194,6 +195,10 @@ bool ParseOperation(std::string_view text, Operation& op, std::string& error) {
     const ParametricForm* form = FindForm(name);
 
     if (colon == std::string_view::npos) {
+        if (name == kAutoOrientName) {
+            op.kind = OperationKind::AutoOrient;
+            return true;
+        }
         if (effect != nullptr) {
             op.kind = OperationKind::Effect;
             op.effect = effect;
@@ -248,6 +253,8 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
         if (mixSource == nullptr || !picture.IsValid()) return false;
         picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
         return true;
+    case OperationKind::AutoOrient:
+        return picture.IsValid() && AutoOrient(picture, a.empty() ? 1 : a[0]);
     }
     return false;
 }
