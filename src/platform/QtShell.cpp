@@ -73,6 +73,12 @@ void QtShell::MessageBox(const QString& text, const QString& title) {
     box.exec();
 }
 
+bool QtShell::AskYesNo(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, ShellDialogOwner());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtShell::OpenBrowser(const QString& address) {
     // The address arrives percent-encoded (GBK bytes included); take it as
     // it stands rather than let QUrl re-encode it.

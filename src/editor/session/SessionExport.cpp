@@ -1,8 +1,8 @@
 // Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
 #include <cerrno>
-#include <cstring>
 
 #include "editor/session/EditingSession.h"
+#include "editor/session/SystemErrorText.h"
 #include "image/PictureFileName.h"
 
 namespace {
@@ -45,6 +45,7 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         return result;
     }
     bool ok;
+    errno = 0;
     if (type == kFormatBmp || type == kFormatPng) {
         ok = m_pPreview->Save(result.path.c_str(), type);
         if (!ok) result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
@@ -59,8 +60,12 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
     }
     if (ok) {
         result.written = true;
-    } else if (result.message == "导出壁纸失败: ") {
-        result.message += std::strerror(errno);
+        m_bModified = false;
+    } else if (result.message == "导出壁纸失败: " || errno == ENOSPC || errno == EDQUOT || errno == ENAMETOOLONG) {
+        // A full disk or an overlong name shows only while writing or
+        // renaming, after the writer has named its own failure; no earlier
+        // step leaves these numbers behind for another cause.
+        result.message = std::string("导出壁纸失败: ") + SystemErrorText(errno);
     }
     return result;
 }
