@@ -210,7 +210,7 @@ TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 0);
     ASSERT_FALSE(dlg->m_session.m_bLoaded);
-    Export(*dlg, keepJpg);
+    dlg->ClickDlgButton(1001);  // says so before asking for a name
     ASSERT_EQ(shell.messages.size(), 2u);
     EXPECT_EQ(shell.messages[1].title, kTitle);
     EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
@@ -220,6 +220,7 @@ TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 1);  // after broken.jpg in name order
     ASSERT_TRUE(dlg->m_session.m_bLoaded);
+    EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
     Export(*dlg, keepGif);
     EXPECT_EQ(shell.messages.size(), 3u);
     EXPECT_EQ(ReadAll(keepGif), "precious gif");
