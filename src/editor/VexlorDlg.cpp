@@ -272,11 +272,14 @@ void CVexlorDlg::ExportWallpaper() {
         QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
         QStringLiteral("jpg"), &chosenFilter);
     if (path.isEmpty()) return;
-    BusyCursor busy;
-    // The preview is what the frame shows now.
-    m_session.ComposePreview();
-    const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
-    const auto result = m_session.ExportWallpaper(PathBytes(path), extension);
+    EditingSession::ExportResult result;
+    {
+        BusyCursor busy;
+        // The preview is what the frame shows now.
+        m_session.ComposePreview();
+        const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
+        result = m_session.ExportWallpaper(PathBytes(path), extension);
+    }
     if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
 }
 
