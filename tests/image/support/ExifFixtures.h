@@ -49,7 +49,7 @@ inline void UprightSource(int orientation, int x, int y, int* ux, int* uy) {
 
 // The picture as a camera stores it for `orientation`.
 inline void MakeStoredPicture(CPicture& pic, int orientation) {
-    const bool turned = orientation >= 5;
+    const bool turned = orientation >= 5 && orientation <= 8;
     const int sw = turned ? kUprightHeight : kUprightWidth;
     const int sh = turned ? kUprightWidth : kUprightHeight;
     pic.Create(sw, sh, 24, kFormatJpeg);
