@@ -7,12 +7,13 @@ packages=(
   build-essential cmake pkg-config
   dpkg-dev file desktop-file-utils appstream
   qt6-base-dev qt6-svg-dev libgl-dev
-  libjpeg62-turbo-dev libpng-dev zlib1g-dev
+  libjpeg62-turbo-dev libpng-dev zlib1g-dev libexif-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   libfontconfig-dev
   fonts-wqy-zenhei fonts-arphic-uming
+  qt6-translations-l10n
 )
 
 missing=()

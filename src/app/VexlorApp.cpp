@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "editor/VexlorDlg.h"
+#include "platform/QtTranslations.h"
 #include "platform/Surface.h"
 #include "ui/SkinColours.h"
 
@@ -26,6 +27,8 @@ int CVexlorApp::InitInstance() {
     lf.height = -12;  // 9 points at 96 dpi
     lf.faceName = QStringLiteral("宋体");
     QApplication::setFont(MakeFont(lf));
+
+    InstallChineseQtTranslations(*QCoreApplication::instance());
 
     QCoreApplication::setApplicationName(QStringLiteral("vexlor"));
 #ifdef VEXLOR_APP_ID

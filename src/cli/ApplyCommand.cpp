@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/OperationParser.h"
+#include "image/ExifOrientation.h"
 #include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
@@ -93,6 +94,14 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (!picture.Load(InputPath(inPath).c_str(), kFormatNone)) {
         ReportLoadFailure(err, "", inPath, picture);
         return kExitFailure;
+    }
+    // The stored orientation is kept unless asked for; once turned upright
+    // the picture has no orientation left for a second auto-orient.
+    int orientation = picture.GetType() == kFormatJpeg ? ReadExifOrientation(inPath) : 1;
+    for (Operation& op : ops) {
+        if (op.kind != OperationKind::AutoOrient) continue;
+        op.args = {orientation};
+        orientation = 1;
     }
     std::vector<std::unique_ptr<CPicture>> mixSources(ops.size());
     for (size_t i = 0; i < ops.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "image/ExifOrientation.h"
 #include "image/Picture.h"
 #include "image/effects/EffectRegistry.h"
 
@@ -194,6 +195,10 @@ bool ParseOperation(std::string_view text, Operation& op, std::string& error) {
     const ParametricForm* form = FindForm(name);
 
     if (colon == std::string_view::npos) {
+        if (name == kAutoOrientName) {
+            op.kind = OperationKind::AutoOrient;
+            return true;
+        }
         if (effect != nullptr) {
             op.kind = OperationKind::Effect;
             op.effect = effect;
@@ -249,6 +254,8 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
         picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
         // Mix has no flag of its own; a refused alpha plane leaves a message.
         return picture.LastError()[0] == '\0';
+    case OperationKind::AutoOrient:
+        return picture.IsValid() && AutoOrient(picture, a.empty() ? 1 : a[0]);
     }
     return false;
 }

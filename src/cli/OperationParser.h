@@ -22,7 +22,11 @@ enum class OperationKind {
     Circle,      // args: type, rmax; real: koeff
     HuePalette,  // real: correction
     Mix,         // file; args: mode, dx, dy, alpha (0 or 1)
+    AutoOrient,  // args: the input's EXIF orientation, set once the input is read
 };
+
+// The operation that turns a camera photo upright.
+constexpr const char* kAutoOrientName = "auto-orient";
 
 struct Operation {
     OperationKind kind = OperationKind::Effect;

@@ -1,5 +1,6 @@
 #include "editor/VexlorDlg.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 
@@ -8,6 +9,8 @@
 #include "editor/session/ScreenSizes.h"
 #include "editor/EditorCommands.h"
 #include "editor/VexlorDlgTemplate.h"
+#include "platform/BusyCursor.h"
+#include "platform/FileNameCollator.h"
 #include "platform/QtGeometry.h"
 #include "text/DlgText.h"
 #include "platform/Shell.h"
@@ -45,6 +48,7 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 CVexlorDlg::CVexlorDlg(QWidget* parent)
     : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
     m_session.SetView(this);
+    m_session.SetNameOrder(FileManagerNameOrder());
 
     // Controls that draw themselves.
     for (int id = kEffectFirst; id <= kEffectLast; ++id) BindControl(id, m_btnEffect[id - kEffectFirst]);
@@ -113,7 +117,15 @@ void CVexlorDlg::OnOK() {
     // Enter never closes the editor.
 }
 
+void CVexlorDlg::OnCancel() {
+    // Escape never closes the editor either: a stray key must not lose edits.
+}
+
 bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
+    if (msg.virtualKey == VK_ESCAPE && msg.targetId == 1013) {
+        SetDlgItemInt(1013, m_session.m_nZoom);
+        return true;
+    }
     if (msg.virtualKey == VK_RETURN && msg.targetId == 1013) {
         // A text that is not a number is reported and leaves the zoom as it was.
         UpdateData(true);
@@ -154,6 +166,12 @@ void CVexlorDlg::EnablePageButtons(bool previous, bool next) {
     EnableDlgItem(1009, next);
 }
 
+void CVexlorDlg::PictureUnreadable(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    CurrentShell().MessageBox(QStringLiteral("无法打开图片：") + PathText(name), kProductTitle);
+}
+
 void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.BeginEditing(std::move(decoded)); }
 
 void CVexlorDlg::UpdateUndoRedoButtons() { m_session.UpdateUndoRedoButtons(); }
@@ -163,13 +181,23 @@ void CVexlorDlg::FreePictures() { m_session.FreePictures(); }
 // ---- commands ---------------------------------------------------------------------
 
 void CVexlorDlg::OpenFolder() {
-    const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QString());
+    // The home folder is where a user's pictures live; the working folder is
+    // wherever the program happened to be started.
+    const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QDir::homePath());
+    if (folder.isEmpty()) return;
+    BusyCursor busy;
     m_session.OpenFolder(PathBytes(folder));
 }
 
-void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
+void CVexlorDlg::OnPrevPage() {
+    BusyCursor busy;
+    m_session.PreviousPage();
+}
 
-void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
+void CVexlorDlg::OnNextPage() {
+    BusyCursor busy;
+    m_session.NextPage();
+}
 
 void CVexlorDlg::ApplyScreenSize(int id) {
     m_session.m_nSizeId = id;
@@ -177,11 +205,20 @@ void CVexlorDlg::ApplyScreenSize(int id) {
     const ScreenSizePreset* preset = FindScreenSize(id);
     if (!preset) return;
     m_session.ApplyScreenSize(preset->width, preset->height);
-    if (m_cbBorder) {
-        m_cbBorder->ClearItems();
-        FillBorderList();
-        // Shown as chosen without the selection notification: the border in
-        // use stays until the user picks another.
+    RefillBorderList();
+}
+
+void CVexlorDlg::RefillBorderList() {
+    if (!m_cbBorder) return;
+    const QString chosen = m_cbBorder->currentIndex() >= 0 ? m_cbBorder->GetSelText() : QString();
+    m_cbBorder->ClearItems();
+    FillBorderList();
+    // Set without the selection notification, which would load the entry again.
+    const int kept = chosen.isEmpty() ? -1 : m_cbBorder->findText(chosen);
+    if (kept >= 0 && m_session.Border()) {
+        m_cbBorder->setCurrentIndex(kept);
+    } else {
+        if (m_session.Border()) m_session.SetBorder(nullptr);
         m_cbBorder->setCurrentIndex(0);
     }
 }
@@ -197,6 +234,7 @@ void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio)
 void CVexlorDlg::OnEffectCommand(int id) {
     const std::string caption = GetDlgItemText(id).toStdString();
     if (!m_session.m_bLoaded) return;
+    BusyCursor busy;
     if (const EffectEntry* effect = FindEffectByCaption(caption)) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
     } else if (caption == kAddTextCaption) {
@@ -225,8 +263,14 @@ void CVexlorDlg::OnZoomOut() { m_session.ZoomStep(-1); }
 void CVexlorDlg::OnZoomIn() { m_session.ZoomStep(1); }
 
 void CVexlorDlg::OnExit() {
-    // Ends the program at once; the settings are not written on this way out.
+    if (!ConfirmQuit()) return;
+    SaveSettings();
     PostQuitMessage(0);
+}
+
+bool CVexlorDlg::ConfirmQuit() {
+    if (!m_session.m_bLoaded || !m_session.IsModified()) return true;
+    return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要退出吗？"), kProductTitle);
 }
 
 void CVexlorDlg::ExportWallpaper() {
@@ -242,8 +286,12 @@ void CVexlorDlg::ExportWallpaper() {
         QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
         QStringLiteral("jpg"), &chosenFilter);
     if (path.isEmpty()) return;
-    const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
-    const auto result = m_session.ExportWallpaper(PathBytes(path), extension);
+    EditingSession::ExportResult result;
+    {
+        BusyCursor busy;
+        const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
+        result = m_session.ExportWallpaper(PathBytes(path), extension);
+    }
     if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
 }
 
@@ -282,8 +330,11 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
         if (const CPicture* thumb = m_session.Thumb(i)) {
             const int tw = static_cast<int>(thumb->GetWidth());
             const int th = static_cast<int>(thumb->GetHeight());
+            // A very long, thin picture keeps its decoded size as a thumbnail.
+            mem.IntersectClipRect(slot);
             if (tw > th) thumb->Draw(&mem, slot.left, slot.top + (slot.Height() - th) / 2, tw, th);
             else thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
+            mem.ResetClip();
         }
         if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
     }
@@ -297,13 +348,26 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 
 // ---- mouse -------------------------------------------------------------------------
 
-void CVexlorDlg::OnLButtonDown(unsigned, Point point) { m_session.LeftButtonDown(point); }
+void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
+    // The home-page label takes no mouse input: its press and release reach us.
+    m_bHomePagePressed = GetDlgItemRect(1375).Contains(point);
+    m_session.LeftButtonDown(point);
+}
 
 void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
-    m_session.SelectThumbnail(point);
+    bool overSlot = false;
+    for (const Rect& slot : m_session.m_rcThumbs) overSlot = overSlot || slot.Contains(point);
+    if (overSlot) {
+        // A release over a slot may decode a large picture.
+        BusyCursor busy;
+        m_session.SelectThumbnail(point);
+    } else {
+        m_session.SelectThumbnail(point);
+    }
     m_session.EndDrags();
-    // The home-page label takes no mouse input: the release reaches us.
-    if (GetDlgItemRect(1375).Contains(point)) OpenHomePage();
+    const bool clicked = m_bHomePagePressed && GetDlgItemRect(1375).Contains(point);
+    m_bHomePagePressed = false;
+    if (clicked) OpenHomePage();
 }
 
 void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(point); }
@@ -320,8 +384,9 @@ bool CVexlorDlg::OnMouseWheel(unsigned, int delta, Point screenPoint) {
 // ---- ending -------------------------------------------------------------------------
 
 void CVexlorDlg::OnClose() {
+    if (!ConfirmQuit()) return;
     SaveSettings();
-    TemplateDialog::OnClose();
+    EndDialog(IDCANCEL);
 }
 
 void CVexlorDlg::OnDestroy() {

@@ -58,6 +58,7 @@ public:
     void ShowZoom(int zoom) override;
     void EnableUndoRedo(bool undo, bool redo) override;
     void EnablePageButtons(bool previous, bool next) override;
+    void PictureUnreadable(const std::string& path) override;
 
     // ---- fields ----------------------------------------------------------------
     // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame
@@ -82,6 +83,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     void OnOK() override;
+    void OnCancel() override;
     bool PreTranslateMessage(KeyMessage& msg) override;
 
     void OnPaint(PaintDC& dc) override;
@@ -101,4 +103,10 @@ protected:
 private:
     void FreePictures();
     void RunAboutBox();
+    // Asks before unsaved changes are dropped; true when the editor may close.
+    bool ConfirmQuit();
+    // Keeps the decoration whose entry the refilled list still holds.
+    void RefillBorderList();
+
+    bool m_bHomePagePressed = false;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gallery/FileType.h"
@@ -12,7 +13,7 @@ std::string WithTrailingSeparator(const std::string& folder) {
     return folder + "/";
 }
 
-std::vector<std::string> ScanFolder(const std::string& folder) {
+std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& order) {
     std::vector<std::string> paths;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return paths;
@@ -26,5 +27,10 @@ std::vector<std::string> ScanFolder(const std::string& folder) {
         if (GetFileType(path) != "ERR") paths.push_back(path);
     }
     closedir(dir);
+    // The file system's own order looks random to a user.
+    const size_t skip = folder.size();
+    std::sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
+        return order(a.substr(skip), b.substr(skip));
+    });
     return paths;
 }

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "gallery/NameOrder.h"
+
 // The full paths (folder + name) of the files directly inside `folder`
-// whose GetFileType is "JPG", "BMP" or "PNG", in the order the file system
-// returns them; sub-folders are not entered. `folder` ends with "/". A folder that
-// cannot be read gives an empty list.
-std::vector<std::string> ScanFolder(const std::string& folder);
+// whose GetFileType is "JPG", "BMP" or "PNG", their names in `order`;
+// sub-folders are not entered. `folder` ends with "/". A folder that cannot
+// be read gives an empty list.
+std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& order = NaturalLess);
 
 // `folder` with a trailing "/" (unchanged when it already has one).
 std::string WithTrailingSeparator(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "gallery/Thumbnail.h"
 
+#include "image/ExifOrientation.h"
 #include "image/PictureFileName.h"
 
 std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path) {
@@ -7,7 +8,11 @@ std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path) {
     // know is tried as JPEG, and Load then falls back to the content.
     uint32_t type = PictureFormatForName(path);
     if (type == kFormatNone) type = kFormatJpeg;
-    return std::make_unique<CPicture>(path.c_str(), type);
+    auto picture = std::make_unique<CPicture>(path.c_str(), type);
+    // Cameras store a photo as the sensor saw it and record how to turn it;
+    // the strip, the editor and the wallpaper show it as it was taken.
+    if (picture->IsValid() && picture->GetType() == kFormatJpeg) AutoOrient(*picture, ReadExifOrientation(path));
+    return picture;
 }
 
 std::unique_ptr<CPicture> MakeThumbnail(const std::string& path) {

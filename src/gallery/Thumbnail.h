@@ -12,5 +12,6 @@
 // pixels; a picture whose short side would become 0 keeps its decoded size.
 std::unique_ptr<CPicture> MakeThumbnail(const std::string& path);
 
-// Loads a gallery file at full size the way a thumbnail click does.
+// Loads a gallery file at full size the way a thumbnail click does, a JPEG
+// turned upright by its EXIF orientation.
 std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path);

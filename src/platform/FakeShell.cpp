@@ -37,6 +37,14 @@ QString FakeShell::SaveFileName(const QString& title, const QString& filter, con
 
 void FakeShell::MessageBox(const QString& text, const QString& title) { messages.push_back({text, title}); }
 
+bool FakeShell::AskYesNo(const QString& text, const QString& title) {
+    questions.push_back({text, title});
+    if (m_answers.empty()) return false;
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
 void FakeShell::OpenBrowser(const QString& address) { browserLaunches << address; }
 
 QString FakeShell::ReadText(const QString& section, const QString& key, const QString& fallback) {

@@ -38,6 +38,8 @@ public:
     void SetResource(int number, const QString& type, const QByteArray& bytes) {
         m_resources[qMakePair(type, number)] = bytes;
     }
+    // The answers to AskYesNo, in order; an empty queue answers No.
+    void QueueAnswer(bool yes) { m_answers.push_back(yes); }
     // Makes TempFolder answer "" (cannot be made).
     void SetTempFolderFails(bool fails) { m_tempFails = fails; }
     // What FontFamilies answers: a fixed list, none by default.
@@ -46,6 +48,7 @@ public:
     // ---- what happened ---------------------------------------------------
     std::vector<DialogCall> dialogs;
     std::vector<Message> messages;
+    std::vector<Message> questions;
     QStringList browserLaunches;
     int settingsWrites = 0;
 
@@ -61,6 +64,7 @@ public:
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                          QString* chosenFilter = nullptr) override;
     void MessageBox(const QString& text, const QString& title) override;
+    bool AskYesNo(const QString& text, const QString& title) override;
     void OpenBrowser(const QString& address) override;
     QString ReadText(const QString& section, const QString& key, const QString& fallback) override;
     int ReadInt(const QString& section, const QString& key, int fallback) override;
@@ -72,6 +76,7 @@ public:
 
 private:
     std::deque<QString> m_folders;
+    std::deque<bool> m_answers;
     std::deque<QString> m_openFiles;
     std::deque<QPair<QString, QString>> m_saveFiles;
     QMap<QPair<QString, int>, QByteArray> m_resources;

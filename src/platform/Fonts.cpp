@@ -46,6 +46,23 @@ LogFont DefaultLogFont() {
     return lf;
 }
 
+QFont MakeDialogFont(const LogFont& lf) {
+    QFont font = MakeFont(lf);
+    if (lf.faceName != QStringLiteral("宋体") && lf.faceName != QStringLiteral("SimSun")) return font;
+    // At the dialogs' 12 pixels AR PL UMing draws the ASCII comma as the same
+    // one-row speck as the full stop. WenQuanYi Zen Hei Sharp (the hinted,
+    // bitmap-backed face of the WenQuanYi collection) keeps the comma's tail
+    // there and has the same 12-pixel cell, so the cell-height rule and the
+    // layout stay as they are; the outline WenQuanYi Zen Hei needs a 16-pixel
+    // cell at that size, and Noto CJK is not installed by default.
+    QStringList families = font.families();
+    const qsizetype uming = families.indexOf(QStringLiteral("AR PL UMing CN"));
+    families.insert(uming < 0 ? families.size() : uming, QStringLiteral("WenQuanYi Zen Hei Sharp"));
+    families.removeDuplicates();
+    font.setFamilies(families);
+    return font;
+}
+
 QStringList FallbackFamilies(bool fixedPitch) {
     if (fixedPitch)
         return {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),

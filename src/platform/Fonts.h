@@ -38,6 +38,11 @@ int PixelSizeForCellHeight(QFont font, int cellHeight);
 // Escapement is not part of a QFont; the drawing functions rotate for it.
 QFont MakeFont(const LogFont& lf);
 
+// The font of a dialog's template: MakeFont, except that the Song face's
+// stand-in for the small dialog text is one whose Latin punctuation stays
+// legible there.
+QFont MakeDialogFont(const LogFont& lf);
+
 // Face families tried, in order, when a face is missing (CJK-capable faces).
 QStringList FallbackFamilies(bool fixedPitch);
 

@@ -1,6 +1,8 @@
 #include "platform/QtShell.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,23 @@
 namespace {
 
 QString SettingsKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+// A box shown in the middle of busy work (a file that could not be read)
+// takes the ordinary pointer while it waits for the user.
+class OrdinaryPointer {
+public:
+    OrdinaryPointer() : m_busy(QGuiApplication::overrideCursor() != nullptr) {
+        if (m_busy) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    }
+    ~OrdinaryPointer() {
+        if (m_busy) QGuiApplication::restoreOverrideCursor();
+    }
+    OrdinaryPointer(const OrdinaryPointer&) = delete;
+    OrdinaryPointer& operator=(const OrdinaryPointer&) = delete;
+
+private:
+    bool m_busy;
+};
 
 }  // namespace
 
@@ -70,8 +89,16 @@ QString QtShell::SaveFileName(const QString& title, const QString& filter, const
 }
 
 void QtShell::MessageBox(const QString& text, const QString& title) {
+    OrdinaryPointer pointer;
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, ShellDialogOwner());
     box.exec();
+}
+
+bool QtShell::AskYesNo(const QString& text, const QString& title) {
+    OrdinaryPointer pointer;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, ShellDialogOwner());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtShell::OpenBrowser(const QString& address) {

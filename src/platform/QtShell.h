@@ -19,6 +19,7 @@ public:
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                          QString* chosenFilter = nullptr) override;
     void MessageBox(const QString& text, const QString& title) override;
+    bool AskYesNo(const QString& text, const QString& title) override;
     void OpenBrowser(const QString& address) override;
     QString ReadText(const QString& section, const QString& key, const QString& fallback) override;
     int ReadInt(const QString& section, const QString& key, int fallback) override;

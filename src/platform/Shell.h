@@ -25,6 +25,8 @@ public:
 
     // A message box with one OK button.
     virtual void MessageBox(const QString& text, const QString& title) = 0;
+    // A question with Yes and No buttons; true for Yes.
+    virtual bool AskYesNo(const QString& text, const QString& title) = 0;
 
     // Hands an address to the system's default browser (one argument, no shell).
     virtual void OpenBrowser(const QString& address) = 0;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemView>
@@ -25,6 +26,18 @@ namespace {
 // The closed height of a combo box: the template's height is that of the
 // dropped list, the closed box is as high as its font makes it.
 constexpr int kComboClosedHeight = 20;
+
+// Fusion opens a combo box's list as a menu laid over the box, as high as
+// its entries need up to the whole screen, and ignores the visible-item
+// count; the templates' lists open below their box at the template's height.
+class ListBelowBoxStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 // Parses the platform's "%d" of a dialog field: blanks, an optional sign,
 // digits, blanks, and nothing else.
@@ -110,6 +123,11 @@ void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
         // high as its font makes it.
         const int listHeight = DluToPixels(t.cy) - kComboClosedHeight;
         combo->setMaxVisibleItems(std::max(1, listHeight / 16));
+        if (!dynamic_cast<ListBelowBoxStyle*>(combo->style())) {
+            auto* style = new ListBelowBoxStyle;
+            style->setParent(combo);
+            combo->setStyle(style);
+        }
         combo->view()->setVerticalScrollBarPolicy((t.flags & kVScroll) ? Qt::ScrollBarAsNeeded
                                                                        : Qt::ScrollBarAlwaysOff);
         r.bottom = r.top + kComboClosedHeight;

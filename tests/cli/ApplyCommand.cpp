@@ -11,6 +11,7 @@
 
 #include "cli/support/CliTestSupport.h"
 #include "image/Picture.h"
+#include "image/support/ExifFixtures.h"
 #include "image/effects/EffectRegistry.h"
 
 namespace {
@@ -166,6 +167,30 @@ TEST_F(Apply, MixTakesThePictureFromItsFile) {
     EXPECT_NE(r.err.find("cannot open the picture to mix '" + missing + "'"), std::string::npos)
         << r.err;
     EXPECT_FALSE(FileExists(dir.File("m2.bmp")));
+}
+
+TEST_F(Apply, KeepsTheStoredOrientationUnlessAskedToTurnUpright) {
+    const std::string photo = dir.File("camera.jpg");
+    exiftest::WriteCameraJpeg(photo, 6);
+    const std::string kept = dir.File("kept.bmp"), upright = dir.File("upright.bmp"), twice = dir.File("twice.bmp");
+    ASSERT_EQ(RunVexlor({"apply", photo, kept}).code, 0);
+    ASSERT_EQ(RunVexlor({"apply", photo, upright, "auto-orient"}).code, 0);
+    // The orientation is used up by the first auto-orient.
+    ASSERT_EQ(RunVexlor({"apply", photo, twice, "auto-orient", "auto-orient"}).code, 0);
+    CPicture a, b, c;
+    LoadOutput(kept, a);
+    LoadOutput(upright, b);
+    LoadOutput(twice, c);
+    EXPECT_EQ(a.GetWidth(), static_cast<uint32_t>(exiftest::kUprightHeight));
+    EXPECT_TRUE(exiftest::ShowsUpright(b));
+    EXPECT_TRUE(exiftest::ShowsUpright(c));
+    // A picture without EXIF data is left as it is.
+    const std::string same = dir.File("same.bmp");
+    ASSERT_EQ(RunVexlor({"apply", in, same, "auto-orient"}).code, 0);
+    CPicture expected, actual;
+    MakeFixturePicture(expected);
+    LoadOutput(same, actual);
+    EXPECT_TRUE(SamePixels(expected, actual));
 }
 
 TEST_F(Apply, WritesJpegForJpgAndJpegInAnyCase) {

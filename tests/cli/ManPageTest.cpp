@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "cli/OperationParser.h"
 #include "editor/session/ScreenSizes.h"
 #include "image/effects/EffectRegistry.h"
 
@@ -69,6 +70,8 @@ TEST(ManPage, NamesTheSameOptionsAndOperationsAsHelp) {
     for (const EffectEntry& e : AllEffects()) {
         EXPECT_NE(page.find(std::string(".BR ") + e.name + " \" (" + e.caption + ")\""), std::string::npos) << e.name;
     }
+    EXPECT_NE(help.find(std::string("  ") + kAutoOrientName + " "), std::string::npos);
+    EXPECT_NE(page.find(std::string(".B ") + kAutoOrientName + "\n"), std::string::npos);
     for (const char* command : {"apply", "wallpaper"}) {
         EXPECT_NE(page.find(std::string(".B vexlor ") + command), std::string::npos) << command;
     }
@@ -80,6 +83,7 @@ TEST(BashCompletion, OffersWhatHelpLists) {
     for (const EffectEntry& e : AllEffects()) effects.insert(e.name);
     EXPECT_EQ(CompletionWords("_vexlor_effects"), effects);
     EXPECT_EQ(CompletionWords("_vexlor_operations"), OperationForms(help));
+    EXPECT_EQ(CompletionWords("_vexlor_other_operations"), std::set<std::string>{kAutoOrientName});
 
     std::set<std::string> options = CompletionWords("_vexlor_wallpaper_options");
     for (const std::string& o : {"--help", "-h", "--version"}) options.insert(o);

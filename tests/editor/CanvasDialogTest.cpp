@@ -60,7 +60,7 @@ protected:
 
 // ---- folder, strip and thumbnail click -------------------------------------------
 
-TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFile) {
+TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAClickOnASlotLoadsItsFile) {
     MakeSmallFolder();
     auto dlg = Start();
     OpenFolder(*dlg, folder.path.substr(0, folder.path.size() - 1));  // the picker gives no trailing "/"
@@ -81,10 +81,8 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFi
     EXPECT_FALSE(Enabled(*dlg, 1005));
     EXPECT_FALSE(Enabled(*dlg, 1009));
 
-    // The press may start anywhere; the release over slot 0 loads its file
-    // at full size.
-    SendMouse(dlg->ClientWidget(), QEvent::MouseButtonPress, QPoint(600, 400), Qt::LeftButton, Qt::LeftButton);
-    SendMouse(dlg->ClientWidget(), QEvent::MouseButtonRelease, SlotCentre(0), Qt::LeftButton, Qt::NoButton);
+    // A click on slot 0 loads its file at full size.
+    ClickSlot(*dlg, 0);
     ASSERT_TRUE(s.m_bLoaded);
     ASSERT_NE(s.Loaded(), nullptr);
     EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[0]));
@@ -94,7 +92,6 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAReleaseOverASlotLoadsItsFi
     EXPECT_FALSE(Enabled(*dlg, 1232));
     EXPECT_EQ(s.m_rcPicture.left, kFrame128.left);
     EXPECT_EQ(s.m_rcPicture.top, kFrame128.top);
-    EXPECT_FALSE(s.m_bDragPicture);  // the release ended the drag it started
 
     // An empty slot and the gap between two slots load nothing.
     const CPicture* loaded = s.Loaded();
@@ -162,7 +159,7 @@ TEST_F(CanvasDialogTest, CancelledPickerKeepsTheFolderTheListAndTheStrip) {
     EXPECT_EQ(shell.settings.value(QStringLiteral("ParaInfo/InitDir")), QString::fromStdString(folder.path));
 }
 
-TEST_F(CanvasDialogTest, UndecodableFileLoadsAsAnEmptyPictureThatEveryCommandSurvives) {
+TEST_F(CanvasDialogTest, UndecodableFileLoadsNothingAndEveryCommandSurvives) {
     folder.WriteText("broken.jpg", "listed by its name, but not a JPEG");
     auto dlg = Start();
     OpenFolder(*dlg, folder.path);
@@ -170,9 +167,10 @@ TEST_F(CanvasDialogTest, UndecodableFileLoadsAsAnEmptyPictureThatEveryCommandSur
     ASSERT_NE(s.Thumb(0), nullptr);  // the slot counts as filled
     EXPECT_FALSE(s.Thumb(0)->IsValid());
     ClickSlot(*dlg, 0);
-    ASSERT_TRUE(s.m_bLoaded);
-    EXPECT_FALSE(s.Current()->IsValid());
-    EXPECT_TRUE(s.m_rcPicture.IsEmpty());
+    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_EQ(s.Current(), nullptr);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].text, QStringLiteral("无法打开图片：broken.jpg"));
 
     Drag(*dlg, QPoint(300, 300), QPoint(250, 250));
     WheelNotch(*dlg, QPoint(300, 300), +1);
@@ -180,7 +178,7 @@ TEST_F(CanvasDialogTest, UndecodableFileLoadsAsAnEmptyPictureThatEveryCommandSur
     for (int id = 1201; id <= 1220; ++id) dlg->ClickDlgButton(id);
     dlg->ClickDlgButton(1231);
     dlg->ClientWidget()->grab();
-    EXPECT_FALSE(s.Current()->IsValid());
+    EXPECT_EQ(s.Current(), nullptr);
     EXPECT_FALSE(dlg->IsEnded());
 }
 
@@ -348,15 +346,23 @@ TEST_F(CanvasDialogTest, RadioAndLabelClicksSetTheFrameAndRefillTheBorderList) {
     }
 }
 
-TEST_F(CanvasDialogTest, SizeChangeAfterLoadingKeepsTheZoomAndThePicture) {
+TEST_F(CanvasDialogTest, SizeChangeAfterLoadingKeepsTheZoomWhileThePictureCoversTheFrame) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     dlg->ClickDlgButton(1004);
     const Rect before = s.m_rcPicture;
-    dlg->ClickDlgButton(1116);
+    // 176 x 176: the 303 x 202 picture still covers the frame; it is shifted
+    // up and left onto the frame's corner, as a drag would leave it.
+    dlg->ClickDlgButton(1107);
     EXPECT_EQ(s.m_nZoom, 101);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, before));
+    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect(258, 219, 258 + before.Width(), 219 + before.Height())))
+        << Show(s.m_rcPicture);
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("101"));
+    // 352 x 416: 202 rows no longer cover the 310-row frame; 155 % does.
+    dlg->ClickDlgButton(1116);
+    EXPECT_EQ(s.m_nZoom, 155);
+    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect(215, 152, 680, 462))) << Show(s.m_rcPicture);
+    EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("155"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // Decorations through combo 1054: a built-in border chosen from the list
 // (the selection-accepted notification), a GIF file of the user's, the
 // right-button drag, and the border in the exported file.
+#include <QAbstractItemView>
+#include <QScrollBar>
+
 #include "image/ByteStream.h"
+#include "platform/DialogTemplate.h"
 #include "image/codecs/GifWriter.h"
 #include "resources/Resources.h"
 #include "support/EditorDriver.h"
@@ -119,15 +123,32 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
     EXPECT_EQ(ReadAll(out.path + "again.bmp"), ReadAll(out.path + "plain.bmp"));
 }
 
-TEST_F(DecorationsDialogTest, SizeChangeKeepsTheBorderButShowsNoDecoration) {
+TEST_F(DecorationsDialogTest, SizeChangeKeepsTheBorderAndItsEntry) {
     auto dlg = StartWithPicture();
     Choose(*dlg, QStringLiteral("边框一  240×320"));
     const CPicture* border = dlg->m_session.Border();
     ASSERT_NE(border, nullptr);
     dlg->ClickDlgButton(1108);
     EXPECT_EQ(dlg->m_session.Border(), border);
-    EXPECT_EQ(dlg->m_cbBorder->GetSelText(), QStringLiteral("无装饰"));
+    EXPECT_EQ(dlg->m_cbBorder->GetSelText(), QStringLiteral("边框一  240×320"));
     EXPECT_EQ(dlg->m_cbBorder->count(), 90);
+}
+
+TEST_F(DecorationsDialogTest, ListOpensBelowItsBoxAtTheTemplateHeightWithAScrollBar) {
+    auto dlg = Start();
+    dlg->show();
+    CMyComboBox& list = *dlg->m_cbBorder;
+    list.showPopup();
+    QWidget* popup = list.view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect box(list.mapToGlobal(QPoint(0, 0)), list.size());
+    // The template's 88 dialog units hold the closed box and the list.
+    const int templateList = DluToPixels(88) - box.height();
+    EXPECT_GE(popup->geometry().top(), box.bottom());
+    EXPECT_LE(popup->height(), templateList + 8);
+    EXPECT_GE(popup->height(), templateList / 2);
+    EXPECT_TRUE(list.view()->verticalScrollBar()->isVisible());
+    list.hidePopup();
 }
 
 TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {

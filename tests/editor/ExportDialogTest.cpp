@@ -1,6 +1,8 @@
 // "导出壁纸" through the dialog and the scripted save dialog: the file holds
 // exactly the framed area at the screen size, the extension decides the
 // format, and a failed export says why and destroys nothing.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -177,25 +179,49 @@ TEST_F(ExportDialogTest, FailingPathShowsTheReasonAndLeavesNoFile) {
     EXPECT_TRUE(std::filesystem::is_empty(out.path));
 }
 
+TEST_F(ExportDialogTest, CommonSystemErrorsAreExplainedInChinese) {
+    // A full disk cannot be had in a test: a link to /dev/full is refused
+    // before writing, as any output that is not a regular file is.
+    auto dlg = StartWithPicture();
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {out.path + "missing/wall.bmp", "文件夹不存在"},
+        {out.path + std::string(300, 'n') + ".bmp", "文件名太长"},
+    };
+    for (const auto& c : cases) {
+        shell.messages.clear();
+        Export(*dlg, c.path, kBmpFilter);
+        ASSERT_EQ(shell.messages.size(), 1u) << c.reason;
+        EXPECT_EQ(shell.messages[0].text, QStringLiteral("导出壁纸失败: ") + QString::fromUtf8(c.reason));
+    }
+}
+
 TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     const std::string keepJpg = out.WriteText("keep.jpg", "precious bytes");
     const std::string keepGif = out.WriteText("keep.gif", "precious gif");
 
-    // A gallery file that fails to decode still loads (as an empty picture),
-    // and there is nothing to export then.
+    // A gallery file that fails to decode loads nothing, and there is
+    // nothing to export then.
     pictures.WriteText("broken.jpg", "this is not a JPEG");
     auto dlg = Start();
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 0);
-    ASSERT_TRUE(dlg->m_session.m_bLoaded);
-    Export(*dlg, keepJpg);
-    ASSERT_EQ(shell.messages.size(), 1u);
-    EXPECT_EQ(shell.messages[0].title, kTitle);
+    ASSERT_FALSE(dlg->m_session.m_bLoaded);
+    dlg->ClickDlgButton(1001);  // says so before asking for a name
+    ASSERT_EQ(shell.messages.size(), 2u);
+    EXPECT_EQ(shell.messages[1].title, kTitle);
     EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
 
     // A refused extension leaves the file alone too.
+    pictures.WritePicture("photo.bmp", 300, 200, kFormatBmp);
+    OpenFolder(*dlg, pictures.path);
+    ClickSlot(*dlg, 1);  // after broken.jpg in name order
+    ASSERT_TRUE(dlg->m_session.m_bLoaded);
+    EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
     Export(*dlg, keepGif);
-    EXPECT_EQ(shell.messages.size(), 2u);
+    EXPECT_EQ(shell.messages.size(), 3u);
     EXPECT_EQ(ReadAll(keepGif), "precious gif");
 }
 

@@ -101,21 +101,15 @@ TEST_F(EditorTest, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
     EXPECT_EQ(again->m_session.m_nScreenHeight, 208);
 }
 
-TEST_F(EditorTest, EscapeAndExitDoNotWriteTheSettings) {
-    {
-        auto dlg = Start();
-        dlg->ClickDlgButton(1110);
-        SendKey(dlg->GetDlgItem(1376), Qt::Key_Escape);
-        EXPECT_TRUE(dlg->IsEnded());
-        EXPECT_EQ(dlg->Result(), IDCANCEL);
-    }
-    {
-        auto dlg = Start();
-        dlg->ClickDlgButton(1110);
-        dlg->ClickDlgButton(1002);  // "退出"
-        EXPECT_TRUE(TemplateDialog::QuitPosted());
-    }
+TEST_F(EditorTest, EscapeKeepsTheEditorAndExitWritesTheSettings) {
+    auto dlg = Start();
+    dlg->ClickDlgButton(1110);
+    SendKey(dlg->GetDlgItem(1376), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->IsEnded());
     EXPECT_EQ(shell.settingsWrites, 0);
+    dlg->ClickDlgButton(1002);  // "退出"
+    EXPECT_TRUE(TemplateDialog::QuitPosted());
+    EXPECT_EQ(shell.settings.value(kSection + QStringLiteral("/InitType")), QStringLiteral("1110"));
 }
 
 TEST_F(EditorTest, ModalRunEndsThroughTheCloseCell) {
@@ -221,10 +215,7 @@ TEST_F(EditorTest, SystemMenuEndsWithTheAboutItem) {
 TEST_F(EditorTest, HomePageLabelOpensTheHomePageOnRelease) {
     auto dlg = Start();
     const Rect label = dlg->GetDlgItemRect(1375);
-    // The press starts in the editing area; the release over the label counts.
-    SendMouse(dlg->ClientWidget(), QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
-    SendMouse(dlg->ClientWidget(), QEvent::MouseButtonRelease, QPoint(label.left + 3, label.top + 3), Qt::LeftButton,
-              Qt::NoButton);
+    Click(dlg->ClientWidget(), QPoint(label.left + 3, label.top + 3));
     ASSERT_EQ(shell.browserLaunches.size(), 1u);
     EXPECT_EQ(shell.browserLaunches[0], dlg->GetDlgItemText(1375));
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 #include "qt_support/QtTestApp.h"
 
@@ -41,3 +44,23 @@ TEST(CellHeightRule, LogicalFontsUseItForPositiveHeightsOnly) {
 }
 
 }  // namespace
+
+TEST(DialogFont, CommaAndFullStopDifferAtTheDialogSizeInTheSameCell) {
+    EnsureTestApp();
+    LogFont lf;
+    lf.faceName = QStringLiteral("宋体");
+    lf.height = -12;  // 9 points at 96 dpi
+    const QFont dialog = MakeDialogFont(lf);
+    EXPECT_EQ(QFontMetrics(dialog).height(), QFontMetrics(MakeFont(lf)).height());
+    auto ink = [&dialog](QChar c) {
+        QImage img(16, 24, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(dialog);
+        p.setPen(Qt::black);
+        p.drawText(4, 16, QString(c));
+        p.end();
+        return img;
+    };
+    EXPECT_NE(ink(QLatin1Char(',')), ink(QLatin1Char('.')));
+}

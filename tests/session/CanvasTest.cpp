@@ -51,16 +51,22 @@ TEST(ScreenSize, FrameRectanglesOfAllPresets) {
     }
 }
 
-TEST(ScreenSize, ChangingSizeKeepsPictureAndZoom) {
+TEST(ScreenSize, ChangingSizeKeepsPictureAndZoomWhileTheFrameIsCovered) {
     EditingSession s;
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
     s.SetZoom(50);
     const Rect before = s.m_rcPicture;
-    s.ApplyScreenSize(352, 416);
+    EXPECT_EQ(before, (Rect{258, 203, 658, 503}));
+    s.ApplyScreenSize(128, 128);
     EXPECT_EQ(s.m_rcPicture, before);
     EXPECT_EQ(s.m_nZoom, 50);
+    // 300 rows no longer cover the 310-row frame: 52 % is the smallest zoom
+    // that does, and the picture is clamped onto the frame as a drag is.
+    s.ApplyScreenSize(352, 416);
     EXPECT_EQ(s.m_rcFrame, (Rect{215, 152, 478, 462}));
+    EXPECT_EQ(s.m_nZoom, 52);
+    EXPECT_EQ(s.m_rcPicture, (Rect{215, 152, 631, 464}));
 }
 
 TEST(Fit, LoadedPictureSizes) {

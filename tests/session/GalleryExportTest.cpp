@@ -12,7 +12,9 @@
 #include "editor/session/EditingSession.h"
 #include "gallery/FileType.h"
 #include "gallery/FolderScan.h"
+#include "image/support/ExifFixtures.h"
 #include "image/support/TestPictures.h"
+#include "gallery/Thumbnail.h"
 
 namespace {
 
@@ -145,7 +147,18 @@ TEST(Gallery, ThumbnailSizesAndClick) {
     EXPECT_FALSE(s.m_bLoaded);
     EXPECT_EQ(s.m_nBorderOffsetX, 0);
 
+    // A release loads a slot only after a press on the same slot.
     s.SelectThumbnail(Point{20, 20});
+    EXPECT_FALSE(s.m_bLoaded);
+    s.LeftButtonDown(Point{20, 20});
+    s.SelectThumbnail(Point{125, 20});
+    EXPECT_FALSE(s.m_bLoaded);
+    // Slot 0 holds broken.bmp (names in order): nothing to load.
+    s.LeftButtonDown(Point{20, 20});
+    s.SelectThumbnail(Point{20, 20});
+    EXPECT_FALSE(s.m_bLoaded);
+    s.LeftButtonDown(Point{125, 20});
+    s.SelectThumbnail(Point{125, 20});
     EXPECT_TRUE(s.m_bLoaded);
     EXPECT_EQ(s.m_nZoom, 100);
     EXPECT_FALSE(s.CanUndo());
@@ -297,4 +310,19 @@ TEST(Export, TwiceWritesIdenticalFiles) {
     const std::string sa((std::istreambuf_iterator<char>(a)), {}), sb((std::istreambuf_iterator<char>(b)), {});
     EXPECT_FALSE(sa.empty());
     EXPECT_EQ(sa, sb);
+}
+
+TEST(Gallery, CameraPhotosAreUprightInTheStripAndWhenLoaded) {
+    TempFolder dir;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string path = dir.path + "o" + std::to_string(orientation) + ".jpg";
+        exiftest::WriteCameraJpeg(path, orientation);
+        auto loaded = LoadGalleryPicture(path);
+        EXPECT_TRUE(exiftest::ShowsUpright(*loaded));
+        // 48 x 32 upright: the thumbnail is wide.
+        auto thumb = MakeThumbnail(path);
+        EXPECT_EQ(thumb->GetWidth(), 100u);
+        EXPECT_EQ(thumb->GetHeight(), 66u);
+    }
 }

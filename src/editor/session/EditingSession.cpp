@@ -43,6 +43,13 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
     m_nScreenHeight = height;
     Invalidate(m_rcFrame);
     m_rcFrame = ComputeFrameRect(width, height);
+    if (m_bLoaded && m_pCurrent) {
+        // A frame the picture no longer covers would show a stretched preview.
+        if (m_rcPicture.Width() < m_rcFrame.Width() || m_rcPicture.Height() < m_rcFrame.Height())
+            FitPictureRect();
+        else
+            ClampToFrame(m_rcPicture);
+    }
     Invalidate(m_rcFrame);
 }
 
@@ -59,6 +66,7 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_pHistory[0]->Copy(*m_pLoaded, true, true, true);
     m_pCurrent = m_pHistory[0].get();
     m_nHistoryCur = m_nHistoryTop = 0;
+    m_bModified = false;
     Invalidate(m_rcFrame);
     UpdateUndoRedoButtons();
 }
@@ -108,6 +116,8 @@ void EditingSession::FitLoadedPicture() {
     }
     m_rcPicture = Rect{m_rcFrame.left, m_rcFrame.top, m_rcFrame.left + static_cast<int32_t>(w),
                           m_rcFrame.top + static_cast<int32_t>(h)};
+    m_nRectPictureWidth = w;
+    m_nRectPictureHeight = h;
 }
 
 void EditingSession::SetBorder(std::unique_ptr<CPicture> border) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gallery/NameOrder.h"
 #include "image/Picture.h"
 
 // What the session tells its window. The default does nothing, which is what
@@ -27,6 +28,8 @@ public:
     virtual void EnableUndoRedo(bool /*undo*/, bool /*redo*/) {}
     // Page buttons of the thumbnail strip.
     virtual void EnablePageButtons(bool /*previous*/, bool /*next*/) {}
+    // A strip file could not be decoded; the session was kept as it was.
+    virtual void PictureUnreadable(const std::string& /*path*/) {}
 };
 
 class EditingSession {
@@ -46,18 +49,24 @@ public:
 
     void SetView(SessionView* view) { m_view = view ? view : &m_nullView; }
     void SetEditingArea(const Rect& area) { m_rcEditingArea = area; }
+    // The order of the strip's names (natural, case-insensitive by default).
+    void SetNameOrder(NameOrder order) { m_nameOrder = std::move(order); }
 
     // ---- screen size ------------------------------------------------------
     // Where a frame for a W x H screen goes in the editing area: centred at
     // its own size, or scaled down to fit.
     Rect ComputeFrameRect(int32_t width, int32_t height) const;
-    // Sets the screen size and moves the frame; the picture rectangle, the
-    // zoom and the border stay as they are.
+    // Sets the screen size and moves the frame; the picture rectangle is
+    // clamped against the new frame as a drag is (the zoom rises when it no
+    // longer covers it); the border stays.
     void ApplyScreenSize(int32_t width, int32_t height);
 
     // ---- loading ---------------------------------------------------------
     // Starts a fresh session with a freshly decoded picture (taken over).
     void BeginEditing(std::unique_ptr<CPicture> decoded);
+    // The picture was changed (an effect, undo or redo) since it was loaded
+    // or last exported.
+    bool IsModified() const { return m_bModified; }
     // Shrinks or enlarges the loaded picture as a load does. A picture that
     // cannot be enlarged to cover the frame within the memory limit (a
     // sliver such as 65535 x 1) loses its pixels and leaves kTooThinMessage
@@ -71,6 +80,7 @@ public:
     void ApplyZoom();
     void ZoomStep(int delta);  // "-" / "+" and wheel notches inside the frame
     void SetZoom(int zoom);    // a number typed into the zoom edit, then Enter
+    // Starts a picture drag inside the frame, or marks the strip slot pressed.
     void LeftButtonDown(Point p);
     void RightButtonDown(Point p);
     void MouseMove(Point p);
@@ -137,11 +147,13 @@ public:
     void NextPage();
     void PreviousPage();
     void UpdateHotThumb(Point p);
-    // The strip's share of a left-button release: loads the clicked slot's
-    // file and, for any release inside the strip area, resets the border offsets.
+    // The strip's share of a left-button release: loads the slot's file when
+    // the press was on the same slot, as a button would, and, for a release
+    // inside the strip area that ends no drag, resets the border offsets.
     void SelectThumbnail(Point p);
-    // Loads a picture file as a thumbnail click does (type by extension).
-    void LoadPicture(const std::string& path);
+    // Loads a picture file as a thumbnail click does (type by extension). A
+    // file that cannot be decoded keeps the session and tells the view.
+    bool LoadPicture(const std::string& path);
     const std::vector<std::string>& PathList() const { return m_paths; }
 
     // ---- export ----------------------------------------------------------
@@ -187,6 +199,7 @@ public:
     bool m_bDragBorder = false;
     bool m_bLoaded = false;
     int m_nHotThumb = 1;
+    int m_nPressedThumb = -1;  // the strip slot the left button went down on
 
 private:
     void Invalidate(const Rect& r) { m_view->Invalidate(r); }
@@ -199,11 +212,24 @@ private:
     std::unique_ptr<CPicture> m_pHistory[kHistorySize];
 
     void ClampToFrame(Rect& r) const;
+    // Sizes the picture rectangle for the current picture at the zoom, from
+    // its top-left corner, raising the zoom to the smallest percentage that
+    // covers the frame, then clamps it against the frame.
+    void FitPictureRect();
+    // FitPictureRect when the current picture's size differs from the one the
+    // rectangle was made for (a quarter turn, or undo/redo across one).
+    void FollowCurrentSize();
+    int ThumbSlotAt(Point p) const;
     void FreeThumbnails();
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
     Rect m_rcEditingArea = kEditingArea;
+    bool m_bModified = false;
+    // The picture size m_rcPicture was made for, at m_nZoom.
+    uint32_t m_nRectPictureWidth = 0;
+    uint32_t m_nRectPictureHeight = 0;
     std::string m_strLoadMessage;
     std::vector<std::string> m_paths;
+    NameOrder m_nameOrder = NaturalLess;
 };

@@ -39,10 +39,41 @@ void EditingSession::ClampToFrame(Rect& r) const {
     r = ToRect(e);
 }
 
+void EditingSession::FitPictureRect() {
+    if (!m_bLoaded || !m_pCurrent || m_nZoom <= 0) return;
+    const int64_t w = m_pCurrent->GetWidth();
+    const int64_t h = m_pCurrent->GetHeight();
+    if (w == 0 || h == 0) return;
+    const int64_t fw = m_rcFrame.Width();
+    const int64_t fh = m_rcFrame.Height();
+    int64_t z = m_nZoom;
+    // floor(w * z / 100) >= fw holds exactly from z = ceil(100 * fw / w) on.
+    if (w * z / 100 < fw || h * z / 100 < fh) {
+        const int64_t zw = (100 * fw + w - 1) / w;
+        const int64_t zh = (100 * fh + h - 1) / h;
+        z = zw > zh ? zw : zh;
+    }
+    m_nZoom = static_cast<int>(z);
+    Rect r{m_rcPicture.left, m_rcPicture.top, m_rcPicture.left + static_cast<int32_t>(w * z / 100),
+           m_rcPicture.top + static_cast<int32_t>(h * z / 100)};
+    ClampToFrame(r);
+    m_rcPicture = r;
+    m_nRectPictureWidth = static_cast<uint32_t>(w);
+    m_nRectPictureHeight = static_cast<uint32_t>(h);
+    m_view->ShowZoom(m_nZoom);
+    Invalidate(m_rcFrame);
+}
+
+void EditingSession::FollowCurrentSize() {
+    if (!m_pCurrent) return;
+    if (m_pCurrent->GetWidth() == m_nRectPictureWidth && m_pCurrent->GetHeight() == m_nRectPictureHeight) return;
+    FitPictureRect();
+}
+
 void EditingSession::ApplyZoom() {
-    if (!m_bLoaded || m_nZoom <= 0 || !m_pLoaded) return;
-    const uint32_t w0 = m_pLoaded->GetWidth();
-    const uint32_t h0 = m_pLoaded->GetHeight();
+    if (!m_bLoaded || m_nZoom <= 0 || !m_pCurrent) return;
+    const uint32_t w0 = m_pCurrent->GetWidth();
+    const uint32_t h0 = m_pCurrent->GetHeight();
     if (w0 == 0 || h0 == 0) return;
     if (m_nZoom > kMaxZoom) m_nZoom = kMaxZoom;
     const Rect old = m_rcPicture;
@@ -64,6 +95,8 @@ void EditingSession::ApplyZoom() {
     const uint64_t rw = static_cast<uint64_t>(static_cast<int64_t>(r.right) - r.left);
     m_nZoom = static_cast<int>((rw * 200 + w0) / (2 * static_cast<uint64_t>(w0)));
     m_rcPicture = r;
+    m_nRectPictureWidth = w0;
+    m_nRectPictureHeight = h0;
     m_view->ShowZoom(m_nZoom);
 }
 
@@ -80,6 +113,7 @@ void EditingSession::SetZoom(int zoom) {
 }
 
 void EditingSession::LeftButtonDown(Point p) {
+    m_nPressedThumb = ThumbSlotAt(p);
     if (!m_rcFrame.Contains(p)) return;
     m_ptLast = p;
     m_bDragPicture = true;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/session/EditingSession.h"
+#include "editor/session/SystemErrorText.h"
 #include "image/PictureFileName.h"
 
 namespace {
@@ -58,11 +59,18 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         ToTrueColour(*m_pPreview, trueColour);
         written = &trueColour;
     }
+    errno = 0;
     result.written = written->Save(result.path.c_str(), type);
-    if (!result.written) {
-        // A writer that says nothing failed at the system's level.
+    if (result.written) {
+        m_bModified = false;
+    } else {
+        // A writer that says nothing, or that passes on the system's own text
+        // for the error in hand, failed at the system's level: that reason is
+        // given in words of our own.
+        const int error = errno;
         const char* why = written->LastError();
-        result.message = std::string("导出壁纸失败: ") + (why[0] ? why : std::strerror(errno));
+        const bool system = !why[0] || (error != 0 && std::strstr(why, std::strerror(error)) != nullptr);
+        result.message = std::string("导出壁纸失败: ") + (system ? SystemErrorText(error) : std::string(why));
     }
     return result;
 }

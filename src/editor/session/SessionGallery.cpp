@@ -24,7 +24,7 @@ void EditingSession::OpenFolder(const std::string& folder) {
 }
 
 void EditingSession::RescanFolder() {
-    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder);
+    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder, m_nameOrder);
     m_nPage = 0;
     FillThumbnails();
     UpdatePageButtons();
@@ -65,13 +65,31 @@ void EditingSession::UpdateHotThumb(Point p) {
     }
 }
 
-void EditingSession::LoadPicture(const std::string& path) { BeginEditing(LoadGalleryPicture(path)); }
+bool EditingSession::LoadPicture(const std::string& path) {
+    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(path);
+    if (!decoded->IsValid()) {
+        m_view->PictureUnreadable(path);
+        return false;
+    }
+    BeginEditing(std::move(decoded));
+    return true;
+}
+
+int EditingSession::ThumbSlotAt(Point p) const {
+    if (!InStripArea(p)) return -1;
+    for (int i = 0; i < kThumbCount; ++i)
+        if (m_rcThumbs[i].Contains(p)) return i;
+    return -1;
+}
 
 void EditingSession::SelectThumbnail(Point p) {
-    if (!InStripArea(p)) return;
-    for (int i = 0; i < kThumbCount; ++i) {
-        if (!m_rcThumbs[i].Contains(p) || !m_pThumbs[i]) continue;
-        const size_t k = static_cast<size_t>(kThumbCount) * m_nPage + i;
+    const int pressed = m_nPressedThumb;
+    m_nPressedThumb = -1;
+    // A release that ends a picture or decoration drag is no click.
+    if (!InStripArea(p) || m_bDragPicture || m_bDragBorder) return;
+    const int slot = ThumbSlotAt(p);
+    if (slot >= 0 && slot == pressed && m_pThumbs[slot]) {
+        const size_t k = static_cast<size_t>(kThumbCount) * m_nPage + slot;
         if (k < m_paths.size()) LoadPicture(m_paths[k]);
     }
     m_nBorderOffsetX = m_nBorderOffsetY = 0;

@@ -34,6 +34,8 @@ void EditingSession::Undo() {
     if (!CanUndo()) return;
     m_nHistoryCur = (m_nHistoryCur + kHistorySize - 1) % kHistorySize;
     m_pCurrent = m_pHistory[m_nHistoryCur].get();
+    m_bModified = true;
+    FollowCurrentSize();
     Invalidate(m_rcFrame);
 }
 
@@ -41,6 +43,8 @@ void EditingSession::Redo() {
     if (!CanRedo()) return;
     m_nHistoryCur = (m_nHistoryCur + 1) % kHistorySize;
     m_pCurrent = m_pHistory[m_nHistoryCur].get();
+    m_bModified = true;
+    FollowCurrentSize();
     Invalidate(m_rcFrame);
 }
 
@@ -48,6 +52,8 @@ void EditingSession::CommitPicture(std::unique_ptr<CPicture> picture) {
     CPicture* committed = picture.get();
     PushHistory(std::move(picture));
     m_pCurrent = committed;
+    m_bModified = true;
+    FollowCurrentSize();
     Invalidate(m_rcFrame);
 }
 

@@ -14,6 +14,7 @@ public:
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(const QString&, const QString&, const QString&, QString*) override { return {}; }
     void MessageBox(const QString&, const QString&) override {}
+    bool AskYesNo(const QString&, const QString&) override { return false; }
     void OpenBrowser(const QString& address) override { opened.append(address); }
     QString ReadText(const QString&, const QString&, const QString& fallback) override { return fallback; }
     int ReadInt(const QString&, const QString&, int fallback) override { return fallback; }

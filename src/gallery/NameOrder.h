@@ -1,0 +1,17 @@
+// The order of the strip's file names: a file manager's order, in which
+// "img2" comes before "img10" and case does not count.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// True when file name `a` comes before `b`. Names are the bytes the file
+// system gives.
+using NameOrder = std::function<bool(const std::string& a, const std::string& b)>;
+
+// The natural order without a locale: ASCII letters compared without case,
+// runs of digits by their value (fewer leading zeros first between names
+// otherwise equal), every other byte by its value; names equal so far fall back to
+// plain byte order, so the order is total. The window passes a collator of
+// the user's locale instead; this order serves where there is none.
+bool NaturalLess(const std::string& a, const std::string& b);
