@@ -96,6 +96,7 @@ bool CVexlorDlg::OnInitDialog() {
     SetDlgItemText(1375, weblinks::HomePageAddress());
     // The editing area is where the template puts group box 1055.
     m_session.SetEditingArea(GetDlgItemRect(1055));
+    DragAcceptFiles(true);
 
     m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
     m_session.m_nHotThumb = 1;
@@ -164,6 +165,15 @@ void CVexlorDlg::FreePictures() { m_session.FreePictures(); }
 void CVexlorDlg::OpenFolder() {
     const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QString());
     m_session.OpenFolder(PathBytes(folder));
+}
+
+void CVexlorDlg::OpenPath(const QString& path) {
+    const auto result = m_session.OpenPath(PathBytes(path));
+    if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
+}
+
+void CVexlorDlg::OnDropFiles(const QStringList& paths) {
+    if (!paths.isEmpty()) OpenPath(paths.first());
 }
 
 void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
@@ -261,7 +271,7 @@ void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
 
 void CVexlorDlg::OnPaint(PaintDC& dc) {
     const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height());
+    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
     if (!mem.IsValid()) return;
     mem.FillSolidRect(client, skin::ClientColour());
 

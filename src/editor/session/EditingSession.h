@@ -127,6 +127,17 @@ public:
     void LoadPicture(const std::string& path);
     const std::vector<std::string>& PathList() const { return m_paths; }
 
+    // ---- open with ---------------------------------------------------------
+    struct OpenPathResult {
+        bool opened = false;
+        std::string message;  // names the path when it cannot be opened
+    };
+    // A path handed to the program or dropped on the window. A folder opens
+    // as the folder picker opens it; a picture file opens its folder at the
+    // page holding it and loads it as a click on its thumbnail does. A path
+    // that cannot be opened changes nothing and gets a message naming it.
+    OpenPathResult OpenPath(const std::string& path);
+
     // ---- export ----------------------------------------------------------
     struct ExportResult {
         bool written = false;

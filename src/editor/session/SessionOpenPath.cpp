@@ -1,0 +1,67 @@
+// Opening a path given on the command line or dropped on the window.
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "editor/session/EditingSession.h"
+#include "gallery/FolderScan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "“" + path + "”"; }
+
+}  // namespace
+
+EditingSession::OpenPathResult EditingSession::OpenPath(const std::string& path) {
+    OpenPathResult result;
+    std::error_code ec;
+    // Relative paths are the caller's: a terminal's working folder. The
+    // remembered folder must stay valid after the program has moved on.
+    const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
+    const fs::file_status status = fs::status(full, ec);
+    if (path.empty() || !fs::exists(status)) {
+        result.message = "找不到" + Quoted(path) + "。";
+        return result;
+    }
+    if (fs::is_directory(status)) {
+        if (::access(full.c_str(), R_OK | X_OK) != 0) {
+            result.message = "无法读取文件夹" + Quoted(path) + "。";
+            return result;
+        }
+        OpenFolder(full.string());
+        result.opened = true;
+        return result;
+    }
+    if (::access(full.c_str(), R_OK) != 0) {
+        result.message = "无法读取" + Quoted(path) + "。";
+        return result;
+    }
+
+    // The strip lists the folder's pictures as folder + name; the file is
+    // found among them under the same spelling.
+    const std::string folder = WithTrailingSeparator(full.parent_path().string());
+    const std::string wanted = folder + full.filename().string();
+    const std::vector<std::string> listed = ScanFolder(folder);
+    size_t index = 0;
+    while (index < listed.size() && listed[index] != wanted) ++index;
+    if (index == listed.size()) {
+        result.message = Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
+        return result;
+    }
+
+    m_strFolder = folder;
+    m_paths = listed;
+    m_nPage = static_cast<int>(index / kThumbCount);
+    FillThumbnails();
+    UpdatePageButtons();
+    // The pointer would be over the thumbnail it clicked.
+    m_nHotThumb = static_cast<int>(index % kThumbCount);
+    LoadPicture(wanted);
+    m_nBorderOffsetX = m_nBorderOffsetY = 0;
+    if (!m_pLoaded || !m_pLoaded->IsValid()) result.message = "无法读取图片" + Quoted(path) + "。";
+    result.opened = true;
+    return result;
+}
