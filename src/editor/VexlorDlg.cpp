@@ -168,8 +168,8 @@ void CVexlorDlg::OpenFolder() {
 }
 
 void CVexlorDlg::OpenPath(const QString& path) {
-    const auto result = m_session.OpenPath(PathBytes(path));
-    if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
+    const std::string message = m_session.OpenPath(PathBytes(path));
+    if (!message.empty()) CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
 }
 
 void CVexlorDlg::OnDropFiles(const QStringList& paths) {

@@ -128,15 +128,14 @@ public:
     const std::vector<std::string>& PathList() const { return m_paths; }
 
     // ---- open with ---------------------------------------------------------
-    struct OpenPathResult {
-        bool opened = false;
-        std::string message;  // names the path when it cannot be opened
-    };
     // A path handed to the program or dropped on the window. A folder opens
     // as the folder picker opens it; a picture file opens its folder at the
-    // page holding it and loads it as a click on its thumbnail does. A path
-    // that cannot be opened changes nothing and gets a message naming it.
-    OpenPathResult OpenPath(const std::string& path);
+    // page holding it and loads it as a click on its thumbnail does. Returns
+    // a message naming the path when something went wrong, else "": a path
+    // that is missing, unreadable or no picture the strip lists changes
+    // nothing; a listed picture that will not decode is loaded as a click
+    // loads it.
+    std::string OpenPath(const std::string& path);
 
     // ---- export ----------------------------------------------------------
     struct ExportResult {

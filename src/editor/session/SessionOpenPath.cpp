@@ -15,30 +15,19 @@ std::string Quoted(const std::string& path) { return "“" + path + "”"; }
 
 }  // namespace
 
-EditingSession::OpenPathResult EditingSession::OpenPath(const std::string& path) {
-    OpenPathResult result;
+std::string EditingSession::OpenPath(const std::string& path) {
     std::error_code ec;
     // Relative paths are the caller's: a terminal's working folder. The
     // remembered folder must stay valid after the program has moved on.
     const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
     const fs::file_status status = fs::status(full, ec);
-    if (path.empty() || !fs::exists(status)) {
-        result.message = "找不到" + Quoted(path) + "。";
-        return result;
-    }
+    if (path.empty() || !fs::exists(status)) return "找不到" + Quoted(path) + "。";
     if (fs::is_directory(status)) {
-        if (::access(full.c_str(), R_OK | X_OK) != 0) {
-            result.message = "无法读取文件夹" + Quoted(path) + "。";
-            return result;
-        }
+        if (::access(full.c_str(), R_OK | X_OK) != 0) return "无法读取文件夹" + Quoted(path) + "。";
         OpenFolder(full.string());
-        result.opened = true;
-        return result;
+        return std::string();
     }
-    if (::access(full.c_str(), R_OK) != 0) {
-        result.message = "无法读取" + Quoted(path) + "。";
-        return result;
-    }
+    if (::access(full.c_str(), R_OK) != 0) return "无法读取" + Quoted(path) + "。";
 
     // The strip lists the folder's pictures as folder + name; the file is
     // found among them under the same spelling.
@@ -47,10 +36,7 @@ EditingSession::OpenPathResult EditingSession::OpenPath(const std::string& path)
     const std::vector<std::string> listed = ScanFolder(folder);
     size_t index = 0;
     while (index < listed.size() && listed[index] != wanted) ++index;
-    if (index == listed.size()) {
-        result.message = Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
-        return result;
-    }
+    if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
 
     m_strFolder = folder;
     m_paths = listed;
@@ -61,7 +47,6 @@ EditingSession::OpenPathResult EditingSession::OpenPath(const std::string& path)
     m_nHotThumb = static_cast<int>(index % kThumbCount);
     LoadPicture(wanted);
     m_nBorderOffsetX = m_nBorderOffsetY = 0;
-    if (!m_pLoaded || !m_pLoaded->IsValid()) result.message = "无法读取图片" + Quoted(path) + "。";
-    result.opened = true;
-    return result;
+    if (!m_pLoaded || !m_pLoaded->IsValid()) return "无法读取图片" + Quoted(path) + "。";
+    return std::string();
 }
