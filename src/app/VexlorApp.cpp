@@ -3,11 +3,19 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "editor/VexlorDlg.h"
 #include "platform/QtTranslations.h"
 #include "platform/Surface.h"
 #include "ui/SkinColours.h"
+
+QString CVexlorApp::PathArgument(const QStringList& arguments) {
+    // Qt has taken its own options out; "--" lets a name start with "-".
+    int first = 1;
+    if (arguments.size() > first && arguments[first] == QStringLiteral("--")) ++first;
+    return arguments.size() > first ? arguments[first] : QString();
+}
 
 int CVexlorApp::InitInstance() {
     // The controls that are not drawn by the program come from one style on
@@ -38,6 +46,12 @@ int CVexlorApp::InitInstance() {
     // The desktop shell keeps the settings in <XDG config folder>/vexlor/vexlor.ini.
 
     CVexlorDlg dlg;
+    const QString path = PathArgument(QCoreApplication::arguments());
+    if (!path.isEmpty() && dlg.Create()) {
+        // Opened once the window is up, so that a message about it has a
+        // window to stand on.
+        QTimer::singleShot(0, &dlg, [&dlg, path] { dlg.OpenPath(path); });
+    }
     dlg.DoModal();
     // The program ends with its dialog.
     return TemplateDialog::QuitPosted() ? TemplateDialog::QuitExitCode() : 0;

@@ -25,10 +25,13 @@ std::string VersionText() {
     return text;
 }
 
+bool IsCommandName(const std::string& word) { return word == "apply" || word == "wallpaper" || word == "help"; }
+
 std::string HelpText() {
     std::ostringstream s;
     s << "Usage:\n"
          "  vexlor                          open the wallpaper editor window\n"
+         "  vexlor FILE | FOLDER            open a picture, or a folder of pictures, in it\n"
          "  vexlor apply IN OUT [OP ...]    apply operations to a picture file\n"
          "  vexlor wallpaper IN OUT --size WxH [...]\n"
          "                                  make a phone wallpaper as the editor does\n"

@@ -9,5 +9,8 @@
 int RunCommandLine(int argc, char** argv);
 int RunCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+// Whether `word` is one of the commands (apply, wallpaper, help).
+bool IsCommandName(const std::string& word);
+
 std::string HelpText();
 std::string VersionText();

@@ -1,5 +1,6 @@
 #include "cli/EditorLauncher.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "cli/ApplyCommand.h"
+#include "cli/CommandLine.h"
 
 std::string ProgramFolder(const char* argv0) {
     std::string path;
@@ -25,6 +27,12 @@ std::string ProgramFolder(const char* argv0) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool IsEditorPathArgument(const std::string& argument) {
+    if (argument.empty() || argument[0] == '-' || IsCommandName(argument)) return false;
+    struct stat st;
+    return ::stat(argument.c_str(), &st) == 0 || argument.find_first_of("/.") != std::string::npos;
 }
 
 int LaunchEditor(const std::string& folder, int argc, char** argv, std::ostream& err) {

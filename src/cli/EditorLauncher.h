@@ -13,6 +13,13 @@ constexpr const char* kEditorProgramName = "vexlor-editor";
 // the folder part of argv0 when that link cannot be read. Empty if unknown.
 std::string ProgramFolder(const char* argv0);
 
+// Whether `vexlor ARGUMENT ...` means the editor window opening a file or
+// folder rather than a command: ARGUMENT is no command and no option, and it
+// names something that exists or reads as a path (a "/" or a "."), so that a
+// missing picture still reaches the window, which names it, while a
+// mistyped command gets the command line's answer.
+bool IsEditorPathArgument(const std::string& argument);
+
 // Replaces this process with `folder`/vexlor-editor, passing argv[1..] on
 // (no shell). Returns only when that fails: explains why on `err` and
 // returns 1.

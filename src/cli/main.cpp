@@ -1,5 +1,5 @@
-// `vexlor`: with a command, the headless command line; without one, the
-// editor window, which is a program of its own.
+// `vexlor`: with a command, the headless command line; without one, or with
+// a file or folder to open, the editor window, which is a program of its own.
 #include <iostream>
 
 #include "cli/CommandLine.h"
@@ -7,7 +7,7 @@
 #include "image/MemoryTuning.h"
 
 int main(int argc, char** argv) {
-    if (argc <= 1) {
+    if (argc <= 1 || IsEditorPathArgument(argv[1])) {
         return LaunchEditor(ProgramFolder(argc > 0 ? argv[0] : nullptr), argc, argv, std::cerr);
     }
     TunePictureMemory();

@@ -101,6 +101,7 @@ bool CVexlorDlg::OnInitDialog() {
     SetDlgItemText(1375, weblinks::HomePageAddress());
     // The editing area is where the template puts group box 1055.
     m_session.SetEditingArea(GetDlgItemRect(1055));
+    DragAcceptFiles(true);
 
     m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
     m_session.m_nHotThumb = 1;
@@ -187,6 +188,15 @@ void CVexlorDlg::OpenFolder() {
     if (folder.isEmpty()) return;
     BusyCursor busy;
     m_session.OpenFolder(PathBytes(folder));
+}
+
+void CVexlorDlg::OpenPath(const QString& path) {
+    const std::string message = m_session.OpenPath(PathBytes(path));
+    if (!message.empty()) CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
+}
+
+void CVexlorDlg::OnDropFiles(const QStringList& paths) {
+    if (!paths.isEmpty()) OpenPath(paths.first());
 }
 
 void CVexlorDlg::OnPrevPage() {
@@ -320,7 +330,7 @@ void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
 
 void CVexlorDlg::OnPaint(PaintDC& dc) {
     const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height());
+    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
     if (!mem.IsValid()) return;
     mem.FillSolidRect(client, skin::ClientColour());
 

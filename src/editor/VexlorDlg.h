@@ -33,6 +33,9 @@ public:
     // Puts a freshly decoded picture (taken over) into the session.
     void BeginEditing(std::unique_ptr<CPicture> decoded);
     void UpdateUndoRedoButtons();
+    // Opens a picture file or a folder named on the command line or dropped
+    // on the window; says so in a message box when it cannot.
+    void OpenPath(const QString& path);
 
     // ---- handlers of the command table ----------------------------------------
     void OpenFolder();
@@ -96,6 +99,7 @@ protected:
     void OnClose() override;
     void OnDestroy() override;
     void OnSysCommand(int id) override;
+    void OnDropFiles(const QStringList& paths) override;
 
     void OnAboutCell() override;
     void OnSponsorLink() override;

@@ -116,6 +116,11 @@ public:
     QRegion UpdateRegion() const { return m_update; }
     void BitBlt(int x, int y, Surface& surface);
     QPainter& Painter() { return m_painter; }
+    // Screen pixels per pixel of the window (2 at 200 % display scaling):
+    // the ratio to give the Surface painted into it.
+    qreal DevicePixelRatio() const {
+        return m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+    }
 
 private:
     QPainter& m_painter;

@@ -22,14 +22,21 @@ void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
 
 }  // namespace
 
-Surface::Surface(int width, int height) {
-    if (width > 0 && height > 0 && int64_t(width) * height <= int64_t(1) << 28) {
-        m_image = QImage(width, height, QImage::Format_RGB32);
+Surface::Surface(int width, int height, qreal devicePixelRatio) {
+    m_ratio = devicePixelRatio >= 1.0 ? devicePixelRatio : 1.0;
+    // Rounded up: the window's last pixel may be a part of a screen pixel.
+    const int64_t dw = static_cast<int64_t>(std::ceil(width * m_ratio));
+    const int64_t dh = static_cast<int64_t>(std::ceil(height * m_ratio));
+    if (width > 0 && height > 0 && dw * dh <= int64_t(1) << 28) {
+        m_image = QImage(int(dw), int(dh), QImage::Format_RGB32);
         if (!m_image.isNull()) {
             m_image.fill(QColor(0, 0, 0));
             // 96 dpi, so that point sizes mean what they mean on the screen.
             m_image.setDotsPerMeterX(3780);
             m_image.setDotsPerMeterY(3780);
+            m_image.setDevicePixelRatio(m_ratio);
+            m_width = width;
+            m_height = height;
         }
     }
     m_clip = Bounds();
@@ -63,6 +70,21 @@ void Surface::EndPainting() {
     }
 }
 
+QPoint Surface::DevicePixel(int x, int y) const {
+    const int dx = static_cast<int>(std::floor((x + 0.5) * m_ratio));
+    const int dy = static_cast<int>(std::floor((y + 0.5) * m_ratio));
+    return QPoint(std::min(dx, m_image.width() - 1), std::min(dy, m_image.height() - 1));
+}
+
+void Surface::PlotPixel(int x, int y, QRgb rgb) {
+    if (!Scaled()) {
+        EndPainting();
+        PutPixelRaw(m_image, m_clip, x, y, rgb);
+        return;
+    }
+    if (m_clip.Contains(x, y)) Painter().fillRect(QRect(x, y, 1, 1), QColor(rgb));
+}
+
 // ---- DrawDevice --------------------------------------------------------------
 
 Rect Surface::ClipBox() const { return m_clip; }
@@ -76,12 +98,14 @@ void Surface::ReadPixels(const Rect& area, uint8_t* bgr) const {
     }
     const_cast<Surface*>(this)->EndPainting();
     for (int y = a.top; y < a.bottom; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        const int dy = Scaled() ? DevicePixel(0, y).y() : y;
+        const QRgb* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(dy));
         uint8_t* out = bgr + (size_t(y - area.top) * area.Width() + (a.left - area.left)) * 3;
         for (int x = a.left; x < a.right; ++x, out += 3) {
-            out[0] = uint8_t(qBlue(row[x]));
-            out[1] = uint8_t(qGreen(row[x]));
-            out[2] = uint8_t(qRed(row[x]));
+            const QRgb c = row[Scaled() ? DevicePixel(x, 0).x() : x];
+            out[0] = uint8_t(qBlue(c));
+            out[1] = uint8_t(qGreen(c));
+            out[2] = uint8_t(qRed(c));
         }
     }
 }
@@ -89,6 +113,20 @@ void Surface::ReadPixels(const Rect& area, uint8_t* bgr) const {
 void Surface::PutPixels(const Rect& area, const uint8_t* bgr) {
     const Rect a = area.Intersected(m_clip);
     if (a.IsEmpty()) return;
+    if (Scaled()) {
+        // Enlarged by nearest pixel: what the frame shows is what is
+        // exported, each pixel a sharp block.
+        QImage pixels(a.Width(), a.Height(), QImage::Format_RGB32);
+        for (int y = a.top; y < a.bottom; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(pixels.scanLine(y - a.top));
+            const uint8_t* in = bgr + (size_t(y - area.top) * area.Width() + (a.left - area.left)) * 3;
+            for (int x = a.left; x < a.right; ++x, in += 3) row[x - a.left] = qRgb(in[2], in[1], in[0]);
+        }
+        QPainter& p = Painter();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(ToQRect(a), pixels);
+        return;
+    }
     EndPainting();
     for (int y = a.top; y < a.bottom; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(m_image.scanLine(y));
@@ -131,14 +169,14 @@ void Surface::FillPolygon(const QPolygon& polygon, const QColor& c) {
 
 void Surface::DrawLine(Point from, Point to, const QColor& c) {
     if (!IsValid()) return;
-    EndPainting();
+    if (!Scaled()) EndPainting();
     const QRgb rgb = c.rgb();
     int x = from.x, y = from.y;
     const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
     const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
     int err = dx + dy;
     while (x != to.x || y != to.y) {
-        PutPixelRaw(m_image, m_clip, x, y, rgb);
+        PlotPixel(x, y, rgb);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -169,23 +207,33 @@ void Surface::DrawRaisedInnerEdge(const Rect& r) {
 uint32_t Surface::GetPixel(int x, int y) {
     if (!IsValid() || !Bounds().Contains(x, y)) return 0xFFFFFFFFu;
     EndPainting();
-    return QColorToColorRef(QColor(m_image.pixel(x, y)));
+    return QColorToColorRef(QColor(m_image.pixel(Scaled() ? DevicePixel(x, y) : QPoint(x, y))));
 }
 
 void Surface::SetPixel(int x, int y, const QColor& c) {
     if (!IsValid()) return;
-    EndPainting();
-    PutPixelRaw(m_image, m_clip, x, y, c.rgb());
+    PlotPixel(x, y, c.rgb());
 }
 
 void Surface::DrawImage(int x, int y, const QImage& image) {
     if (!IsValid() || image.isNull()) return;
-    Painter().drawImage(QPoint(x, y), image);
+    QPainter& p = Painter();
+    // Drawn pictures of the skin (icons, caption pictures) are enlarged
+    // smoothly on a scaled display.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, Scaled());
+    p.drawImage(QPoint(x, y), image);
 }
 
 void Surface::DrawImage(int x, int y, const QImage& image, const Rect& source) {
     if (!IsValid() || image.isNull() || source.IsEmpty()) return;
-    Painter().drawImage(QPoint(x, y), image, ToQRect(source));
+    if (!Scaled()) {
+        Painter().drawImage(QPoint(x, y), image, ToQRect(source));
+        return;
+    }
+    // The part copied out first, so that smoothing never reaches in from
+    // beyond its edges.
+    const QRect part = ToQRect(source).intersected(image.rect());
+    if (!part.isEmpty()) DrawImage(x + part.left() - source.left, y + part.top() - source.top, image.copy(part));
 }
 
 // ---- text --------------------------------------------------------------------

@@ -7,6 +7,12 @@
 //
 // Colours are QColor; ColorRefToQColor converts the platform's 0x00BBGGRR
 // values. Rectangles are Rect: right and bottom excluded.
+//
+// On a scaled display (a device pixel ratio above 1) every coordinate stays
+// in the window's own pixels while the surface holds the screen's: fills,
+// lines and text are drawn at the screen's resolution, so they stay sharp,
+// and a picture pixel (PutPixels, SetPixel) becomes a solid block of screen
+// pixels, never a blend of its neighbours.
 #pragma once
 
 #include <QColor>
@@ -44,18 +50,22 @@ enum class BkMode { Transparent, Opaque };
 
 class Surface : public DrawDevice {
 public:
-    // A width x height surface, all black. Sizes <= 0 (or too large to
-    // allocate) give an invalid surface on which every operation does nothing.
-    Surface(int width, int height);
+    // A width x height surface, all black, of devicePixelRatio screen pixels
+    // per pixel (PaintDC::DevicePixelRatio for a window's). Sizes <= 0 (or too
+    // large to allocate) give an invalid surface on which every operation
+    // does nothing.
+    Surface(int width, int height, qreal devicePixelRatio = 1.0);
     ~Surface() override;
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
     bool IsValid() const { return !m_image.isNull(); }
-    int Width() const { return m_image.width(); }
-    int Height() const { return m_image.height(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     Rect Bounds() const { return Rect(0, 0, Width(), Height()); }
-    // The finished picture (ends any drawing in progress).
+    qreal DevicePixelRatio() const { return m_ratio; }
+    // The finished picture (ends any drawing in progress), in screen pixels
+    // and carrying the device pixel ratio.
     const QImage& Image();
 
     // ---- DrawDevice -------------------------------------------------------
@@ -150,7 +160,14 @@ public:
 
 private:
     void LayoutLines(const QString& text, const Rect& box, unsigned flags, bool intoPath);
+    bool Scaled() const { return m_ratio != 1.0; }
+    // The screen pixel that stands for pixel (x, y): the one under its centre.
+    QPoint DevicePixel(int x, int y) const;
+    void PlotPixel(int x, int y, QRgb rgb);
 
+    int m_width = 0;
+    int m_height = 0;
+    qreal m_ratio = 1.0;
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     Rect m_clip;

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/ClientArea.h"
 #include "platform/Controls.h"
@@ -141,7 +142,10 @@ void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
     else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (t.kind == ControlKind::Icon) {
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
-            const QImage icon = TemplateIcon(t.resource, 32);
+            // Drawn at the screen's resolution on a scaled display.
+            const qreal ratio = devicePixelRatioF();
+            QImage icon = TemplateIcon(t.resource, static_cast<int>(std::ceil(32 * ratio)));
+            icon.setDevicePixelRatio(ratio);
             if (!icon.isNull()) l->setPixmap(QPixmap::fromImage(icon));
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         } else {

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <vector>
@@ -153,6 +154,10 @@ public:
     bool UpdateData(bool saveAndValidate = true);
 
     SystemMenu& GetSystemMenu() { return m_systemMenu; }
+
+    // Whether files dragged from a file manager may be dropped on the window;
+    // they arrive at OnDropFiles.
+    void DragAcceptFiles(bool accept);
     // Shows the system menu at a screen point and runs the chosen command.
     void ShowSystemMenu(Point screen);
 
@@ -245,6 +250,10 @@ protected:
     // The window became active or inactive.
     virtual void OnActivate(bool active);
 
+    // Local files or folders dropped on the window (DragAcceptFiles), in the
+    // order the file manager gave them. The base does nothing.
+    virtual void OnDropFiles(const QStringList& paths);
+
     // The picture of an Icon control (resource number), for the given size.
     virtual QImage TemplateIcon(int resource, int size);
 
@@ -260,6 +269,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:

@@ -191,7 +191,7 @@ bool CDlgText::PreTranslateMessage(KeyMessage& msg) {
 
 void CDlgText::OnPaint(PaintDC& dc) {
     const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height());
+    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
     if (!mem.IsValid()) return;
     PaintTextPreview(mem, m_pFramed, m_rcPreview, m_ptText, CurrentOptions());
     dc.BitBlt(0, 0, mem);

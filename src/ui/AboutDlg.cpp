@@ -16,7 +16,7 @@ CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::OnPaint(PaintDC& dc) {
     const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height());
+    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
     if (!mem.IsValid()) return;
     mem.FillSolidRect(client, skin::ClientColour());
     dc.BitBlt(0, 0, mem);

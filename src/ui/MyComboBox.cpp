@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <cmath>
 
 namespace {
 
@@ -171,12 +172,16 @@ void CMyComboBox::PaintClosedBox(QPainter& painter)
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0) return;
-    QImage surface(w, h, QImage::Format_RGB32);
+    // At the screen's resolution, so that the text stays sharp on a scaled
+    // display.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage surface(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(h * ratio)),
+                   QImage::Format_RGB32);
+    surface.setDevicePixelRatio(ratio);
     surface.fill(Qt::black);
     QPainter p(&surface);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    const QRect rc(0, 0, w, h);
     p.fillRect(QRect(0, 0, w, 1), kFrame);
     p.fillRect(QRect(0, h - 1, w, 1), kFrame);
     p.fillRect(QRect(0, 0, 1, h), kFrame);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QWidget>
+#include <cmath>
 
 #include "ui/CaptionPictures.h"
 #include "ui/SkinColours.h"
@@ -133,13 +134,19 @@ CaptionLayout PaintSkinFrame(QPainter& p, const SkinFrameState& s)
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    // On a scaled display the caption pictures are enlarged smoothly; the
+    // icon is drawn afresh at the screen's resolution.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QColor frame = FrameColour();
     p.fillRect(QRect(0, 0, w, kCyCaption + kCyFrame), frame);
     p.fillRect(QRect(0, 0, kCxFrame + 1, h), frame);
     p.fillRect(QRect(0, h - kCyFrame - 1, w, kCyFrame + 1), frame);
     p.fillRect(QRect(w - kCxFrame - 1, 0, kCxFrame + 1, h), frame);
 
-    p.drawImage(l.icon.topLeft(), AppIconImage(16));
+    QImage icon = AppIconImage(static_cast<int>(std::ceil(l.icon.width() * ratio)));
+    icon.setDevicePixelRatio(ratio);
+    p.drawImage(l.icon.topLeft(), icon);
 
     DrawCell(p, l.close, PictureFor(CaptionCell::Close, s.hovered == CaptionCell::Close));
     DrawCell(p, l.minimize, PictureFor(CaptionCell::Minimize, s.hovered == CaptionCell::Minimize));

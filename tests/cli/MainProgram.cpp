@@ -84,6 +84,36 @@ TEST_F(MainProgram, WithoutArgumentsStartsTheEditorProgramBesideIt) {
     EXPECT_EQ(std::string(said.begin(), said.end()), editor + " 0\n");
 }
 
+TEST_F(MainProgram, AFileOrFolderInsteadOfACommandOpensInTheEditor) {
+    const std::string marker = dir.File("editor-ran.txt");
+    const std::string editor = dir.File("vexlor-editor");
+    const std::string script = "#!/bin/sh\necho \"$# $1\" > '" + marker + "'\nexit 7\n";
+    WriteBytes(editor, std::vector<uint8_t>(script.begin(), script.end()));
+    ASSERT_EQ(::chmod(editor.c_str(), 0755), 0);
+    const std::string folder = dir.File("pictures");
+    fs::create_directory(folder);
+
+    // A missing picture still goes to the window, which names it; a word
+    // that is neither a command nor a path is a mistyped command.
+    const struct {
+        std::string argument;
+        bool editor;
+    } cases[] = {{folder, true}, {dir.File("photo.jpg"), true}, {"missing.png", true},
+                 {"aply", false}, {"--frobnicate", false}};
+    for (const auto& c : cases) {
+        fs::remove(marker);
+        const Exit r = RunProgram(program, {c.argument}, dir);
+        if (c.editor) {
+            EXPECT_EQ(r.code, 7) << c.argument << ": " << r.err;
+            const std::vector<uint8_t> said = ReadBytes(marker);
+            EXPECT_EQ(std::string(said.begin(), said.end()), "1 " + c.argument + "\n");
+        } else {
+            EXPECT_EQ(r.code, 2) << c.argument;
+            EXPECT_FALSE(FileExists(marker)) << c.argument;
+        }
+    }
+}
+
 TEST_F(MainProgram, WithoutTheEditorProgramPointsToTheCommandLine) {
     Exit r = RunProgram(program, {}, dir);
     EXPECT_EQ(r.code, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <vector>
 
 #include "image/Picture.h"
@@ -102,6 +103,71 @@ TEST(Surface, PictureDrawsOntoIt) {
     EXPECT_EQ(At(s, 6, 6), QColor(0, 0, 255));
     EXPECT_EQ(At(s, 0, 0), QColor(0, 0, 0));
     EXPECT_EQ(At(s, 7, 7), QColor(0, 0, 0));
+}
+
+// On a scaled display the surface keeps the window's coordinates and holds
+// the screen's pixels: a picture pixel becomes a block of one colour, fills
+// and lines cover their pixels' blocks, and reads see the window's pixels.
+TEST(ScaledSurface, PicturePixelsBecomeSolidBlocksAndCoordinatesStay) {
+    CPicture pic;  // 6 x 5, red on blue, red only at the top-left corner
+    ASSERT_NE(pic.Create(6, 5, 24), nullptr);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) pic.SetPixelColor(x, y, MakeColor(0, 0, 255));
+    pic.SetPixelColor(0, 4, MakeColor(255, 0, 0));
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+    for (const qreal ratio : {2.0, 1.5}) {
+        Surface s(8, 7, ratio);
+        ASSERT_TRUE(s.IsValid());
+        EXPECT_EQ(s.Bounds(), Rect(0, 0, 8, 7));
+        ASSERT_TRUE(pic.Draw(&s, 1, 2));
+        s.DrawLine(Point(0, 0), Point(8, 0), Qt::white);
+        EXPECT_EQ(At(s, 1, 2), QColor(255, 0, 0)) << ratio;
+        EXPECT_EQ(At(s, 6, 6), QColor(0, 0, 255)) << ratio;
+        EXPECT_EQ(At(s, 7, 6), QColor(0, 0, 0)) << ratio;
+        EXPECT_EQ(At(s, 4, 0), QColor(Qt::white)) << ratio;
+        std::vector<uint8_t> bgr(3);
+        s.ReadPixels(Rect(1, 2, 2, 3), bgr.data());
+        EXPECT_EQ(bgr, (std::vector<uint8_t>{0, 0, 255})) << ratio;
+
+        const QImage& image = s.Image();
+        EXPECT_EQ(image.size(), QSize(int(std::ceil(8 * ratio)), int(std::ceil(7 * ratio)))) << ratio;
+        EXPECT_EQ(image.devicePixelRatio(), ratio);
+        // Below the white line: only red, blue and black, never a blend.
+        for (int y = int(std::ceil(ratio)); y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y) | 0xFF000000u;
+                EXPECT_TRUE(c == red || c == blue || c == black) << ratio << ": " << x << "," << y;
+            }
+        if (ratio == 2.0) {
+            for (int y = 4; y < 6; ++y)
+                for (int x = 2; x < 4; ++x) EXPECT_EQ(image.pixel(x, y) | 0xFF000000u, red) << x << "," << y;
+            EXPECT_EQ(image.pixel(4, 4) | 0xFF000000u, blue);
+            EXPECT_EQ(image.pixel(2, 6) | 0xFF000000u, blue);
+        }
+    }
+}
+
+TEST(ScaledSurface, TextIsDrawnWithTheScreensPixels) {
+    // At twice the pixels the glyphs' edges fall inside the blocks an
+    // enlarged text would have.
+    Surface s(60, 20, 2.0);
+    LogFont lf;
+    lf.height = 16;
+    s.SelectFont(lf);
+    s.SetTextColor(Qt::white);
+    s.SetBkMode(BkMode::Transparent);
+    s.SetTextAntialiasing(false);
+    s.TextOut(2, 2, QStringLiteral("Wg图"));
+    const QImage& image = s.Image();
+    int split = 0, ink = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb c = image.pixel(x, y);
+            ink += c != qRgb(0, 0, 0);
+            split += image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c || image.pixel(x + 1, y + 1) != c;
+        }
+    EXPECT_GT(ink, 0);
+    EXPECT_GT(split, 0);
 }
 
 TEST(Fonts, PositiveHeightIsTheCellHeight) {

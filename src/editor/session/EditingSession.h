@@ -156,6 +156,16 @@ public:
     bool LoadPicture(const std::string& path);
     const std::vector<std::string>& PathList() const { return m_paths; }
 
+    // ---- open with ---------------------------------------------------------
+    // A path handed to the program or dropped on the window. A folder opens
+    // as the folder picker opens it; a picture file opens its folder at the
+    // page holding it and loads it as a click on its thumbnail does. Returns
+    // a message naming the path when something went wrong, else "": a path
+    // that is missing, unreadable or no picture the strip lists changes
+    // nothing; a listed picture that will not decode is loaded as a click
+    // loads it.
+    std::string OpenPath(const std::string& path);
+
     // ---- export ----------------------------------------------------------
     // What export says when nothing is loaded.
     static constexpr const char* kNothingToExport = "图像编辑区是空的,不能导出壁纸!";

@@ -1,0 +1,53 @@
+// Opening a path given on the command line or dropped on the window.
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "editor/session/EditingSession.h"
+#include "gallery/FolderScan.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& path) { return "“" + path + "”"; }
+
+}  // namespace
+
+std::string EditingSession::OpenPath(const std::string& path) {
+    std::error_code ec;
+    // Relative paths are the caller's: a terminal's working folder. The
+    // remembered folder must stay valid after the program has moved on.
+    const fs::path full = fs::absolute(fs::path(path), ec).lexically_normal();
+    const fs::file_status status = fs::status(full, ec);
+    if (path.empty() || !fs::exists(status)) return "找不到" + Quoted(path) + "。";
+    if (fs::is_directory(status)) {
+        if (::access(full.c_str(), R_OK | X_OK) != 0) return "无法读取文件夹" + Quoted(path) + "。";
+        OpenFolder(full.string());
+        return std::string();
+    }
+    if (::access(full.c_str(), R_OK) != 0) return "无法读取" + Quoted(path) + "。";
+
+    // The strip lists the folder's pictures as folder + name; the file is
+    // found among them under the same spelling.
+    const std::string folder = WithTrailingSeparator(full.parent_path().string());
+    const std::string wanted = folder + full.filename().string();
+    const std::vector<std::string> listed = ScanFolder(folder);
+    size_t index = 0;
+    while (index < listed.size() && listed[index] != wanted) ++index;
+    if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
+
+    m_strFolder = folder;
+    m_paths = listed;
+    m_nPage = static_cast<int>(index / kThumbCount);
+    FillThumbnails();
+    UpdatePageButtons();
+    // The pointer would be over the thumbnail it clicked.
+    m_nHotThumb = static_cast<int>(index % kThumbCount);
+    // A picture that fails to decode is reported by the load itself (the
+    // window's "无法打开图片" message), which keeps the session as it was.
+    LoadPicture(wanted);
+    m_nBorderOffsetX = m_nBorderOffsetY = 0;
+    return std::string();
+}

@@ -1,0 +1,160 @@
+// A file or folder handed to the editor (the program's argument, or dropped
+// on the window): a picture opens its folder at the page holding it and loads
+// as a click on its thumbnail does; a folder opens as the picker opens it; a
+// path that cannot be opened is named in a message and changes nothing.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <string>
+
+#include "gallery/FolderScan.h"
+#include "support/EditorDriver.h"
+
+using namespace editortest;
+
+namespace {
+
+const QString kTitle = QStringLiteral("霓影手机壁纸编辑器");
+
+class OpenWithTest : public EditorDialogTest {
+protected:
+    // Fifteen pictures, three pages; each one a width of its own so that the
+    // fitted picture shows which file was read.
+    void WriteFifteen() {
+        for (int i = 0; i < 15; ++i)
+            pictures.WritePicture("p" + std::to_string(i) + ".bmp", 40 + i, 30, kFormatBmp);
+    }
+    // The file the strip lists at `index`, in the folder's own order.
+    std::string Listed(size_t index) {
+        const std::vector<std::string> listed = ScanFolder(pictures.path);
+        EXPECT_GT(listed.size(), index);
+        return index < listed.size() ? listed[index] : std::string();
+    }
+    // As a file manager drops: the drag enters the window, then drops.
+    void Drop(CVexlorDlg& dlg, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &enter);
+        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dlg, &drop);
+    }
+
+    ScratchFolder pictures;
+};
+
+TEST_F(OpenWithTest, APictureOnThePageThreeOpensThereAsAClickOnItWould) {
+    WriteFifteen();
+    const std::string file = Listed(13);  // page 3, second slot
+
+    auto opened = Start();
+    opened->OpenPath(QString::fromStdString(file));
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(opened->m_session.m_strFolder, pictures.path);
+    EXPECT_EQ(opened->m_session.m_nPage, 2);
+    EXPECT_EQ(opened->m_session.m_nHotThumb, 1);
+    EXPECT_TRUE(Enabled(*opened, 1005));
+    EXPECT_FALSE(Enabled(*opened, 1009));
+    ASSERT_TRUE(opened->m_session.m_bLoaded);
+    ASSERT_NE(opened->m_session.Loaded(), nullptr);
+
+    // The same picture reached by hand: the folder picker, two pages on, a
+    // click on the second thumbnail.
+    auto clicked = Start();
+    OpenFolder(*clicked, pictures.path);
+    clicked->ClickDlgButton(1009);
+    clicked->ClickDlgButton(1009);
+    ClickSlot(*clicked, 1);
+    ASSERT_NE(clicked->m_session.Loaded(), nullptr);
+
+    const EditingSession& a = opened->m_session;
+    const EditingSession& b = clicked->m_session;
+    EXPECT_EQ(a.Loaded()->GetWidth(), b.Loaded()->GetWidth());
+    EXPECT_EQ(a.Loaded()->GetHeight(), b.Loaded()->GetHeight());
+    EXPECT_EQ(a.PathList()[13], file);
+    EXPECT_EQ(a.m_rcPicture, b.m_rcPicture);
+    EXPECT_EQ(a.m_nZoom, b.m_nZoom);
+    EXPECT_EQ(a.PathList(), b.PathList());
+    for (int slot = 0; slot < EditingSession::kThumbCount; ++slot)
+        EXPECT_EQ(a.Thumb(slot) != nullptr, b.Thumb(slot) != nullptr) << slot;
+    EXPECT_EQ(opened->GetDlgItemText(1013), QStringLiteral("100"));
+}
+
+TEST_F(OpenWithTest, AFolderOpensAsThePickerOpensIt) {
+    WriteFifteen();
+    std::string folder = pictures.path;
+    folder.pop_back();  // as a file manager names it, without the final "/"
+
+    auto dlg = Start();
+    dlg->OpenPath(QString::fromStdString(folder));
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(dlg->m_session.m_strFolder, pictures.path);
+    EXPECT_EQ(dlg->m_session.m_nPage, 0);
+    EXPECT_EQ(dlg->m_session.PathList().size(), 15u);
+    EXPECT_FALSE(dlg->m_session.m_bLoaded);
+    EXPECT_TRUE(Enabled(*dlg, 1009));
+    // Closing remembers it, as it remembers a picked folder.
+    dlg->SendCloseMessage();
+    EXPECT_EQ(shell.settings.value(QStringLiteral("ParaInfo/InitDir")), QString::fromStdString(pictures.path));
+}
+
+TEST_F(OpenWithTest, WhatCannotBeOpenedIsNamedAndChangesNothing) {
+    ScratchFolder before;
+    before.WritePicture("kept.bmp", 20, 10, kFormatBmp);
+    const std::string notes = pictures.WriteText("notes.txt", "not a picture");
+    const std::string broken = pictures.WriteText("broken.jpg", "not a JPEG either");
+    const struct {
+        std::string path;
+        bool folderChanges;
+    } cases[] = {
+        {pictures.path + "missing.jpg", false},
+        {"/nonexistent-vexlor-folder/", false},
+        {notes, false},
+        {"", false},
+        // Listed by its name, so the strip opens; the picture itself fails.
+        {broken, true},
+    };
+    for (const auto& c : cases) {
+        shell.messages.clear();
+        auto dlg = Start();
+        OpenFolder(*dlg, before.path);
+        dlg->OpenPath(QString::fromStdString(c.path));
+        ASSERT_EQ(shell.messages.size(), 1u) << c.path;
+        EXPECT_EQ(shell.messages[0].title, kTitle);
+        // The whole path, or for a picture that fails to decode its file name.
+        const QString path = QString::fromStdString(c.path);
+        EXPECT_TRUE(shell.messages[0].text.contains(path) ||
+                    (c.folderChanges && shell.messages[0].text.contains(path.section(QLatin1Char('/'), -1))))
+            << shell.messages[0].text.toStdString();
+        EXPECT_EQ(dlg->m_session.m_strFolder, c.folderChanges ? pictures.path : before.path) << c.path;
+        if (!c.folderChanges) {
+            EXPECT_FALSE(dlg->m_session.m_bLoaded) << c.path;
+            EXPECT_EQ(dlg->m_session.PathList().size(), 1u) << c.path;
+        }
+    }
+}
+
+TEST_F(OpenWithTest, AFileOrFolderDroppedOnTheWindowOpensTheSameWay) {
+    WriteFifteen();
+    const std::string file = Listed(7);
+    auto dlg = Start();
+    EXPECT_TRUE(dlg->acceptDrops());
+    Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("https://example.org/"))});
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_EQ(dlg->m_session.m_nPage, 1);
+    EXPECT_EQ(dlg->m_session.m_nHotThumb, 1);
+    EXPECT_TRUE(dlg->m_session.m_bLoaded);
+
+    ScratchFolder other;
+    other.WritePicture("one.bmp", 20, 10, kFormatBmp);
+    Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(other.path))});
+    EXPECT_EQ(dlg->m_session.m_strFolder, other.path);
+    EXPECT_EQ(dlg->m_session.m_nPage, 0);
+
+    // A web address is no file: nothing happens.
+    Drop(*dlg, {QUrl(QStringLiteral("https://example.org/wall.jpg"))});
+    EXPECT_EQ(dlg->m_session.m_strFolder, other.path);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+}  // namespace
