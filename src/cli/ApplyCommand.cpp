@@ -91,19 +91,23 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    // Like the editor, each operation works on a full copy; the copy replaces
-    // the picture only when the operation succeeds, so one that refuses its
-    // arguments (an empty crop, a zero size) leaves the picture untouched.
+    // An operation that refuses its arguments (an empty crop, a zero size)
+    // leaves the picture untouched. Most refuse before they change anything
+    // and run on the picture itself: the editor copies for its undo ring, but
+    // here a copy would only cost a pass over the picture and its fresh
+    // pages. The few that can fail halfway work on a copy that replaces the
+    // picture only on success.
     picture.SetLastError("");
     for (size_t i = 0; i < ops.size(); ++i) {
         picture.SetLastError("");
-        CPicture work;
-        work.Copy(picture, true, true, true);
+        CPicture copy;
+        const bool onCopy = MayChangePictureOnFailure(ops[i]);
+        if (onCopy) copy.Copy(picture, true, true, true);
+        CPicture& work = onCopy ? copy : picture;
         const bool applied =
             work.IsValid() && ApplyOperation(ops[i], work, mixSources[i].get()) && work.IsValid();
-        if (applied) {
-            picture.Transfer(work);
-        } else {
+        if (applied && onCopy) picture.Transfer(copy);
+        if (!applied) {
             err << kProgram << ": warning: '" << ops[i].text
                 << "' did not apply; the picture is left as it was";
             if (work.LastError()[0] != '\0') err << " (" << work.LastError() << ")";
