@@ -9,10 +9,14 @@
 
 #include "image/ByteStream.h"
 #include "image/Picture.h"
+#include "image/PictureFit.h"
 
 bool ReadBmp(CByteStream& stream, CPicture& picture);
 bool WriteBmp(CByteStream& stream, CPicture& picture);
 bool ReadJpeg(CByteStream& stream, CPicture& picture);
+// ReadJpeg followed by Resample(newWidth, newHeight, 1) with the size the
+// rule gives, keeping only the rows the resampling reads.
+bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule);
 bool WriteJpeg(CByteStream& stream, CPicture& picture);
 bool ReadPng(CByteStream& stream, CPicture& picture);
 bool WritePng(CByteStream& stream, CPicture& picture);
