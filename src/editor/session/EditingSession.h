@@ -58,6 +58,9 @@ public:
     // Starts a fresh session with a freshly decoded picture (taken over).
     void BeginEditing(std::unique_ptr<CPicture> decoded);
     void FitLoadedPicture();
+    // The first step of the fit: a picture larger than 800 x 800 shrinks
+    // until its shorter side is about 800. False: it keeps its size.
+    static bool ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight);
 
     // ---- canvas interaction ---------------------------------------------
     void ApplyZoom();

@@ -65,7 +65,9 @@ void EditingSession::UpdateHotThumb(Point p) {
     }
 }
 
-void EditingSession::LoadPicture(const std::string& path) { BeginEditing(LoadGalleryPicture(path)); }
+void EditingSession::LoadPicture(const std::string& path) {
+    BeginEditing(LoadGalleryPicture(path, ShrinkForEditing));
+}
 
 void EditingSession::SelectThumbnail(Point p) {
     if (!InStripArea(p)) return;
