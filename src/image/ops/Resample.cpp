@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "image/Picture.h"
 #include "image/ops/PixelAccess.h"
+#include "image/ops/RowBands.h"
 #include "image/ops/SamplePositions.h"
 
 namespace {
@@ -46,6 +48,16 @@ void PrepareRow(CPicture& pic, uint8_t* row) {
         std::memset(row, 0, pic.GetStride());
     else
         pixelrow::ZeroPadding(row, pic.GetWidth(), pic.GetBpp(), pic.GetStride());
+}
+
+// Runs body over bands of the destination's rows, over the cores where that
+// cannot change a pixel: a palette destination looks colours up through the
+// picture's one-entry nearest-colour cache, so it stays on one thread.
+void ForEachBand(const CPicture& dst, const std::function<void(uint32_t, uint32_t)>& body) {
+    if (dst.GetBpp() == 24)
+        rowbands::ForEach(dst.GetHeight(), uint64_t{dst.GetWidth()} * dst.GetHeight(), body);
+    else
+        body(0, dst.GetHeight());
 }
 
 uint8_t ToByte(float v) {
@@ -180,7 +192,8 @@ void FillBicubic(const CPicture& src, CPicture& dst, float xScale, float yScale)
     const uint32_t height = src.GetHeight();
     const std::vector<CubicTap> colTaps = CubicTaps(newWidth, xScale, 1.0);
     const std::vector<CubicTap> rowTaps = CubicTaps(newHeight, yScale, -1.0);
-    for (uint32_t y = 0; y < newHeight; ++y) {
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
+    for (uint32_t y = yBegin; y < yEnd; ++y) {
         uint8_t* d = dst.GetRow(y);
         PrepareRow(dst, d);
         const CubicTap& ry = rowTaps[y];
@@ -200,6 +213,7 @@ void FillBicubic(const CPicture& src, CPicture& dst, float xScale, float yScale)
             PutColor(dst, d, x, MakeColor(TruncateWeighted(r), TruncateWeighted(g), TruncateWeighted(b)));
         }
     }
+    });
 }
 
 // ---- other modes: bilinear, or area averaging when shrinking ------------
@@ -228,7 +242,8 @@ void FillBilinear(const CPicture& src, CPicture& dst, float xScale, float yScale
     };
     const std::vector<Tap> cols = taps(newWidth, width, xScale);
     const std::vector<Tap> rows = taps(newHeight, height, yScale);
-    for (uint32_t y = 0; y < newHeight; ++y) {
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
+    for (uint32_t y = yBegin; y < yEnd; ++y) {
         uint8_t* d = dst.GetRow(y);
         PrepareRow(dst, d);
         const Tap& ty = rows[y];
@@ -244,6 +259,7 @@ void FillBilinear(const CPicture& src, CPicture& dst, float xScale, float yScale
             PutColor(dst, d, x, MakeColor(mix(&PixelColor::red), mix(&PixelColor::green), mix(&PixelColor::blue)));
         }
     }
+    });
 }
 
 // The source pixels a destination pixel covers, with the share of each.
@@ -286,8 +302,9 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
     std::vector<float> colWeights, rowWeights;
     const std::vector<BoxSpan> cols = BoxSpans(newWidth, src.GetWidth(), xScale, colWeights);
     const std::vector<BoxSpan> rows = BoxSpans(newHeight, src.GetHeight(), yScale, rowWeights);
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
     std::vector<float> acc(static_cast<size_t>(newWidth) * 3);
-    for (uint32_t y = 0; y < newHeight; ++y) {
+    for (uint32_t y = yBegin; y < yEnd; ++y) {
         std::fill(acc.begin(), acc.end(), 0.0f);
         const BoxSpan& ry = rows[y];
         for (uint32_t k = 0; k < ry.count; ++k) {
@@ -315,6 +332,7 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
         }
         pixelrow::ZeroPadding(d, newWidth, 24, dst.GetStride());
     }
+    });
 }
 
 }  // namespace
