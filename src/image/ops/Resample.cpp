@@ -193,26 +193,26 @@ void FillBicubic(const CPicture& src, CPicture& dst, float xScale, float yScale)
     const std::vector<CubicTap> colTaps = CubicTaps(newWidth, xScale, 1.0);
     const std::vector<CubicTap> rowTaps = CubicTaps(newHeight, yScale, -1.0);
     ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
-    for (uint32_t y = yBegin; y < yEnd; ++y) {
-        uint8_t* d = dst.GetRow(y);
-        PrepareRow(dst, d);
-        const CubicTap& ry = rowTaps[y];
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const CubicTap& cx = colTaps[x];
-            double r = 0.0, g = 0.0, b = 0.0;
-            for (int m = 0; m < 4; ++m) {
-                const uint32_t sy = ClampIndex(ry.base + m - 1, height);
-                for (int n = 0; n < 4; ++n) {
-                    const double w = ry.weight[m] * cx.weight[n];
-                    const PixelColor c = ColorAt(src, ClampIndex(cx.base + n - 1, width), sy);
-                    r += w * c.red;
-                    g += w * c.green;
-                    b += w * c.blue;
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            uint8_t* d = dst.GetRow(y);
+            PrepareRow(dst, d);
+            const CubicTap& ry = rowTaps[y];
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const CubicTap& cx = colTaps[x];
+                double r = 0.0, g = 0.0, b = 0.0;
+                for (int m = 0; m < 4; ++m) {
+                    const uint32_t sy = ClampIndex(ry.base + m - 1, height);
+                    for (int n = 0; n < 4; ++n) {
+                        const double w = ry.weight[m] * cx.weight[n];
+                        const PixelColor c = ColorAt(src, ClampIndex(cx.base + n - 1, width), sy);
+                        r += w * c.red;
+                        g += w * c.green;
+                        b += w * c.blue;
+                    }
                 }
+                PutColor(dst, d, x, MakeColor(TruncateWeighted(r), TruncateWeighted(g), TruncateWeighted(b)));
             }
-            PutColor(dst, d, x, MakeColor(TruncateWeighted(r), TruncateWeighted(g), TruncateWeighted(b)));
         }
-    }
     });
 }
 
@@ -243,22 +243,22 @@ void FillBilinear(const CPicture& src, CPicture& dst, float xScale, float yScale
     const std::vector<Tap> cols = taps(newWidth, width, xScale);
     const std::vector<Tap> rows = taps(newHeight, height, yScale);
     ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
-    for (uint32_t y = yBegin; y < yEnd; ++y) {
-        uint8_t* d = dst.GetRow(y);
-        PrepareRow(dst, d);
-        const Tap& ty = rows[y];
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const Tap& tx = cols[x];
-            const PixelColor c00 = ColorAt(src, tx.i0, ty.i0), c10 = ColorAt(src, tx.i1, ty.i0);
-            const PixelColor c01 = ColorAt(src, tx.i0, ty.i1), c11 = ColorAt(src, tx.i1, ty.i1);
-            auto mix = [&](uint8_t PixelColor::*ch) {
-                const float lo = c00.*ch + (c10.*ch - c00.*ch) * tx.f;
-                const float hi = c01.*ch + (c11.*ch - c01.*ch) * tx.f;
-                return ToByte(lo + (hi - lo) * ty.f + 0.5f);
-            };
-            PutColor(dst, d, x, MakeColor(mix(&PixelColor::red), mix(&PixelColor::green), mix(&PixelColor::blue)));
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            uint8_t* d = dst.GetRow(y);
+            PrepareRow(dst, d);
+            const Tap& ty = rows[y];
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const Tap& tx = cols[x];
+                const PixelColor c00 = ColorAt(src, tx.i0, ty.i0), c10 = ColorAt(src, tx.i1, ty.i0);
+                const PixelColor c01 = ColorAt(src, tx.i0, ty.i1), c11 = ColorAt(src, tx.i1, ty.i1);
+                auto mix = [&](uint8_t PixelColor::*ch) {
+                    const float lo = c00.*ch + (c10.*ch - c00.*ch) * tx.f;
+                    const float hi = c01.*ch + (c11.*ch - c01.*ch) * tx.f;
+                    return ToByte(lo + (hi - lo) * ty.f + 0.5f);
+                };
+                PutColor(dst, d, x, MakeColor(mix(&PixelColor::red), mix(&PixelColor::green), mix(&PixelColor::blue)));
+            }
         }
-    }
     });
 }
 
@@ -303,35 +303,35 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
     const std::vector<BoxSpan> cols = BoxSpans(newWidth, src.GetWidth(), xScale, colWeights);
     const std::vector<BoxSpan> rows = BoxSpans(newHeight, src.GetHeight(), yScale, rowWeights);
     ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
-    std::vector<float> acc(static_cast<size_t>(newWidth) * 3);
-    for (uint32_t y = yBegin; y < yEnd; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        const BoxSpan& ry = rows[y];
-        for (uint32_t k = 0; k < ry.count; ++k) {
-            const float wy = rowWeights[ry.weightAt + k];
-            const uint8_t* s = src.GetRow(ry.first + k);
-            for (uint32_t x = 0; x < newWidth; ++x) {
-                const BoxSpan& cx = cols[x];
-                float b = 0.0f, g = 0.0f, r = 0.0f;
-                const uint8_t* p = s + static_cast<size_t>(cx.first) * 3;
-                for (uint32_t j = 0; j < cx.count; ++j, p += 3) {
-                    const float w = colWeights[cx.weightAt + j];
-                    b += w * p[0];
-                    g += w * p[1];
-                    r += w * p[2];
+        std::vector<float> acc(static_cast<size_t>(newWidth) * 3);
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            const BoxSpan& ry = rows[y];
+            for (uint32_t k = 0; k < ry.count; ++k) {
+                const float wy = rowWeights[ry.weightAt + k];
+                const uint8_t* s = src.GetRow(ry.first + k);
+                for (uint32_t x = 0; x < newWidth; ++x) {
+                    const BoxSpan& cx = cols[x];
+                    float b = 0.0f, g = 0.0f, r = 0.0f;
+                    const uint8_t* p = s + static_cast<size_t>(cx.first) * 3;
+                    for (uint32_t j = 0; j < cx.count; ++j, p += 3) {
+                        const float w = colWeights[cx.weightAt + j];
+                        b += w * p[0];
+                        g += w * p[1];
+                        r += w * p[2];
+                    }
+                    acc[x * 3] += wy * b;
+                    acc[x * 3 + 1] += wy * g;
+                    acc[x * 3 + 2] += wy * r;
                 }
-                acc[x * 3] += wy * b;
-                acc[x * 3 + 1] += wy * g;
-                acc[x * 3 + 2] += wy * r;
             }
+            uint8_t* d = dst.GetRow(y);
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const float norm = 1.0f / (ry.total * cols[x].total);
+                for (int c = 0; c < 3; ++c) d[x * 3 + c] = ToByte(acc[x * 3 + c] * norm + 0.5f);
+            }
+            pixelrow::ZeroPadding(d, newWidth, 24, dst.GetStride());
         }
-        uint8_t* d = dst.GetRow(y);
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const float norm = 1.0f / (ry.total * cols[x].total);
-            for (int c = 0; c < 3; ++c) d[x * 3 + c] = ToByte(acc[x * 3 + c] * norm + 0.5f);
-        }
-        pixelrow::ZeroPadding(d, newWidth, 24, dst.GetStride());
-    }
     });
 }
 
