@@ -18,6 +18,8 @@ namespace {
 void MakeGrain(CPicture& pic, uint32_t bpp) {
     ASSERT_NE(pic.Create(701, 503, bpp, 0), nullptr);
     if (bpp == 8) pic.SetGrayPalette();
+    for (uint32_t i = 0; bpp == 4 && i < 16; ++i)
+        pic.SetPaletteColor(i, MakeColor(static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i * 9), 60));
     uint32_t seed = 99;
     for (uint32_t y = 0; y < pic.GetHeight(); ++y) {
         uint8_t* row = pic.GetRow(y);
@@ -56,13 +58,31 @@ TEST(RowBands, EveryBandedOperationMatchesOneCore) {
              p.AlphaSet(10, 10, 7);
              return p.CircleTransform(2, 150, 3.5f);
          }},
+        {"sharpen", [](CPicture& p) {
+             static const int32_t k[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
+             return p.Filter(k, 3, 7, 0);
+         }},
+        {"emboss", [](CPicture& p) {
+             static const int32_t k[9] = {0, 0, -1, 0, 0, 0, 1, 0, 0};
+             return p.Filter(k, 3, 0, 127);
+         }},
+        {"5 x 5 blur", [](CPicture& p) {
+             std::vector<int32_t> k(25, 1);
+             k[12] = 9;
+             return p.Filter(k.data(), 5, 33, 0);
+         }},
+        {"4 x 4 uneven window", [](CPicture& p) {
+             std::vector<int32_t> k(16, -1);
+             k[5] = 20;
+             return p.Filter(k.data(), 4, 5, 3);
+         }},
         {"bicubic up", [](CPicture& p) { return p.Resample(900, 700, 2); }},
         {"bicubic down", [](CPicture& p) { return p.Resample(600, 450, 2); }},
         {"bilinear up", [](CPicture& p) { return p.Resample(1000, 600, 3); }},
         {"area average", [](CPicture& p) { return p.Resample(650, 420, 3); }},
         {"bilinear one way", [](CPicture& p) { return p.Resample(600, 900, 0); }},
     };
-    for (uint32_t bpp : {24u, 8u}) {
+    for (uint32_t bpp : {24u, 8u, 4u}) {
         for (const Op& op : ops) {
             const std::vector<uint8_t> one = Result(bpp, 1, op.apply);
             for (unsigned bands : {2u, 3u, 7u})

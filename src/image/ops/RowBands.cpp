@@ -3,7 +3,6 @@
 #include <atomic>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace rowbands {
 
@@ -18,29 +17,34 @@ constexpr uint64_t kMinPixels = 256 * 1024;
 
 void SetBands(unsigned bands) { g_bands = bands; }
 
-void ForEach(uint32_t count, uint64_t pixels, const std::function<void(uint32_t, uint32_t)>& body) {
+std::vector<Band> Split(uint32_t count, uint64_t pixels) {
     unsigned bands = g_bands;
     if (bands == 0) bands = std::thread::hardware_concurrency();
-    if (bands == 0) bands = 1;
+    if (bands == 0 || pixels < kMinPixels) bands = 1;
     if (bands > count) bands = count;
-    if (bands <= 1 || pixels < kMinPixels) {
-        if (count > 0) body(0, count);
-        return;
-    }
-    std::vector<std::thread> workers;
-    workers.reserve(bands - 1);
+    std::vector<Band> split;
     const uint64_t n = count;
-    for (unsigned b = 1; b < bands; ++b) {
-        const uint32_t begin = static_cast<uint32_t>(n * b / bands);
-        const uint32_t end = static_cast<uint32_t>(n * (b + 1) / bands);
+    for (unsigned b = 0; b < bands; ++b)
+        split.emplace_back(static_cast<uint32_t>(n * b / bands), static_cast<uint32_t>(n * (b + 1) / bands));
+    return split;
+}
+
+void Run(const std::vector<Band>& bands, const std::function<void(uint32_t, uint32_t)>& body) {
+    std::vector<std::thread> workers;
+    for (size_t b = 1; b < bands.size(); ++b) {
+        const Band band = bands[b];
         try {
-            workers.emplace_back([&body, begin, end] { body(begin, end); });
+            workers.emplace_back([&body, band] { body(band.first, band.second); });
         } catch (const std::system_error&) {
-            body(begin, end);  // no thread to be had: the band runs here
+            body(band.first, band.second);  // no thread to be had: the band runs here
         }
     }
-    body(0, static_cast<uint32_t>(n / bands));
+    if (!bands.empty()) body(bands[0].first, bands[0].second);
     for (std::thread& t : workers) t.join();
+}
+
+void ForEach(uint32_t count, uint64_t pixels, const std::function<void(uint32_t, uint32_t)>& body) {
+    Run(Split(count, pixels), body);
 }
 
 }  // namespace rowbands
