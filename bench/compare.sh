@@ -43,6 +43,8 @@ export VIPS_CONCURRENCY="$(( $(tr -cd , <<<"$cores" | wc -c) + 1 ))"
 export MAGICK_THREAD_LIMIT="$VIPS_CONCURRENCY" OMP_NUM_THREADS="$VIPS_CONCURRENCY"
 pin=(taskset -c "$cores")
 out="$work/out.jpg"
+# The library's own programs at the same settings, as one job.
+echo "${pin[*]} djpeg $in | ${pin[*]} cjpeg -quality 90 >$out" >"$work/djpeg-cjpeg.sh"
 v() { echo "${pin[*]} $vexlor apply $in $out $*"; }
 vi() { echo "${pin[*]} vips $1 $in $out[Q=90] ${*:2}"; }
 im() { echo "${pin[*]} $magick $in $* -quality 90 $out"; }
@@ -50,7 +52,7 @@ im() { echo "${pin[*]} $magick $in $* -quality 90 $out"; }
 # job | vexlor | vips | ImageMagick (empty: no counterpart)
 jobs=(
   "plain conversion|$(v)|${pin[*]} vips copy $in $out[Q=90]|"
-  "djpeg + cjpeg|sh -c '${pin[*]} djpeg $in | ${pin[*]} cjpeg -quality 90 >$out'||"
+  "djpeg + cjpeg|sh $work/djpeg-cjpeg.sh||"
   "negative|$(v negative)|$(vi invert)|$(im -negate)"
   "flip|$(v flip)|$(vi flip vertical)|$(im -flip)"
   "mirror|$(v mirror)|$(vi flip horizontal)|$(im -flop)"
@@ -62,16 +64,19 @@ jobs=(
   "swirl|$(v swirl)||$(im -swirl 100)"
 )
 
+# The median wall time and, as the steadier figure on a busy machine, the
+# mean processor time (user + system) of the runs.
 median() { hyperfine -N -w 1 -r "$runs" --export-json "$work/h.json" "$1" >/dev/null 2>&1 &&
-  python3 -c "import json;print('%.3f'%json.load(open('$work/h.json'))['results'][0]['median'])"; }
+  python3 -c "import json;r=json.load(open('$work/h.json'))['results'][0];print('%.3f s (cpu %.3f s)'%(r['median'],r['user']+r['system']))"; }
 peak() { /usr/bin/time -f %M sh -c "$1" 2>&1 >/dev/null | tail -1; }
-cell() { [ -z "$1" ] && { echo ""; return; }; echo "$(median "$1") s, $(( $(peak "$1") / 1024 )) MB"; }
+cell() { [ -z "$1" ] && { echo ""; return; }; echo "$(median "$1"), $(( $(peak "$1") / 1024 )) MB"; }
 
 table="$work/table.md"
 {
   echo "<!-- compare-table -->"
   echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on cores $cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-  echo "before the run; medians of $runs whole runs (hyperfine) and peak resident memory."
+  echo "before the run: median wall time of $runs whole runs (hyperfine), their mean processor"
+  echo "time (user + system) and the peak resident memory of one run."
   echo
   echo "| job | vexlor apply | vips | ImageMagick |"
   echo "|---|---|---|---|"
