@@ -2,7 +2,11 @@
 
 #include "image/PictureFileName.h"
 
-std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path, ResampleRule rule) {
+namespace {
+
+constexpr int32_t kThumbnailSide = 100;
+
+std::unique_ptr<CPicture> LoadAs(const std::string& path, ResampleRule rule, uint32_t draftSide) {
     // The command line loads any name this way; a name the rule does not
     // know is tried as JPEG, and Load then falls back to the content.
     uint32_t type = PictureFormatForName(path);
@@ -11,17 +15,26 @@ std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path, ResampleRu
     if (rule == nullptr)
         picture->Load(path.c_str(), type);
     else
-        LoadResampled(*picture, path.c_str(), type, rule);
+        LoadResampled(*picture, path.c_str(), type, rule, draftSide);
     return picture;
+}
+
+}  // namespace
+
+std::unique_ptr<CPicture> LoadGalleryPicture(const std::string& path, ResampleRule rule) {
+    return LoadAs(path, rule, 0);
 }
 
 bool ThumbnailSize(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight) {
     const double r = static_cast<double>(width) / height;
-    newWidth = r > 1 ? 100 : static_cast<int32_t>(r * 100);
-    newHeight = r > 1 ? static_cast<int32_t>(100 / r) : 100;
+    newWidth = r > 1 ? kThumbnailSide : static_cast<int32_t>(r * kThumbnailSide);
+    newHeight = r > 1 ? static_cast<int32_t>(kThumbnailSide / r) : kThumbnailSide;
     return true;
 }
 
 std::unique_ptr<CPicture> MakeThumbnail(const std::string& path) {
-    return LoadGalleryPicture(path, ThumbnailSize);
+    // A thumbnail is only looked at: a JPEG is decoded at the smallest DCT
+    // scale that still gives 100 pixels on its longer side, some ten times
+    // less work for a camera photo.
+    return LoadAs(path, ThumbnailSize, kThumbnailSide);
 }

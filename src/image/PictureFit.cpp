@@ -22,14 +22,15 @@ bool StartsLikeJpeg(const char* path) {
 
 }  // namespace
 
-bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule) {
+bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule,
+                   uint32_t draftSide) {
     if (path == nullptr) return false;
     if (rule != nullptr && (type == kFormatJpeg || type == kFormatNone) && StartsLikeJpeg(path)) {
         CFileStream stream;
         if (stream.Open(path, "rb")) {
             CPicture attempt;
             attempt.CopyInfo(picture);
-            const bool ok = ReadJpegResampled(stream, attempt, rule);
+            const bool ok = ReadJpegResampled(stream, attempt, rule, draftSide);
             stream.Close();
             if (ok) {
                 picture.Transfer(attempt);

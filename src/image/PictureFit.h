@@ -15,4 +15,10 @@ using ResampleRule = bool (*)(uint32_t width, uint32_t height, int32_t& newWidth
 // a 192-megapixel photo costs its fitted size plus one row. The other
 // formats, and any JPEG the row-by-row path does not take, load in full
 // first.
-bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule);
+//
+// A non-zero draftSide is for display pictures such as thumbnails: a JPEG
+// may then be decoded at a reduced scale whose longer side is at least
+// draftSide before it is resampled, which gives a picture of the same size
+// that is as good to look at but not the same bytes.
+bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule,
+                   uint32_t draftSide = 0);

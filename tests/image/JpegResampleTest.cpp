@@ -2,7 +2,9 @@
 // full and resampling by nearest pixel gives: pixels, padding and fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +178,42 @@ TEST(JpegResample, TruncatedFileMatchesTheFullPath) {
     ASSERT_TRUE(LoadResampled(loaded, path.c_str(), kFormatJpeg, FixedSize));
     ExpectSamePicture(expected, loaded, "truncated");
     std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Decoding at a reduced DCT scale first gives a picture of the same size
+// that looks the same: on a smooth picture every channel stays close to
+// the exact resample.
+TEST(JpegResample, ReducedScaleDecodeStaysCloseOnASmoothPicture) {
+    const uint32_t sizes[][2] = {{1600, 1200}, {1200, 1600}, {801, 333}, {120, 40}};
+    for (const auto& size : sizes) {
+        CPicture pic;
+        ASSERT_NE(pic.Create(size[0], size[1], 24, 0), nullptr);
+        for (uint32_t y = 0; y < size[1]; ++y)
+            for (uint32_t x = 0; x < size[0]; ++x)
+                pic.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(x * 255 / size[0]),
+                                                  static_cast<uint8_t>(y * 255 / size[1]), 90));
+        const std::string path = ::testing::TempDir() + "smooth.jpg";
+        ASSERT_TRUE(pic.Save(path.c_str(), kFormatJpeg));
+        const double r = static_cast<double>(size[0]) / size[1];
+        g_width = r > 1 ? 100 : static_cast<int32_t>(r * 100);
+        g_height = r > 1 ? static_cast<int32_t>(100 / r) : 100;
+        CPicture exact, draft;
+        ASSERT_TRUE(LoadResampled(exact, path.c_str(), kFormatJpeg, FixedSize));
+        ASSERT_TRUE(LoadResampled(draft, path.c_str(), kFormatJpeg, FixedSize, 100));
+        const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+        ASSERT_EQ(exact.GetWidth(), draft.GetWidth()) << what;
+        ASSERT_EQ(exact.GetHeight(), draft.GetHeight()) << what;
+        int worst = 0;
+        for (uint32_t y = 0; y < exact.GetHeight(); ++y)
+            for (uint32_t x = 0; x < exact.GetWidth() * 3; ++x)
+                worst = std::max(worst, std::abs(exact.GetRow(y)[x] - draft.GetRow(y)[x]));
+        EXPECT_LE(worst, 8) << what;
+        std::remove(path.c_str());
+    }
 }
 
 }  // namespace

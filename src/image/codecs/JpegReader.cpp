@@ -6,6 +6,7 @@
 // one-row buffer into the smaller picture. Grey files become 8-bit pictures with the
 // identity grey palette, colour files 24-bit pictures, four-component files
 // are folded from C, M, Y, K into blue, green, red.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -50,6 +51,7 @@ struct ReadJob {
     jpeg_progress_mgr progress;
     CPicture* picture;
     ResampleRule rule;   // null: the picture at its full size
+    uint32_t draftSide;  // non-zero: decode at the smallest DCT scale that keeps this longer side
     uint64_t available;  // bytes between the stream position and its end
 };
 
@@ -141,6 +143,23 @@ void Decode(ReadJob* job) {
     if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
 
+    // The rule sees the picture's own size even when the library scales it.
+    int32_t newWidth = 0, newHeight = 0;
+    const bool wanted = job->rule != nullptr &&
+                        job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) &&
+                        newWidth > 0 && newHeight > 0;
+    if (wanted && job->draftSide > 0) {
+        // The library scales by n/8 inside its inverse DCT, far cheaper than
+        // decoding in full; the smallest n whose longer side still reaches
+        // the wanted one leaves the resampling little to drop.
+        cinfo->scale_denom = 8;
+        for (unsigned n = 1; n <= 8; ++n) {
+            cinfo->scale_num = n;
+            jpeg_calc_output_dimensions(cinfo);
+            if (std::max(cinfo->output_width, cinfo->output_height) >= job->draftSide) break;
+        }
+    }
+
     jpeg_start_decompress(cinfo);
 
     const uint32_t width = cinfo->output_width;
@@ -151,11 +170,9 @@ void Decode(ReadJob* job) {
     // source row rows[y], so as the rows arrive top first the destination
     // fills from its top row down. A size the resampling would refuse, or
     // one that samples outside the picture, is left to the full path.
-    int32_t newWidth = 0, newHeight = 0;
     uint32_t* cols = nullptr;
     uint32_t* rows = nullptr;
-    if (job->rule != nullptr && job->rule(width, height, newWidth, newHeight) && newWidth > 0 &&
-        newHeight > 0 && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
+    if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
         cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
         rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
         const float xScale = sampling::ScaleOf(width, newWidth);
@@ -240,7 +257,7 @@ bool DecodeGuarded(ReadJob* job) {
 
 namespace {
 
-bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule) {
+bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
     // Large (4 KB input buffer): keep it off the stack of deep callers.
     auto* job = new (std::nothrow) ReadJob;
     if (!job) {
@@ -250,6 +267,7 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule) {
     std::memset(job, 0, sizeof *job);
     job->picture = &picture;
     job->rule = rule;
+    job->draftSide = draftSide;
     job->source.stream = &stream;
     const int64_t size = stream.Size();
     const int64_t position = stream.Tell();
@@ -269,8 +287,8 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule) {
 
 }  // namespace
 
-bool ReadJpeg(CByteStream& stream, CPicture& picture) { return ReadJpegWith(stream, picture, nullptr); }
+bool ReadJpeg(CByteStream& stream, CPicture& picture) { return ReadJpegWith(stream, picture, nullptr, 0); }
 
-bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule) {
-    return rule != nullptr && ReadJpegWith(stream, picture, rule);
+bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
+    return rule != nullptr && ReadJpegWith(stream, picture, rule, draftSide);
 }
