@@ -115,4 +115,21 @@ inline std::unique_ptr<CPicture> MakeBenchPicture(uint32_t width, uint32_t heigh
     return pic;
 }
 
+// A camera-like 24-bit picture: the photo above with sensor grain on every
+// channel, strong enough that a 4000 x 3000 JPEG at quality 90 takes about
+// 5 MB, as a real 12-megapixel photo does (the smooth picture alone
+// compresses to a fraction of that and flatters every decoder).
+inline std::unique_ptr<CPicture> MakeCameraPicture(uint32_t width, uint32_t height) {
+    auto pic = MakeBenchPicture(width, height, 24);
+    if (!pic) return nullptr;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = pic->GetRow(y);
+        for (uint32_t i = 0; i < width * 3; ++i) {
+            const int grain = static_cast<int>(Hash32(i * 2654435761u ^ y * 40503u ^ 0x9e3779b9u) % 41u) - 20;
+            row[i] = ClampByte(row[i] + grain);
+        }
+    }
+    return pic;
+}
+
 }  // namespace bench

@@ -40,7 +40,7 @@ private:
         std::error_code ec;
         const bool havePhoto = !corpus.empty() && std::filesystem::is_regular_file(photo, ec);
         std::unique_ptr<CPicture> generated;
-        if (!havePhoto) generated = bench::MakeBenchPicture(4000, 3000, 24);
+        if (!havePhoto) generated = bench::MakeCameraPicture(4000, 3000);
         for (int i = 0; i < 6; ++i) {
             const std::string target = m_path + "photo" + std::to_string(i) + ".jpg";
             if (havePhoto)
@@ -87,6 +87,22 @@ void BM_StripPageFillThumbnails(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripPageFillThumbnails)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A thumbnail click: the 12-megapixel JPEG loaded and fitted for editing.
+void BM_LoadPictureForEditing(benchmark::State& state) {
+    const std::string& folder = StripFolder::Path();
+    EditingSession session;
+    session.ApplyScreenSize(352, 416);
+    for (auto _ : state) {
+        session.LoadPicture(folder + "photo0.jpg");
+        benchmark::DoNotOptimize(session.Loaded());
+    }
+}
+BENCHMARK(BM_LoadPictureForEditing)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

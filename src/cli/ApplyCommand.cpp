@@ -113,26 +113,33 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    // Like the editor, each operation works on a full copy; the copy replaces
-    // the picture only when the operation succeeds, so one that refuses its
-    // arguments (an empty crop, a zero size) leaves the picture untouched.
-    // One that fails for any other reason (memory, the picture limit) ends
-    // the command: writing the unchanged picture would pass for success.
+    // An operation that refuses its arguments (an empty crop, a zero size)
+    // leaves the picture untouched. Most refuse before they change anything
+    // and run on the picture itself: the editor copies for its undo ring, but
+    // here a copy would only cost a pass over the picture and its fresh
+    // pages. The few that can fail halfway work on a copy that replaces the
+    // picture only on success. One that fails for any other reason (memory,
+    // the picture limit) ends the command: writing the unchanged picture
+    // would pass for success.
     for (size_t i = 0; i < ops.size(); ++i) {
         picture.SetLastError("");
-        CPicture work;
-        work.Copy(picture, true, true, true);
-        if (!work.IsValid()) {
-            err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
-            return kExitFailure;
+        CPicture copy;
+        const bool onCopy = MayChangePictureOnFailure(ops[i]);
+        if (onCopy) {
+            copy.Copy(picture, true, true, true);
+            if (!copy.IsValid()) {
+                err << kProgram << ": '" << ops[i].text << "' failed: " << copy.LastError() << "\n";
+                return kExitFailure;
+            }
         }
+        CPicture& work = onCopy ? copy : picture;
         const OperationOutcome outcome = RunOperation(ops[i], work, mixSources[i].get());
         if (outcome == OperationOutcome::Failed) {
             err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
             return kExitFailure;
         }
         if (outcome == OperationOutcome::Applied) {
-            picture.Transfer(work);
+            if (onCopy) picture.Transfer(copy);
         } else {
             err << kProgram << ": warning: '" << ops[i].text
                 << "' did not apply; the picture is left as it was\n";

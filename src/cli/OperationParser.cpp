@@ -226,6 +226,10 @@ bool ParseOperation(std::string_view text, Operation& op, std::string& error) {
     return false;
 }
 
+bool MayChangePictureOnFailure(const Operation& op) {
+    return op.kind == OperationKind::Effect && op.effect == FindEffectByName("pseudocolor");
+}
+
 bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixSource) {
     const std::vector<int32_t>& a = op.args;
     switch (op.kind) {

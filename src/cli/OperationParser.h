@@ -56,6 +56,13 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
 enum class OperationOutcome { Applied, Refused, Failed };
 OperationOutcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
 
+// Whether a run of the operation that reports failure may still have changed
+// the picture. The others refuse before they touch a pixel, or build their
+// result aside and only swap it in once it is complete, so they can run on
+// the picture itself; the pseudo-colour effect recolours the palette even
+// when its grey conversion failed.
+bool MayChangePictureOnFailure(const Operation& op);
+
 // Strict number parsing: the whole text must be the number. Integers take an
 // optional sign and decimal digits and must fit in 32 bits; reals must be
 // finite and fit in single precision.

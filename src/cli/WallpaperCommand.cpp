@@ -353,7 +353,7 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 #endif
     // The input is decoded once for all the sizes.
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in));
+    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in), EditingSession::ShrinkForEditing);
     if (!decoded->IsValid()) {
         err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "")
             << decoded->LastError() << "\n";

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/MemoryTuning.h"
+
 namespace {
 
 int32_t DpiToPelsPerMeter(int32_t dpi) {
@@ -87,6 +89,7 @@ uint8_t* CPicture::Create(int64_t width, int64_t height, int64_t bpp, uint32_t t
 
     const size_t total = GetBlockSize();
     m_block = static_cast<uint8_t*>(std::malloc(total));
+    AdviseHugePages(m_block, total);
     if (!m_block) {
         m_head.width = m_head.height = 0;
         m_stride = 0;

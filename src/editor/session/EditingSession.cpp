@@ -84,17 +84,29 @@ bool ResampleBy(CPicture& picture, float s) {
 
 }  // namespace
 
+bool EditingSession::ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth,
+                                      int32_t& newHeight) {
+    if (width <= 800 || height <= 800) return false;
+    // Ratios rounded to single precision: a side of 801 ends as 799. The
+    // shorter side never ends above 800, so a picture loaded at this size
+    // is left alone by the fit.
+    const float rx = static_cast<float>(width / 800.0);
+    const float ry = static_cast<float>(height / 800.0);
+    const float s = rx < ry ? rx : ry;
+    newWidth = static_cast<int32_t>(width / static_cast<double>(s));
+    newHeight = static_cast<int32_t>(height / static_cast<double>(s));
+    return true;
+}
+
 void EditingSession::FitLoadedPicture() {
     const int32_t fw = m_rcFrame.Width();
     const int32_t fh = m_rcFrame.Height();
     uint32_t w = m_pLoaded ? m_pLoaded->GetWidth() : 0;
     uint32_t h = m_pLoaded ? m_pLoaded->GetHeight() : 0;
     if (w > 0 && h > 0) {
-        if (w > 800 && h > 800) {
-            // Ratios rounded to single precision: a side of 801 ends as 799.
-            const float rx = static_cast<float>(w / 800.0);
-            const float ry = static_cast<float>(h / 800.0);
-            ResampleBy(*m_pLoaded, rx < ry ? rx : ry);
+        int32_t nw = 0, nh = 0;
+        if (ShrinkForEditing(w, h, nw, nh)) {
+            m_pLoaded->Resample(nw, nh, 1);
             w = m_pLoaded->GetWidth();
             h = m_pLoaded->GetHeight();
         }

@@ -75,6 +75,9 @@ public:
     static constexpr const char* kTooThinMessage = "图片的长宽比过于悬殊，无法放进相框";
     // What the last load has to tell the user; empty when nothing.
     const std::string& LoadMessage() const { return m_strLoadMessage; }
+    // The first step of the fit: a picture larger than 800 x 800 shrinks
+    // until its shorter side is about 800. False: it keeps its size.
+    static bool ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight);
 
     // ---- canvas interaction ---------------------------------------------
     void ApplyZoom();

@@ -66,7 +66,7 @@ void EditingSession::UpdateHotThumb(Point p) {
 }
 
 bool EditingSession::LoadPicture(const std::string& path) {
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(path);
+    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(path, ShrinkForEditing);
     if (!decoded->IsValid()) {
         m_view->PictureUnreadable(path);
         return false;

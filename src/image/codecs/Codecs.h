@@ -9,10 +9,17 @@
 
 #include "image/ByteStream.h"
 #include "image/Picture.h"
+#include "image/PictureFit.h"
 
 bool ReadBmp(CByteStream& stream, CPicture& picture);
 bool WriteBmp(CByteStream& stream, CPicture& picture);
 bool ReadJpeg(CByteStream& stream, CPicture& picture);
+// ReadJpeg followed by Resample(newWidth, newHeight, 1) with the size the
+// rule gives, keeping only the rows the resampling reads. A non-zero
+// draftSide lets the library decode at a reduced scale whose longer side is
+// still at least that long: the same size, but a display picture only, no
+// longer the exact resample.
+bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide = 0);
 bool WriteJpeg(CByteStream& stream, CPicture& picture);
 bool ReadPng(CByteStream& stream, CPicture& picture);
 bool WritePng(CByteStream& stream, CPicture& picture);

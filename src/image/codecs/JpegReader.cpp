@@ -1,10 +1,12 @@
 // JPEG reader over libjpeg.
 //
-// The whole picture is decoded at full size with the library's defaults and
-// its rows go straight into the picture (JPEG rows come top first, the
-// picture keeps them bottom first). Grey files become 8-bit pictures with the
+// The whole picture is decoded with the library's defaults and its rows go
+// straight into the picture (JPEG rows come top first, the picture keeps them
+// bottom first), or, when it is to be resampled by nearest pixel, through a
+// one-row buffer into the smaller picture. Grey files become 8-bit pictures with the
 // identity grey palette, colour files 24-bit pictures, four-component files
 // are folded from C, M, Y, K into blue, green, red.
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -13,6 +15,8 @@
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/JpegCommon.h"
+#include "image/ops/PixelAccess.h"
+#include "image/ops/SamplePositions.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ struct ReadJob {
     SourceManager source;
     jpeg_progress_mgr progress;
     CPicture* picture;
+    ResampleRule rule;   // null: the picture at its full size
+    uint32_t draftSide;  // non-zero: decode at the smallest DCT scale that keeps this longer side
     uint64_t available;  // bytes between the stream position and its end
 };
 
@@ -139,43 +145,112 @@ void Decode(ReadJob* job) {
     if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
 
-    // Checked before the library allocates its own buffers for the picture.
-    if (!CheckPictureLimit(picture, cinfo->image_width, cinfo->image_height, components == 1 ? 8 : 24, false))
+    // The rule sees the picture's own size even when the library scales it.
+    int32_t newWidth = 0, newHeight = 0;
+    const bool wanted = job->rule != nullptr &&
+                        job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) &&
+                        newWidth > 0 && newHeight > 0;
+    // Checked before the library allocates its own buffers for the picture:
+    // the picture that will be made, fitted when a rule sizes it.
+    if (!CheckPictureLimit(picture, wanted ? static_cast<uint32_t>(newWidth) : cinfo->image_width,
+                           wanted ? static_cast<uint32_t>(newHeight) : cinfo->image_height,
+                           components == 1 ? 8 : 24, false))
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
+    if (wanted && job->draftSide > 0) {
+        // The library scales by n/8 inside its inverse DCT, far cheaper than
+        // decoding in full; the smallest n whose longer side still reaches
+        // the wanted one leaves the resampling little to drop.
+        cinfo->scale_denom = 8;
+        for (unsigned n = 1; n <= 8; ++n) {
+            cinfo->scale_num = n;
+            jpeg_calc_output_dimensions(cinfo);
+            if (std::max(cinfo->output_width, cinfo->output_height) >= job->draftSide) break;
+        }
+    }
 
     jpeg_start_decompress(cinfo);
 
     const uint32_t width = cinfo->output_width;
     const uint32_t height = cinfo->output_height;
-    if (!picture.Create(width, height, components == 1 ? 8 : 24, kFormatJpeg))
-        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+
+    // Resampling while reading: destination row y (bottom first) copies
+    // source row rows[y], so as the rows arrive top first the destination
+    // fills from its top row down. A size the resampling would refuse, or
+    // one that samples outside the picture, is left to the full path.
+    uint32_t* cols = nullptr;
+    uint32_t* rows = nullptr;
+    if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
+        cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
+        rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
+        const float xScale = sampling::ScaleOf(width, newWidth);
+        const float yScale = sampling::ScaleOf(height, newHeight);
+        for (int32_t x = 0; x < newWidth; ++x) {
+            const int64_t p = sampling::SamplePos(x, xScale);
+            if (p < 0 || p >= static_cast<int64_t>(width)) JpegFail(common, "JPEG resampling outside the picture");
+            cols[x] = static_cast<uint32_t>(p);
+        }
+        for (int32_t y = 0; y < newHeight; ++y) {
+            const int64_t p = sampling::SamplePos(y, yScale);
+            if (p < 0 || p >= static_cast<int64_t>(height)) JpegFail(common, "JPEG resampling outside the picture");
+            rows[y] = static_cast<uint32_t>(p);
+        }
+    }
+    const bool resampling = cols != nullptr;
+
+    const uint32_t bpp = components == 1 ? 8 : 24;
+    if (!picture.Create(resampling ? static_cast<uint32_t>(newWidth) : width,
+                        resampling ? static_cast<uint32_t>(newHeight) : height, bpp, kFormatJpeg))
+        JpegFail(common, picture.LastError());
     if (components == 1) picture.SetGrayPalette();
     SetResolution(*cinfo, picture);
+    // Resample makes its picture with the resolution already in place, so
+    // the block's own copy of the header carries it too.
+    if (resampling) picture.SyncHeader();
 
     JSAMPARRAY cmyk = nullptr;
-    if (components == 4)
-        cmyk = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                           width * 4, 1);
+    if (components == 4) cmyk = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE, width * 4, 1);
+    JSAMPARRAY line = nullptr;
+    if (resampling) line = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE, width * 3, 1);
+    int64_t nextRow = resampling ? newHeight - 1 : 0;  // the destination row filled next
 
     while (cinfo->output_scanline < height) {
-        uint8_t* row = picture.GetRow(height - 1 - cinfo->output_scanline);
+        const uint32_t sourceRow = height - 1 - cinfo->output_scanline;
+        uint8_t* row = resampling ? line[0] : picture.GetRow(sourceRow);
         if (components == 4) {
             jpeg_read_scanlines(cinfo, cmyk, 1);
             const JSAMPLE* s = cmyk[0];
-            for (uint32_t x = 0; x < width; ++x, s += 4, row += 3) {
+            uint8_t* out = row;
+            for (uint32_t x = 0; x < width; ++x, s += 4, out += 3) {
                 const unsigned c = s[0], m = s[1], y = s[2], k = s[3];
-                row[0] = static_cast<uint8_t>(k * y / 255);
-                row[1] = static_cast<uint8_t>(k * m / 255);
-                row[2] = static_cast<uint8_t>(k * c / 255);
+                out[0] = static_cast<uint8_t>(k * y / 255);
+                out[1] = static_cast<uint8_t>(k * m / 255);
+                out[2] = static_cast<uint8_t>(k * c / 255);
             }
-            continue;
-        }
-        JSAMPROW target = row;
-        jpeg_read_scanlines(cinfo, &target, 1);
+        } else {
+            JSAMPROW target = row;
+            jpeg_read_scanlines(cinfo, &target, 1);
 #ifndef JCS_EXTENSIONS
-        if (components == 3)
-            for (uint32_t x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+            if (components == 3)
+                for (uint32_t x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
 #endif
+        }
+        if (!resampling) continue;
+        for (; nextRow >= 0 && rows[nextRow] == sourceRow; --nextRow) {
+            uint8_t* d = picture.GetRow(static_cast<uint32_t>(nextRow));
+            if (bpp == 24) {
+                for (int32_t x = 0; x < newWidth; ++x) {
+                    const uint8_t* p = row + static_cast<size_t>(cols[x]) * 3;
+                    d[3 * x] = p[0];
+                    d[3 * x + 1] = p[1];
+                    d[3 * x + 2] = p[2];
+                }
+            } else {
+                // The identity grey palette maps every index to itself.
+                for (int32_t x = 0; x < newWidth; ++x) d[x] = row[cols[x]];
+            }
+            pixelrow::ZeroPadding(d, static_cast<uint32_t>(newWidth), bpp, picture.GetStride());
+        }
     }
     jpeg_finish_decompress(cinfo);
 }
@@ -188,7 +263,9 @@ bool DecodeGuarded(ReadJob* job) {
 
 }  // namespace
 
-bool ReadJpeg(CByteStream& stream, CPicture& picture) {
+namespace {
+
+bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
     // Large (4 KB input buffer): keep it off the stack of deep callers.
     auto* job = new (std::nothrow) ReadJob;
     if (!job) {
@@ -197,6 +274,8 @@ bool ReadJpeg(CByteStream& stream, CPicture& picture) {
     }
     std::memset(job, 0, sizeof *job);
     job->picture = &picture;
+    job->rule = rule;
+    job->draftSide = draftSide;
     job->source.stream = &stream;
     const int64_t size = stream.Size();
     const int64_t position = stream.Tell();
@@ -212,4 +291,12 @@ bool ReadJpeg(CByteStream& stream, CPicture& picture) {
     }
     delete job;
     return ok;
+}
+
+}  // namespace
+
+bool ReadJpeg(CByteStream& stream, CPicture& picture) { return ReadJpegWith(stream, picture, nullptr, 0); }
+
+bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
+    return rule != nullptr && ReadJpegWith(stream, picture, rule, draftSide);
 }

@@ -9,6 +9,7 @@
 
 #include "image/Picture.h"
 #include "image/ops/PixelRows.h"
+#include "image/ops/RowBands.h"
 
 static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must round every step to single precision");
 
@@ -79,8 +80,8 @@ struct Planes {
 };
 
 template <int Kind>
-void Transform(const Mapping& m, const Planes& p) {
-    for (int64_t y = 0; y < m.height; ++y) {
+void Transform(const Mapping& m, const Planes& p, int64_t yBegin, int64_t yEnd) {
+    for (int64_t y = yBegin; y < yEnd; ++y) {
         uint8_t* out = p.dstRows[static_cast<size_t>(y)];
         uint8_t* alphaOut = p.dstAlpha ? p.dstAlpha + y * m.width : nullptr;
         for (int64_t x = 0; x < m.width; ++x) {
@@ -146,13 +147,16 @@ bool CPicture::CircleTransform(int type, int32_t rmax, float koeff) {
     }
 
     // Types other than 0 to 3 (including negative ones) give the ribbed glass.
-    switch (type) {
-    case 0: Transform<0>(m, p); break;
-    case 1: Transform<1>(m, p); break;
-    case 2: Transform<2>(m, p); break;
-    case 3: Transform<3>(m, p); break;
-    default: Transform<4>(m, p); break;
-    }
+    // Every row reads only the source, so the rows split over the cores.
+    rowbands::ForEach(GetHeight(), uint64_t{GetWidth()} * GetHeight(), [&](uint32_t begin, uint32_t end) {
+        switch (type) {
+        case 0: Transform<0>(m, p, begin, end); break;
+        case 1: Transform<1>(m, p, begin, end); break;
+        case 2: Transform<2>(m, p, begin, end); break;
+        case 3: Transform<3>(m, p, begin, end); break;
+        default: Transform<4>(m, p, begin, end); break;
+        }
+    });
     Transfer(work);
     return true;
 }

@@ -5,11 +5,13 @@
 // (one pass per kernel weight over a row of bytes), which gives the same
 // integers as summing pixel by pixel and lets the compiler vectorise.
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "image/Picture.h"
 #include "image/ops/PixelRows.h"
+#include "image/ops/RowBands.h"
 
 namespace {
 
@@ -82,6 +84,54 @@ private:
     std::vector<int64_t> m_tag;
 };
 
+// The filter writes each row back as soon as it is known, so where the rows
+// are split over the cores a band would read its neighbour's rows after
+// they were overwritten. The rows around every band edge are therefore
+// copied before any band starts; all other rows are read, and saved in the
+// band's own ring, before their own band overwrites them.
+class OriginalRows {
+public:
+    OriginalRows(const CPicture& pic, size_t rowBytes) : m_pic(pic), m_rowBytes(rowBytes) {}
+
+    // Keeps the rows [first, last) that exist.
+    void Keep(int64_t first, int64_t last) {
+        for (int64_t y = std::max<int64_t>(first, 0); y < std::min<int64_t>(last, m_pic.GetHeight()); ++y) {
+            const uint8_t* row = m_pic.GetRow(static_cast<uint32_t>(y));
+            m_rows.emplace(y, std::vector<uint8_t>(row, row + m_rowBytes));
+        }
+    }
+
+    const uint8_t* Get(int64_t y) const {
+        const auto kept = m_rows.find(y);
+        return kept != m_rows.end() ? kept->second.data() : m_pic.GetRow(static_cast<uint32_t>(y));
+    }
+
+private:
+    const CPicture& m_pic;
+    size_t m_rowBytes;
+    std::map<int64_t, std::vector<uint8_t>> m_rows;
+};
+
+// Splits the rows [first, last) over the cores, keeping the original rows
+// that a window of k2 rows below and kmax - 1 above reads across each band
+// edge.
+template <typename Body>
+void ForEachFilterBand(const CPicture& pic, size_t rowBytes, int64_t first, int64_t last, int32_t k2,
+                       int32_t kmax, Body body) {
+    std::vector<rowbands::Band> bands =
+        rowbands::Split(static_cast<uint32_t>(last - first), uint64_t{pic.GetWidth()} * pic.GetHeight());
+    // A band narrower than the window would read beyond its neighbours.
+    bool narrow = false;
+    for (const rowbands::Band& band : bands) narrow = narrow || band.second - band.first < uint32_t(k2 + kmax);
+    if (narrow) bands.assign(1, rowbands::Band(0, static_cast<uint32_t>(last - first)));
+    OriginalRows original(pic, rowBytes);
+    for (size_t b = 1; b < bands.size(); ++b) {
+        const int64_t edge = first + bands[b].first;
+        original.Keep(edge - k2, edge + kmax - 1);
+    }
+    rowbands::Run(bands, [&](uint32_t begin, uint32_t end) { body(original, first + begin, first + end); });
+}
+
 template <typename Acc>
 void MapRow(const std::vector<Acc>& acc, uint8_t* out, const SumToByte& map) {
     const size_t n = acc.size();
@@ -102,22 +152,25 @@ void FilterGray(CPicture& pic, const std::vector<Tap>& taps, int32_t size, int32
     const int64_t y0 = k2, y1 = height - kmax;
     if (x1 < x0 || y1 < y0) return;
     const size_t count = static_cast<size_t>(x1 - x0 + 1);
-    RowRing ring(size, static_cast<size_t>(width));
-    auto save = [&pic, width](int64_t sy, uint8_t* row) {
-        std::memcpy(row, pic.GetRow(static_cast<uint32_t>(sy)), static_cast<size_t>(width));
-    };
-    std::vector<Acc> acc(count);
-    for (int64_t y = y0; y <= y1; ++y) {
-        // Every row of the window is saved before this row is overwritten,
-        // whether or not a weight reads it now.
-        for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
-        std::fill(acc.begin(), acc.end(), Acc(0));
-        for (const Tap& t : taps) {
-            const uint8_t* row = ring.Get(y + t.dy, save);
-            AccumulateRow<Acc>(acc.data(), row + x0 + t.dx, static_cast<Acc>(t.weight), count);
+    ForEachFilterBand(pic, static_cast<size_t>(width), y0, y1 + 1, k2, kmax,
+                      [&](const OriginalRows& original, int64_t yBegin, int64_t yEnd) {
+        RowRing ring(size, static_cast<size_t>(width));
+        auto save = [&original, width](int64_t sy, uint8_t* row) {
+            std::memcpy(row, original.Get(sy), static_cast<size_t>(width));
+        };
+        std::vector<Acc> acc(count);
+        for (int64_t y = yBegin; y < yEnd; ++y) {
+            // Every row of the window is saved before this row is overwritten,
+            // whether or not a weight reads it now.
+            for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
+            std::fill(acc.begin(), acc.end(), Acc(0));
+            for (const Tap& t : taps) {
+                const uint8_t* row = ring.Get(y + t.dy, save);
+                AccumulateRow<Acc>(acc.data(), row + x0 + t.dx, static_cast<Acc>(t.weight), count);
+            }
+            MapRow(acc, pic.GetRow(static_cast<uint32_t>(y)) + x0, map);
         }
-        MapRow(acc, pic.GetRow(static_cast<uint32_t>(y)) + x0, map);
-    }
+    });
 }
 
 // The colour path. Window pixels outside the picture count with the colour
@@ -142,51 +195,54 @@ void FilterColour(CPicture& pic, const std::vector<Tap>& taps, int32_t size, int
             p[2] = outside.red;
         }
     };
-    auto save = [&](int64_t sy, uint8_t* row) {
-        if (sy < 0 || sy >= height) {
-            fillOutside(row, paddedWidth);
-            return;
-        }
-        fillOutside(row, left);
-        fillOutside(row + (left + width) * 3, paddedWidth - left - width);
-        const uint8_t* in = pic.GetRow(static_cast<uint32_t>(sy));
-        uint8_t* p = row + left * 3;
-        if (bpp == 24) {
-            std::memcpy(p, in, count);
-            return;
-        }
-        for (int64_t x = 0; x < width; ++x, p += 3) {
-            const PixelColor& c = palette[pixelrows::ReadIndex(in, static_cast<uint32_t>(x), bpp)];
-            p[0] = c.blue;
-            p[1] = c.green;
-            p[2] = c.red;
-        }
-    };
-    RowRing ring(size, static_cast<size_t>(paddedWidth) * 3);
+    ForEachFilterBand(pic, pic.GetStride(), 0, height, k2, kmax,
+                      [&](const OriginalRows& original, int64_t yBegin, int64_t yEnd) {
+        auto save = [&](int64_t sy, uint8_t* row) {
+            if (sy < 0 || sy >= height) {
+                fillOutside(row, paddedWidth);
+                return;
+            }
+            fillOutside(row, left);
+            fillOutside(row + (left + width) * 3, paddedWidth - left - width);
+            const uint8_t* in = original.Get(sy);
+            uint8_t* p = row + left * 3;
+            if (bpp == 24) {
+                std::memcpy(p, in, count);
+                return;
+            }
+            for (int64_t x = 0; x < width; ++x, p += 3) {
+                const PixelColor& c = palette[pixelrows::ReadIndex(in, static_cast<uint32_t>(x), bpp)];
+                p[0] = c.blue;
+                p[1] = c.green;
+                p[2] = c.red;
+            }
+        };
+        RowRing ring(size, static_cast<size_t>(paddedWidth) * 3);
 
-    std::vector<Acc> acc(count);
-    std::vector<uint8_t> result(count);
-    std::unique_ptr<pixelrows::NearestMatcher> matcher;
-    if (bpp != 24) matcher = std::make_unique<pixelrows::NearestMatcher>(palette, pic.GetNumColors());
-    for (int64_t y = 0; y < height; ++y) {
-        for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
-        std::fill(acc.begin(), acc.end(), Acc(0));
-        for (const Tap& t : taps) {
-            const uint8_t* row = ring.Get(y + t.dy, save);
-            AccumulateRow<Acc>(acc.data(), row + (left + t.dx) * 3, static_cast<Acc>(t.weight), count);
+        std::vector<Acc> acc(count);
+        std::vector<uint8_t> result(count);
+        std::unique_ptr<pixelrows::NearestMatcher> matcher;
+        if (bpp != 24) matcher = std::make_unique<pixelrows::NearestMatcher>(palette, pic.GetNumColors());
+        for (int64_t y = yBegin; y < yEnd; ++y) {
+            for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
+            std::fill(acc.begin(), acc.end(), Acc(0));
+            for (const Tap& t : taps) {
+                const uint8_t* row = ring.Get(y + t.dy, save);
+                AccumulateRow<Acc>(acc.data(), row + (left + t.dx) * 3, static_cast<Acc>(t.weight), count);
+            }
+            uint8_t* out = pic.GetRow(static_cast<uint32_t>(y));
+            if (bpp == 24) {
+                MapRow(acc, out, map);
+                continue;
+            }
+            // Palette pictures store the nearest palette entry, as SetPixelColor does.
+            MapRow(acc, result.data(), map);
+            for (int64_t x = 0; x < width; ++x) {
+                const uint8_t* c = result.data() + x * 3;
+                pixelrows::WriteIndex(out, static_cast<uint32_t>(x), bpp, matcher->Find(c[0], c[1], c[2]));
+            }
         }
-        uint8_t* out = pic.GetRow(static_cast<uint32_t>(y));
-        if (bpp == 24) {
-            MapRow(acc, out, map);
-            continue;
-        }
-        // Palette pictures store the nearest palette entry, as SetPixelColor does.
-        MapRow(acc, result.data(), map);
-        for (int64_t x = 0; x < width; ++x) {
-            const uint8_t* c = result.data() + x * 3;
-            pixelrows::WriteIndex(out, static_cast<uint32_t>(x), bpp, matcher->Find(c[0], c[1], c[2]));
-        }
-    }
+    });
 }
 
 }  // namespace

@@ -6,45 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "image/Picture.h"
 #include "image/PictureLimit.h"
 #include "image/ops/PixelAccess.h"
+#include "image/ops/RowBands.h"
+#include "image/ops/SamplePositions.h"
 
 namespace {
 
-// width ÷ newWidth, rounded to single precision. The quotient is formed in
-// double first so that sizes beyond 2^24 are not rounded before dividing.
-float ScaleOf(uint32_t size, int32_t newSize) {
-    volatile float q = static_cast<float>(static_cast<double>(size) / static_cast<double>(newSize));
-    return q;
-}
-
-// The source position sampled by destination position i: the product
-// i × scale rounded to single precision, then truncated toward zero.
-int64_t SamplePos(int64_t i, float scale) {
-    volatile float product = static_cast<float>(static_cast<double>(i) * static_cast<double>(scale));
-    return static_cast<int64_t>(product);
-}
-
-// Sample positions for every destination column (or row); false when any of
-// them falls outside the source, where the outside-the-picture read rule
-// applies instead of a plain row read.
-bool SampleTable(uint32_t dstLen, uint32_t srcLen, float scale, std::vector<uint32_t>& out) {
-    out.resize(dstLen);
-    bool inside = true;
-    for (uint32_t i = 0; i < dstLen; ++i) {
-        const int64_t p = SamplePos(i, scale);
-        if (p < 0 || p >= static_cast<int64_t>(srcLen)) {
-            inside = false;
-            out[i] = 0;
-        } else {
-            out[i] = static_cast<uint32_t>(p);
-        }
-    }
-    return inside;
-}
+using sampling::SamplePos;
+using sampling::SampleTable;
+using sampling::ScaleOf;
 
 // A pixel's colour read straight from the row (x, y inside the picture).
 PixelColor ColorAt(const CPicture& pic, uint32_t x, uint32_t y) {
@@ -74,6 +49,16 @@ void PrepareRow(CPicture& pic, uint8_t* row) {
         std::memset(row, 0, pic.GetStride());
     else
         pixelrow::ZeroPadding(row, pic.GetWidth(), pic.GetBpp(), pic.GetStride());
+}
+
+// Runs body over bands of the destination's rows, over the cores where that
+// cannot change a pixel: a palette destination looks colours up through the
+// picture's one-entry nearest-colour cache, so it stays on one thread.
+void ForEachBand(const CPicture& dst, const std::function<void(uint32_t, uint32_t)>& body) {
+    if (dst.GetBpp() == 24)
+        rowbands::ForEach(dst.GetHeight(), uint64_t{dst.GetWidth()} * dst.GetHeight(), body);
+    else
+        body(0, dst.GetHeight());
 }
 
 uint8_t ToByte(float v) {
@@ -208,26 +193,28 @@ void FillBicubic(const CPicture& src, CPicture& dst, float xScale, float yScale)
     const uint32_t height = src.GetHeight();
     const std::vector<CubicTap> colTaps = CubicTaps(newWidth, xScale, 1.0);
     const std::vector<CubicTap> rowTaps = CubicTaps(newHeight, yScale, -1.0);
-    for (uint32_t y = 0; y < newHeight; ++y) {
-        uint8_t* d = dst.GetRow(y);
-        PrepareRow(dst, d);
-        const CubicTap& ry = rowTaps[y];
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const CubicTap& cx = colTaps[x];
-            double r = 0.0, g = 0.0, b = 0.0;
-            for (int m = 0; m < 4; ++m) {
-                const uint32_t sy = ClampIndex(ry.base + m - 1, height);
-                for (int n = 0; n < 4; ++n) {
-                    const double w = ry.weight[m] * cx.weight[n];
-                    const PixelColor c = ColorAt(src, ClampIndex(cx.base + n - 1, width), sy);
-                    r += w * c.red;
-                    g += w * c.green;
-                    b += w * c.blue;
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            uint8_t* d = dst.GetRow(y);
+            PrepareRow(dst, d);
+            const CubicTap& ry = rowTaps[y];
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const CubicTap& cx = colTaps[x];
+                double r = 0.0, g = 0.0, b = 0.0;
+                for (int m = 0; m < 4; ++m) {
+                    const uint32_t sy = ClampIndex(ry.base + m - 1, height);
+                    for (int n = 0; n < 4; ++n) {
+                        const double w = ry.weight[m] * cx.weight[n];
+                        const PixelColor c = ColorAt(src, ClampIndex(cx.base + n - 1, width), sy);
+                        r += w * c.red;
+                        g += w * c.green;
+                        b += w * c.blue;
+                    }
                 }
+                PutColor(dst, d, x, MakeColor(TruncateWeighted(r), TruncateWeighted(g), TruncateWeighted(b)));
             }
-            PutColor(dst, d, x, MakeColor(TruncateWeighted(r), TruncateWeighted(g), TruncateWeighted(b)));
         }
-    }
+    });
 }
 
 // ---- other modes: bilinear, or area averaging when shrinking ------------
@@ -256,22 +243,24 @@ void FillBilinear(const CPicture& src, CPicture& dst, float xScale, float yScale
     };
     const std::vector<Tap> cols = taps(newWidth, width, xScale);
     const std::vector<Tap> rows = taps(newHeight, height, yScale);
-    for (uint32_t y = 0; y < newHeight; ++y) {
-        uint8_t* d = dst.GetRow(y);
-        PrepareRow(dst, d);
-        const Tap& ty = rows[y];
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const Tap& tx = cols[x];
-            const PixelColor c00 = ColorAt(src, tx.i0, ty.i0), c10 = ColorAt(src, tx.i1, ty.i0);
-            const PixelColor c01 = ColorAt(src, tx.i0, ty.i1), c11 = ColorAt(src, tx.i1, ty.i1);
-            auto mix = [&](uint8_t PixelColor::*ch) {
-                const float lo = c00.*ch + (c10.*ch - c00.*ch) * tx.f;
-                const float hi = c01.*ch + (c11.*ch - c01.*ch) * tx.f;
-                return ToByte(lo + (hi - lo) * ty.f + 0.5f);
-            };
-            PutColor(dst, d, x, MakeColor(mix(&PixelColor::red), mix(&PixelColor::green), mix(&PixelColor::blue)));
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            uint8_t* d = dst.GetRow(y);
+            PrepareRow(dst, d);
+            const Tap& ty = rows[y];
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const Tap& tx = cols[x];
+                const PixelColor c00 = ColorAt(src, tx.i0, ty.i0), c10 = ColorAt(src, tx.i1, ty.i0);
+                const PixelColor c01 = ColorAt(src, tx.i0, ty.i1), c11 = ColorAt(src, tx.i1, ty.i1);
+                auto mix = [&](uint8_t PixelColor::*ch) {
+                    const float lo = c00.*ch + (c10.*ch - c00.*ch) * tx.f;
+                    const float hi = c01.*ch + (c11.*ch - c01.*ch) * tx.f;
+                    return ToByte(lo + (hi - lo) * ty.f + 0.5f);
+                };
+                PutColor(dst, d, x, MakeColor(mix(&PixelColor::red), mix(&PixelColor::green), mix(&PixelColor::blue)));
+            }
         }
-    }
+    });
 }
 
 // The source pixels a destination pixel covers, with the share of each.
@@ -314,35 +303,37 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
     std::vector<float> colWeights, rowWeights;
     const std::vector<BoxSpan> cols = BoxSpans(newWidth, src.GetWidth(), xScale, colWeights);
     const std::vector<BoxSpan> rows = BoxSpans(newHeight, src.GetHeight(), yScale, rowWeights);
-    std::vector<float> acc(static_cast<size_t>(newWidth) * 3);
-    for (uint32_t y = 0; y < newHeight; ++y) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        const BoxSpan& ry = rows[y];
-        for (uint32_t k = 0; k < ry.count; ++k) {
-            const float wy = rowWeights[ry.weightAt + k];
-            const uint8_t* s = src.GetRow(ry.first + k);
-            for (uint32_t x = 0; x < newWidth; ++x) {
-                const BoxSpan& cx = cols[x];
-                float b = 0.0f, g = 0.0f, r = 0.0f;
-                const uint8_t* p = s + static_cast<size_t>(cx.first) * 3;
-                for (uint32_t j = 0; j < cx.count; ++j, p += 3) {
-                    const float w = colWeights[cx.weightAt + j];
-                    b += w * p[0];
-                    g += w * p[1];
-                    r += w * p[2];
+    ForEachBand(dst, [&](uint32_t yBegin, uint32_t yEnd) {
+        std::vector<float> acc(static_cast<size_t>(newWidth) * 3);
+        for (uint32_t y = yBegin; y < yEnd; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            const BoxSpan& ry = rows[y];
+            for (uint32_t k = 0; k < ry.count; ++k) {
+                const float wy = rowWeights[ry.weightAt + k];
+                const uint8_t* s = src.GetRow(ry.first + k);
+                for (uint32_t x = 0; x < newWidth; ++x) {
+                    const BoxSpan& cx = cols[x];
+                    float b = 0.0f, g = 0.0f, r = 0.0f;
+                    const uint8_t* p = s + static_cast<size_t>(cx.first) * 3;
+                    for (uint32_t j = 0; j < cx.count; ++j, p += 3) {
+                        const float w = colWeights[cx.weightAt + j];
+                        b += w * p[0];
+                        g += w * p[1];
+                        r += w * p[2];
+                    }
+                    acc[x * 3] += wy * b;
+                    acc[x * 3 + 1] += wy * g;
+                    acc[x * 3 + 2] += wy * r;
                 }
-                acc[x * 3] += wy * b;
-                acc[x * 3 + 1] += wy * g;
-                acc[x * 3 + 2] += wy * r;
             }
+            uint8_t* d = dst.GetRow(y);
+            for (uint32_t x = 0; x < newWidth; ++x) {
+                const float norm = 1.0f / (ry.total * cols[x].total);
+                for (int c = 0; c < 3; ++c) d[x * 3 + c] = ToByte(acc[x * 3 + c] * norm + 0.5f);
+            }
+            pixelrow::ZeroPadding(d, newWidth, 24, dst.GetStride());
         }
-        uint8_t* d = dst.GetRow(y);
-        for (uint32_t x = 0; x < newWidth; ++x) {
-            const float norm = 1.0f / (ry.total * cols[x].total);
-            for (int c = 0; c < 3; ++c) d[x * 3 + c] = ToByte(acc[x * 3 + c] * norm + 0.5f);
-        }
-        pixelrow::ZeroPadding(d, newWidth, 24, dst.GetStride());
-    }
+    });
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Loading a picture straight at the size it is going to be shown at.
+#pragma once
+
+#include <cstdint>
+
+class CPicture;
+
+// The size a picture of width x height is to be resampled to, nearest pixel
+// (Resample mode 1); false keeps the picture as it is.
+using ResampleRule = bool (*)(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight);
+
+// Gives exactly what Load(path, type) followed by Resample(newWidth,
+// newHeight, 1) gives, the rule choosing the size. JPEG files are resampled
+// while they are decoded, row by row, so the full-size picture is never held:
+// a 192-megapixel photo costs its fitted size plus one row. The other
+// formats, and any JPEG the row-by-row path does not take, load in full
+// first.
+//
+// A non-zero draftSide is for display pictures such as thumbnails: a JPEG
+// may then be decoded at a reduced scale whose longer side is at least
+// draftSide before it is resampled, which gives a picture of the same size
+// that is as good to look at but not the same bytes.
+bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule,
+                   uint32_t draftSide = 0);
