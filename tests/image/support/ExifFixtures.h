@@ -73,9 +73,12 @@ inline std::vector<uint8_t> WithOrientation(const std::vector<uint8_t>& jpeg, in
         static_cast<uint8_t>(orientation), 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00,                          // no next IFD
     };
-    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), std::begin(app1), std::end(app1));
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    // Sized once and filled by index: GCC 12 misreads growing inserts here as
+    // out of bounds (-Warray-bounds).
+    std::vector<uint8_t> out(jpeg.size() + sizeof app1);
+    for (size_t i = 0; i < 2 && i < jpeg.size(); ++i) out[i] = jpeg[i];
+    for (size_t i = 0; i < sizeof app1; ++i) out[2 + i] = app1[i];
+    for (size_t i = 2; i < jpeg.size(); ++i) out[sizeof app1 + i] = jpeg[i];
     return out;
 }
 
