@@ -139,6 +139,7 @@ bool ParseArguments(const ParametricForm& form, std::string_view rest, Operation
         }
         return true;
     case OperationKind::Effect:
+    case OperationKind::AutoOrient:  // named alone, like an effect: no arguments to parse
         break;
     }
     return false;

@@ -62,7 +62,9 @@ TEST(Geometry, EveryPixelAndItsAlphaLandWhereTheMappingSays) {
                         ASSERT_EQ(PixelValue(pic, x, y), PixelValue(src, ox, oy)) << "at " << x << "," << y;
                         ASSERT_EQ(pic.AlphaGet(x, y), src.AlphaGet(ox, oy)) << "alpha at " << x << "," << y;
                     }
-                if (t.swapsSize) EXPECT_TRUE(geomtest::PaddingIsZero(pic));
+                if (t.swapsSize) {
+                    EXPECT_TRUE(geomtest::PaddingIsZero(pic));
+                }
             }
 }
 
@@ -85,8 +87,11 @@ TEST(Geometry, WorkedCornersOfAThreeByTwoPicture) {
             MakeNoisePicture(src, 3, 2, bpp, 21);
             CPicture pic;
             pic.Copy(src);
-            for (const Transform& t : kTransforms)
-                if (std::string(t.name) == c.name) ASSERT_TRUE(t.apply(pic));
+            for (const Transform& t : kTransforms) {
+                if (std::string(t.name) == c.name) {
+                    ASSERT_TRUE(t.apply(pic));
+                }
+            }
             EXPECT_EQ(PixelValue(pic, c.newX, c.newY), PixelValue(src, c.oldX, c.oldY)) << c.name << " @" << bpp;
         }
 }

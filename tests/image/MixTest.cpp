@@ -30,7 +30,6 @@ void ReferenceMix(CPicture& dst, const CPicture& src, int mode, int32_t ox, int3
     const uint32_t h = std::min(dst.GetHeight(), src.GetHeight() - static_cast<uint32_t>(oy));
     const bool editAlpha = mixAlpha && src.HasAlpha();
     if (editAlpha && !dst.HasAlpha()) dst.AlphaCreate();
-    const PixelColor bg = dst.TransparentColor();
     for (int64_t y = 0; y < h; ++y)
         for (int64_t x = 0; x < w; ++x) {
             if (!dst.IsInside(x, y) || !src.IsInside(x + ox, y + oy)) continue;
@@ -195,7 +194,9 @@ TEST(MixPaste, OpaqueSourceOverwritesTheOverlap) {
     dst.Mix(src, 9, 0, 0, false);
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x)
-            if (x < 4 && y < 3) EXPECT_EQ(dst.GetPixelColor(x, y, false), src.GetPixelColor(x, y, false));
+            if (x < 4 && y < 3) {
+                EXPECT_EQ(dst.GetPixelColor(x, y, false), src.GetPixelColor(x, y, false));
+            }
 }
 
 // Every depth of both pictures, with transparency, alpha channels,

@@ -134,10 +134,18 @@ TEST(Gallery, ThumbnailSizesAndClick) {
         ASSERT_NE(s.Thumb(i), nullptr);
         const std::string name = s.PathList()[i].substr(dir.path.size());
         const CPicture& t = *s.Thumb(i);
-        if (name == "wide.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100066u);
-        if (name == "tall.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 66100u);
-        if (name == "small.bmp") EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100100u);
-        if (name == "broken.bmp") EXPECT_FALSE(t.IsValid());
+        if (name == "wide.bmp") {
+            EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100066u);
+        }
+        if (name == "tall.bmp") {
+            EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 66100u);
+        }
+        if (name == "small.bmp") {
+            EXPECT_EQ(t.GetWidth() * 1000 + t.GetHeight(), 100100u);
+        }
+        if (name == "broken.bmp") {
+            EXPECT_FALSE(t.IsValid());
+        }
     }
 
     // Releases on the strip's far edge or in a gap load nothing but reset the border offsets.
@@ -184,7 +192,9 @@ TEST(Gallery, PngFilesGetTheSameThumbnailsAndLoadAsBmpFiles) {
     for (int i = 0; i < 3; ++i) {
         const std::string name = s.PathList()[i].substr(dir.path.size());
         ASSERT_NE(s.Thumb(i), nullptr) << name;
-        if (name == "broken.png") EXPECT_FALSE(s.Thumb(i)->IsValid());
+        if (name == "broken.png") {
+            EXPECT_FALSE(s.Thumb(i)->IsValid());
+        }
         if (name == "same.bmp") thumbs[0] = s.Thumb(i);
         if (name == "same.PNG") thumbs[1] = s.Thumb(i);
     }
