@@ -160,7 +160,7 @@ TEST_F(Hostile, OutputsThatAreNotFilesAreRefusedBeforeReading) {
     const std::string fifo = dir.File("fifo.bmp");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string missing = dir.File("missing.bmp");
-    for (const std::string& command : {"apply", "wallpaper"}) {
+    for (const std::string command : {"apply", "wallpaper"}) {
         // The input does not even exist: the output is judged first.
         std::vector<std::string> args = {command, missing, fifo};
         if (command == "wallpaper") args.insert(args.end(), {"--size", "176x208"});
