@@ -173,6 +173,10 @@ void CVexlorDlg::PictureUnreadable(const std::string& path) {
     CurrentShell().MessageBox(QStringLiteral("无法打开图片：") + PathText(name), kProductTitle);
 }
 
+void CVexlorDlg::PictureRefused(const std::string& message) {
+    CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
+}
+
 void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.BeginEditing(std::move(decoded)); }
 
 void CVexlorDlg::UpdateUndoRedoButtons() { m_session.UpdateUndoRedoButtons(); }

@@ -62,6 +62,7 @@ public:
     void EnableUndoRedo(bool undo, bool redo) override;
     void EnablePageButtons(bool previous, bool next) override;
     void PictureUnreadable(const std::string& path) override;
+    void PictureRefused(const std::string& message) override;
 
     // ---- fields ----------------------------------------------------------------
     // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame

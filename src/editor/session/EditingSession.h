@@ -30,6 +30,9 @@ public:
     virtual void EnablePageButtons(bool /*previous*/, bool /*next*/) {}
     // A strip file could not be decoded; the session was kept as it was.
     virtual void PictureUnreadable(const std::string& /*path*/) {}
+    // A picture was read but cannot be edited (too thin to fit the frame
+    // within the memory limit); `message` says why.
+    virtual void PictureRefused(const std::string& /*message*/) {}
 };
 
 class EditingSession {

@@ -72,6 +72,7 @@ bool EditingSession::LoadPicture(const std::string& path) {
         return false;
     }
     BeginEditing(std::move(decoded));
+    if (!m_strLoadMessage.empty()) m_view->PictureRefused(m_strLoadMessage);
     return true;
 }
 
