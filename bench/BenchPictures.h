@@ -68,8 +68,7 @@ inline void FillBenchPalette(CPicture& pic, bool gray) {
             c = MakeColor(static_cast<uint8_t>((i & 1) ? 255 : 0), static_cast<uint8_t>(i * 17),
                           static_cast<uint8_t>((i & 2) ? 200 : 40));
         } else {
-            c = MakeColor(static_cast<uint8_t>(i * 255), static_cast<uint8_t>(i * 255),
-                          static_cast<uint8_t>(i * 255));
+            c = MakeColor(static_cast<uint8_t>(i * 255), static_cast<uint8_t>(i * 255), static_cast<uint8_t>(i * 255));
         }
         pic.SetPaletteColor(i, c);
     }
@@ -79,8 +78,7 @@ inline void FillBenchPalette(CPicture& pic, bool gray) {
 // (1, 4, 8 or 24). Palette pictures get their indices straight from the
 // picture's colours (a cheap quantisation, not a nearest-colour search), so
 // building a large picture stays fast. Returns null if Create fails.
-inline std::unique_ptr<CPicture> MakeBenchPicture(uint32_t width, uint32_t height, uint32_t bpp,
-                                                  bool gray = false) {
+inline std::unique_ptr<CPicture> MakeBenchPicture(uint32_t width, uint32_t height, uint32_t bpp, bool gray = false) {
     auto pic = std::make_unique<CPicture>();
     if (!pic->Create(width, height, bpp, kFormatBmp)) return nullptr;
     if (bpp < 24) FillBenchPalette(*pic, gray);
@@ -99,8 +97,7 @@ inline std::unique_ptr<CPicture> MakeBenchPicture(uint32_t width, uint32_t heigh
             if (bpp == 8 && gray) {
                 index = static_cast<uint8_t>(lum);
             } else if (bpp == 8) {
-                index = static_cast<uint8_t>((c.red + 25) / 51 * 36 + (c.green + 25) / 51 * 6 +
-                                             (c.blue + 25) / 51);
+                index = static_cast<uint8_t>((c.red + 25) / 51 * 36 + (c.green + 25) / 51 * 6 + (c.blue + 25) / 51);
             } else if (bpp == 4) {
                 index = static_cast<uint8_t>(gray ? lum / 17 : (lum >> 4));
             } else {

@@ -45,22 +45,42 @@ void RunEffect(benchmark::State& state, int shape, Op op) {
     }
 }
 
-void BM_Emboss(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Filter(kEmboss, 3, 0, 127); }); }
-void BM_Soften(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Filter(kSoften, 3, 16, 0); }); }
-void BM_Sharpen(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Filter(kSharpen, 3, 7, 0); }); }
-void BM_Noise(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Noise(50); }); }
-void BM_Negative(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Negative(); }); }
-void BM_GrayScale(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.GrayScale(); }); }
+void BM_Emboss(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Filter(kEmboss, 3, 0, 127); });
+}
+void BM_Soften(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Filter(kSoften, 3, 16, 0); });
+}
+void BM_Sharpen(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Filter(kSharpen, 3, 7, 0); });
+}
+void BM_Noise(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Noise(50); });
+}
+void BM_Negative(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Negative(); });
+}
+void BM_GrayScale(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.GrayScale(); });
+}
 void BM_PseudoColour(benchmark::State& s, int shape) {
     RunEffect(s, shape, [](CPicture& p) {
         p.GrayScale();
         p.HuePalette(1.0f);
     });
 }
-void BM_Brighten(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Light(20, 0); }); }
-void BM_Darken(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Light(-20, 0); }); }
-void BM_ContrastUp(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Light(10, 25); }); }
-void BM_ContrastDown(benchmark::State& s, int shape) { RunEffect(s, shape, [](CPicture& p) { p.Light(10, -25); }); }
+void BM_Brighten(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Light(20, 0); });
+}
+void BM_Darken(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Light(-20, 0); });
+}
+void BM_ContrastUp(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Light(10, 25); });
+}
+void BM_ContrastDown(benchmark::State& s, int shape) {
+    RunEffect(s, shape, [](CPicture& p) { p.Light(10, -25); });
+}
 void BM_Circle(benchmark::State& s, int shape, int type) {
     const float koeff = type == 4 ? 1.0f : 100.0f;
     RunEffect(s, shape, [type, koeff](CPicture& p) { p.CircleTransform(type, 0, koeff); });
@@ -68,22 +88,22 @@ void BM_Circle(benchmark::State& s, int shape, int type) {
 
 }  // namespace
 
-#define EFFECT_CASES(shape, label, unit)                                   \
-    BENCHMARK_CAPTURE(BM_Emboss, label, shape)->Unit(unit);                 \
-    BENCHMARK_CAPTURE(BM_Soften, label, shape)->Unit(unit);                 \
-    BENCHMARK_CAPTURE(BM_Sharpen, label, shape)->Unit(unit);                \
-    BENCHMARK_CAPTURE(BM_Noise, label, shape)->Unit(unit);                  \
-    BENCHMARK_CAPTURE(BM_Negative, label, shape)->Unit(unit);               \
-    BENCHMARK_CAPTURE(BM_GrayScale, label, shape)->Unit(unit);              \
-    BENCHMARK_CAPTURE(BM_PseudoColour, label, shape)->Unit(unit);           \
-    BENCHMARK_CAPTURE(BM_Brighten, label, shape)->Unit(unit);               \
-    BENCHMARK_CAPTURE(BM_Darken, label, shape)->Unit(unit);                 \
-    BENCHMARK_CAPTURE(BM_ContrastUp, label, shape)->Unit(unit);             \
-    BENCHMARK_CAPTURE(BM_ContrastDown, label, shape)->Unit(unit);           \
-    BENCHMARK_CAPTURE(BM_Circle, label##_bulge, shape, 0)->Unit(unit);      \
-    BENCHMARK_CAPTURE(BM_Circle, label##_pinch, shape, 1)->Unit(unit);      \
-    BENCHMARK_CAPTURE(BM_Circle, label##_swirl, shape, 2)->Unit(unit);      \
-    BENCHMARK_CAPTURE(BM_Circle, label##_polar, shape, 3)->Unit(unit);      \
+#define EFFECT_CASES(shape, label, unit)                               \
+    BENCHMARK_CAPTURE(BM_Emboss, label, shape)->Unit(unit);            \
+    BENCHMARK_CAPTURE(BM_Soften, label, shape)->Unit(unit);            \
+    BENCHMARK_CAPTURE(BM_Sharpen, label, shape)->Unit(unit);           \
+    BENCHMARK_CAPTURE(BM_Noise, label, shape)->Unit(unit);             \
+    BENCHMARK_CAPTURE(BM_Negative, label, shape)->Unit(unit);          \
+    BENCHMARK_CAPTURE(BM_GrayScale, label, shape)->Unit(unit);         \
+    BENCHMARK_CAPTURE(BM_PseudoColour, label, shape)->Unit(unit);      \
+    BENCHMARK_CAPTURE(BM_Brighten, label, shape)->Unit(unit);          \
+    BENCHMARK_CAPTURE(BM_Darken, label, shape)->Unit(unit);            \
+    BENCHMARK_CAPTURE(BM_ContrastUp, label, shape)->Unit(unit);        \
+    BENCHMARK_CAPTURE(BM_ContrastDown, label, shape)->Unit(unit);      \
+    BENCHMARK_CAPTURE(BM_Circle, label##_bulge, shape, 0)->Unit(unit); \
+    BENCHMARK_CAPTURE(BM_Circle, label##_pinch, shape, 1)->Unit(unit); \
+    BENCHMARK_CAPTURE(BM_Circle, label##_swirl, shape, 2)->Unit(unit); \
+    BENCHMARK_CAPTURE(BM_Circle, label##_polar, shape, 3)->Unit(unit); \
     BENCHMARK_CAPTURE(BM_Circle, label##_glass, shape, 4)->Unit(unit)
 
 EFFECT_CASES(0, 1066x800_24bpp, benchmark::kMillisecond);

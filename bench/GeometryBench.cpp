@@ -145,14 +145,14 @@ void BM_DragStep(benchmark::State& state) {
 }  // namespace
 
 #define GEOMETRY_CASES(shape, label, unit)                                  \
-    BENCHMARK_CAPTURE(BM_Crop, label, shape)->Unit(unit);                    \
-    BENCHMARK_CAPTURE(BM_Resample, label##_nearest, shape, 1)->Unit(unit);   \
-    BENCHMARK_CAPTURE(BM_Resample, label##_bicubic, shape, 2)->Unit(unit);   \
-    BENCHMARK_CAPTURE(BM_Resample, label##_bilinear, shape, 3)->Unit(unit);  \
-    BENCHMARK_CAPTURE(BM_MixBorder, label, shape)->Unit(unit);               \
-    BENCHMARK_CAPTURE(BM_Flip, label, shape)->Unit(unit);                    \
-    BENCHMARK_CAPTURE(BM_Mirror, label, shape)->Unit(unit);                  \
-    BENCHMARK_CAPTURE(BM_RotateLeft, label, shape)->Unit(unit);              \
+    BENCHMARK_CAPTURE(BM_Crop, label, shape)->Unit(unit);                   \
+    BENCHMARK_CAPTURE(BM_Resample, label##_nearest, shape, 1)->Unit(unit);  \
+    BENCHMARK_CAPTURE(BM_Resample, label##_bicubic, shape, 2)->Unit(unit);  \
+    BENCHMARK_CAPTURE(BM_Resample, label##_bilinear, shape, 3)->Unit(unit); \
+    BENCHMARK_CAPTURE(BM_MixBorder, label, shape)->Unit(unit);              \
+    BENCHMARK_CAPTURE(BM_Flip, label, shape)->Unit(unit);                   \
+    BENCHMARK_CAPTURE(BM_Mirror, label, shape)->Unit(unit);                 \
+    BENCHMARK_CAPTURE(BM_RotateLeft, label, shape)->Unit(unit);             \
     BENCHMARK_CAPTURE(BM_RotateRight, label, shape)->Unit(unit)
 
 GEOMETRY_CASES(0, 1066x800_24bpp, benchmark::kMicrosecond);

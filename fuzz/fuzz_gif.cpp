@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "TouchPicture.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/GifWriter.h"
-#include "TouchPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemStream stream(data, size);

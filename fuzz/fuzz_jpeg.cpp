@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "TouchPicture.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
-#include "TouchPicture.h"
 
 // The reader accepts up to 512 pixels per byte of file (a legitimate ratio
 // for flat pictures), and a truncated file is padded out by the library, so

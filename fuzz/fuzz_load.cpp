@@ -1,11 +1,11 @@
 // Load with type 0: the content-recognition path every reader sits behind.
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
-#include "image/Picture.h"
 #include "TouchPicture.h"
+#include "image/Picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/vexlor-fuzz-load-" + std::to_string(getpid());

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/session/EditingSession.h"
 #include "FuzzPicture.h"
 #include "TouchPicture.h"
+#include "editor/session/EditingSession.h"
 #include "image/effects/EffectRegistry.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "TouchPicture.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
-#include "TouchPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {

@@ -30,8 +30,7 @@ std::string ReasonUnreadable(const std::string& path) {
     return std::strerror(errno);
 }
 
-void ReportLoadFailure(std::ostream& err, const char* what, const std::string& path,
-                       const CPicture& picture) {
+void ReportLoadFailure(std::ostream& err, const char* what, const std::string& path, const CPicture& picture) {
     // A folder opens for reading on Linux and then fails as a picture; its
     // own reason says more than the decoder's.
     struct stat st {};
@@ -141,8 +140,7 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (outcome == OperationOutcome::Applied) {
             if (onCopy) picture.Transfer(copy);
         } else {
-            err << kProgram << ": warning: '" << ops[i].text
-                << "' did not apply; the picture is left as it was\n";
+            err << kProgram << ": warning: '" << ops[i].text << "' did not apply; the picture is left as it was\n";
         }
         mixSources[i].reset();
     }

@@ -49,8 +49,7 @@ int LaunchEditor(const std::string& folder, int argc, char** argv, std::ostream&
     const int reason = folder.empty() ? ENOENT : errno;
 
     if (reason == ENOENT) {
-        err << "vexlor: the editor window program " << kEditorProgramName
-            << " is not installed next to vexlor";
+        err << "vexlor: the editor window program " << kEditorProgramName << " is not installed next to vexlor";
         if (!folder.empty()) err << " (in " << folder << ")";
         err << ".\n"
             << "The command line works without it: vexlor apply IN OUT [OP ...]\n"

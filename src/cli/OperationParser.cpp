@@ -51,8 +51,8 @@ std::vector<std::string_view> SplitFields(std::string_view text) {
 std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Reads every field as a 32-bit integer, or names the first one that is not.
-bool ParseInts(const std::vector<std::string_view>& fields, size_t first, size_t count,
-               std::vector<int32_t>& out, std::string& error) {
+bool ParseInts(const std::vector<std::string_view>& fields, size_t first, size_t count, std::vector<int32_t>& out,
+               std::string& error) {
     for (size_t i = first; i < first + count; ++i) {
         int32_t v = 0;
         if (!ParseInt32(fields[i], v)) {
@@ -79,8 +79,7 @@ int32_t SquareSide(size_t n) {
     return side * side == n ? static_cast<int32_t>(side) : -1;
 }
 
-bool ParseArguments(const ParametricForm& form, std::string_view rest, Operation& op,
-                    std::string& error) {
+bool ParseArguments(const ParametricForm& form, std::string_view rest, Operation& op, std::string& error) {
     std::vector<std::string_view> fields = SplitFields(rest);
     const size_t n = fields.size();
     auto wrongCount = [&](const char* expected) {
@@ -89,67 +88,64 @@ bool ParseArguments(const ParametricForm& form, std::string_view rest, Operation
     };
 
     switch (form.kind) {
-    case OperationKind::Crop:
-        if (n != 4) return wrongCount("4 numbers");
-        return ParseInts(fields, 0, 4, op.args, error);
-    case OperationKind::Resample:
-        if (n != 2 && n != 3) return wrongCount("2 or 3 numbers");
-        if (!ParseInts(fields, 0, n, op.args, error)) return false;
-        if (n == 2) op.args.push_back(1);  // nearest pixel, the editor's mode
-        return true;
-    case OperationKind::Filter: {
-        if (n < 3) return wrongCount("a kernel, a divisor and an offset");
-        if (SquareSide(n - 2) < 1) {
-            error = std::to_string(n - 2) + " kernel values do not make a square (" +
-                    form.synopsis + ")";
-            return false;
+        case OperationKind::Crop:
+            if (n != 4) return wrongCount("4 numbers");
+            return ParseInts(fields, 0, 4, op.args, error);
+        case OperationKind::Resample:
+            if (n != 2 && n != 3) return wrongCount("2 or 3 numbers");
+            if (!ParseInts(fields, 0, n, op.args, error)) return false;
+            if (n == 2) op.args.push_back(1);  // nearest pixel, the editor's mode
+            return true;
+        case OperationKind::Filter: {
+            if (n < 3) return wrongCount("a kernel, a divisor and an offset");
+            if (SquareSide(n - 2) < 1) {
+                error = std::to_string(n - 2) + " kernel values do not make a square (" + form.synopsis + ")";
+                return false;
+            }
+            return ParseInts(fields, 0, n, op.args, error);
         }
-        return ParseInts(fields, 0, n, op.args, error);
-    }
-    case OperationKind::Noise:
-        if (n != 1) return wrongCount("1 number");
-        return ParseInts(fields, 0, 1, op.args, error);
-    case OperationKind::Light:
-        if (n != 2) return wrongCount("2 numbers");
-        return ParseInts(fields, 0, 2, op.args, error);
-    case OperationKind::Circle:
-        if (n != 3) return wrongCount("3 numbers");
-        if (!ParseInts(fields, 0, 2, op.args, error)) return false;
-        if (op.args[0] < 0) {
-            error = "circle TYPE must be 0 or more (" + std::string(form.synopsis) + ")";
-            return false;
-        }
-        return ParseReal(fields[2], op.real, error);
-    case OperationKind::HuePalette:
-        if (n != 1) return wrongCount("1 number");
-        return ParseReal(fields[0], op.real, error);
-    case OperationKind::Mix:
-        // The file name ends at the first comma; the numbers follow it.
-        if (n != 4 && n != 5) return wrongCount("a file and 3 or 4 numbers");
-        if (fields[0].empty()) {
-            error = "mix needs a file name (" + std::string(form.synopsis) + ")";
-            return false;
-        }
-        op.file = std::string(fields[0]);
-        if (!ParseInts(fields, 1, n - 1, op.args, error)) return false;
-        if (n == 4) op.args.push_back(0);
-        if (op.args[3] != 0 && op.args[3] != 1) {
-            error = "mix ALPHA must be 0 or 1 (" + std::string(form.synopsis) + ")";
-            return false;
-        }
-        return true;
-    case OperationKind::Effect:
-    case OperationKind::AutoOrient:  // named alone, like an effect: no arguments to parse
-        break;
+        case OperationKind::Noise:
+            if (n != 1) return wrongCount("1 number");
+            return ParseInts(fields, 0, 1, op.args, error);
+        case OperationKind::Light:
+            if (n != 2) return wrongCount("2 numbers");
+            return ParseInts(fields, 0, 2, op.args, error);
+        case OperationKind::Circle:
+            if (n != 3) return wrongCount("3 numbers");
+            if (!ParseInts(fields, 0, 2, op.args, error)) return false;
+            if (op.args[0] < 0) {
+                error = "circle TYPE must be 0 or more (" + std::string(form.synopsis) + ")";
+                return false;
+            }
+            return ParseReal(fields[2], op.real, error);
+        case OperationKind::HuePalette:
+            if (n != 1) return wrongCount("1 number");
+            return ParseReal(fields[0], op.real, error);
+        case OperationKind::Mix:
+            // The file name ends at the first comma; the numbers follow it.
+            if (n != 4 && n != 5) return wrongCount("a file and 3 or 4 numbers");
+            if (fields[0].empty()) {
+                error = "mix needs a file name (" + std::string(form.synopsis) + ")";
+                return false;
+            }
+            op.file = std::string(fields[0]);
+            if (!ParseInts(fields, 1, n - 1, op.args, error)) return false;
+            if (n == 4) op.args.push_back(0);
+            if (op.args[3] != 0 && op.args[3] != 1) {
+                error = "mix ALPHA must be 0 or 1 (" + std::string(form.synopsis) + ")";
+                return false;
+            }
+            return true;
+        case OperationKind::Effect:
+        case OperationKind::AutoOrient:  // named alone, like an effect: no arguments to parse
+            break;
     }
     return false;
 }
 
 }  // namespace
 
-int32_t Operation::KernelSize() const {
-    return args.size() >= 3 ? SquareSide(args.size() - 2) : 0;
-}
+int32_t Operation::KernelSize() const { return args.size() >= 3 ? SquareSide(args.size() - 2) : 0; }
 
 bool ParseInt32(std::string_view text, int32_t& value) {
     // from_chars takes a minus sign but not a plus sign.
@@ -171,13 +167,11 @@ bool ParseFloat(std::string_view text, float& value) {
     if (text.empty()) return false;
     // Only decimal digits, a point and an exponent: no "inf", "nan" or hex.
     for (char c : text) {
-        bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-                  c == 'E';
+        bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
         if (!ok) return false;
     }
     float v = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v,
-                                     std::chars_format::general);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
         return false;
     }
@@ -234,33 +228,26 @@ bool MayChangePictureOnFailure(const Operation& op) {
 bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixSource) {
     const std::vector<int32_t>& a = op.args;
     switch (op.kind) {
-    case OperationKind::Effect:
-        return op.effect != nullptr && op.effect->apply(picture);
-    case OperationKind::Crop:
-        return picture.Crop(a[0], a[1], a[2], a[3]);
-    case OperationKind::Resample:
-        return picture.Resample(a[0], a[1], a[2]);
-    case OperationKind::Filter: {
-        const size_t n = a.size() - 2;
-        return picture.Filter(a.data(), op.KernelSize(), a[n], a[n + 1]);
-    }
-    case OperationKind::Noise:
-        return picture.Noise(a[0]);
-    case OperationKind::Light:
-        return picture.Light(a[0], a[1]);
-    case OperationKind::Circle:
-        return picture.CircleTransform(a[0], a[1], op.real);
-    case OperationKind::HuePalette:
-        if (!picture.IsValid()) return false;
-        picture.HuePalette(op.real);
-        return true;
-    case OperationKind::Mix:
-        if (mixSource == nullptr || !picture.IsValid()) return false;
-        picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
-        // Mix has no flag of its own; a refused alpha plane leaves a message.
-        return picture.LastError()[0] == '\0';
-    case OperationKind::AutoOrient:
-        return picture.IsValid() && AutoOrient(picture, a.empty() ? 1 : a[0]);
+        case OperationKind::Effect: return op.effect != nullptr && op.effect->apply(picture);
+        case OperationKind::Crop: return picture.Crop(a[0], a[1], a[2], a[3]);
+        case OperationKind::Resample: return picture.Resample(a[0], a[1], a[2]);
+        case OperationKind::Filter: {
+            const size_t n = a.size() - 2;
+            return picture.Filter(a.data(), op.KernelSize(), a[n], a[n + 1]);
+        }
+        case OperationKind::Noise: return picture.Noise(a[0]);
+        case OperationKind::Light: return picture.Light(a[0], a[1]);
+        case OperationKind::Circle: return picture.CircleTransform(a[0], a[1], op.real);
+        case OperationKind::HuePalette:
+            if (!picture.IsValid()) return false;
+            picture.HuePalette(op.real);
+            return true;
+        case OperationKind::Mix:
+            if (mixSource == nullptr || !picture.IsValid()) return false;
+            picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
+            // Mix has no flag of its own; a refused alpha plane leaves a message.
+            return picture.LastError()[0] == '\0';
+        case OperationKind::AutoOrient: return picture.IsValid() && AutoOrient(picture, a.empty() ? 1 : a[0]);
     }
     return false;
 }

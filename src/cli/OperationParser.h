@@ -30,11 +30,11 @@ constexpr const char* kAutoOrientName = "auto-orient";
 
 struct Operation {
     OperationKind kind = OperationKind::Effect;
-    std::string text;                      // as typed, for messages
-    const EffectEntry* effect = nullptr;   // Effect only
+    std::string text;                     // as typed, for messages
+    const EffectEntry* effect = nullptr;  // Effect only
     std::vector<int32_t> args;
     float real = 0.0f;
-    std::string file;                      // Mix only
+    std::string file;  // Mix only
 
     // Filter only: the kernel's side (the square root of its length).
     int32_t KernelSize() const;

@@ -11,9 +11,9 @@
 #include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/PictureFileName.h"
-#include "posix/PrivateTempFolder.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
+#include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontList.h"
@@ -58,10 +58,14 @@ struct WallpaperOptions {
 // The text dialog's colour lists: text colour 红色/蓝色/绿色, fill " 透 明 "
 // (position 0), 蓝色, 红色, 绿色; colours as 0x00BBGGRR.
 bool ParseTextColour(const std::string& v, uint32_t& colour) {
-    if (v == "red" || v == "红色") colour = 0x0000FF;
-    else if (v == "blue" || v == "蓝色") colour = 0xFF0000;
-    else if (v == "green" || v == "绿色") colour = 0x00FF00;
-    else return false;
+    if (v == "red" || v == "红色")
+        colour = 0x0000FF;
+    else if (v == "blue" || v == "蓝色")
+        colour = 0xFF0000;
+    else if (v == "green" || v == "绿色")
+        colour = 0x00FF00;
+    else
+        return false;
     return true;
 }
 bool ParseFill(const std::string& v, int& position, uint32_t& colour) {
@@ -98,8 +102,7 @@ constexpr int32_t kMaxScreenSide = 16384;
 constexpr int32_t kMaxDrag = 1000000;
 
 bool ParseDrag(const std::string& text, int32_t& dx, int32_t& dy) {
-    return ParsePair(text, ',', dx, dy) && dx >= -kMaxDrag && dx <= kMaxDrag && dy >= -kMaxDrag &&
-           dy <= kMaxDrag;
+    return ParsePair(text, ',', dx, dy) && dx >= -kMaxDrag && dx <= kMaxDrag && dy >= -kMaxDrag && dy <= kMaxDrag;
 }
 
 bool AllDigits(const std::string& text) {
@@ -124,8 +127,7 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
             ScreenSize size;
             if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1 ||
                 size.width > kMaxScreenSide || size.height > kMaxScreenSide)
-                return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) +
-                       ", e.g. 176x208";
+                return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) + ", e.g. 176x208";
             o.sizes.push_back(size);
         } else if (a == "--zoom") {
             if (!value(v) || !ParseInt32(v, o.zoom)) return "--zoom needs a whole number";
@@ -193,8 +195,8 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
     const WallpaperOptions::Text t;
     const bool textOptions = o.text.x || o.text.y || o.text.hasFace || o.text.size != t.size ||
                              o.text.angle != t.angle || o.text.colour != t.colour || o.text.outline ||
-                             o.text.fillPosition != 0 || o.text.italic || o.text.underline ||
-                             o.text.strikeOut || o.text.vertical;
+                             o.text.fillPosition != 0 || o.text.italic || o.text.underline || o.text.strikeOut ||
+                             o.text.vertical;
     if (textOptions && !o.text.given) return "the text options need --text TEXT";
     if (o.text.fillPosition != 0 && !o.text.outline) return "--fill needs --outline";
 #ifndef VEXLOR_HAVE_TEXT
@@ -339,8 +341,8 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         } else {
             border = std::make_unique<CPicture>(o.border.c_str(), kFormatGif);
             if (!border->IsValid()) {
-                err << "vexlor wallpaper: cannot load " << o.border
-                    << (border->LastError()[0] ? ": " : "") << border->LastError() << "\n";
+                err << "vexlor wallpaper: cannot load " << o.border << (border->LastError()[0] ? ": " : "")
+                    << border->LastError() << "\n";
                 return kExitFailure;
             }
         }
@@ -355,8 +357,8 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     // The input is decoded once for all the sizes.
     std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in), EditingSession::ShrinkForEditing);
     if (!decoded->IsValid()) {
-        err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "")
-            << decoded->LastError() << "\n";
+        err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "") << decoded->LastError()
+            << "\n";
         return kExitFailure;
     }
     // The noise effect draws from the program's one generator; each size

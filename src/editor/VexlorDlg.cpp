@@ -4,17 +4,17 @@
 #include <QFile>
 #include <QPainter>
 
-#include "editor/session/Decorations.h"
-#include "posix/PrivateTempFolder.h"
-#include "editor/session/ScreenSizes.h"
 #include "editor/EditorCommands.h"
 #include "editor/VexlorDlgTemplate.h"
+#include "editor/session/Decorations.h"
+#include "editor/session/ScreenSizes.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileNameCollator.h"
 #include "platform/QtGeometry.h"
-#include "text/DlgText.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
+#include "posix/PrivateTempFolder.h"
+#include "text/DlgText.h"
 #include "ui/AboutDlg.h"
 #include "ui/CaptionPictures.h"
 #include "ui/MyButton.h"
@@ -45,8 +45,7 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 }  // namespace
 
-CVexlorDlg::CVexlorDlg(QWidget* parent)
-    : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
+CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
     m_session.SetView(this);
     m_session.SetNameOrder(FileManagerNameOrder());
 
@@ -296,9 +295,9 @@ void CVexlorDlg::ExportWallpaper() {
     const QString bmp = QStringLiteral("手机壁纸 (*.bmp)");
     const QString png = QStringLiteral("手机壁纸 (*.png)");
     QString chosenFilter;
-    const QString path = CurrentShell().SaveFileName(
-        QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
-        QStringLiteral("jpg"), &chosenFilter);
+    const QString path = CurrentShell().SaveFileName(QStringLiteral("导出壁纸"),
+                                                     jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
+                                                     QStringLiteral("jpg"), &chosenFilter);
     if (path.isEmpty()) return;
     EditingSession::ExportResult result;
     {
@@ -316,8 +315,7 @@ void CVexlorDlg::OnBorderSelect() {
     if (text == QString::fromUtf8(kCustomDecoration)) {
         const QString path = CurrentShell().OpenFileName(QStringLiteral("自定义框饰"),
                                                          QStringLiteral("框饰文件 (*.gif)"), QStringLiteral("gif"));
-        if (!path.isEmpty())
-            m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
+        if (!path.isEmpty()) m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
     } else if (text != QString::fromUtf8(kNoDecoration)) {
         const QByteArray bytes = CurrentShell().Resource(m_cbBorder->GetSelData().toInt(), QStringLiteral("GifFrame"));
         if (!bytes.isEmpty()) {
@@ -346,8 +344,10 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
             const int th = static_cast<int>(thumb->GetHeight());
             // A very long, thin picture keeps its decoded size as a thumbnail.
             mem.IntersectClipRect(slot);
-            if (tw > th) thumb->Draw(&mem, slot.left, slot.top + (slot.Height() - th) / 2, tw, th);
-            else thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
+            if (tw > th)
+                thumb->Draw(&mem, slot.left, slot.top + (slot.Height() - th) / 2, tw, th);
+            else
+                thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
             mem.ResetClip();
         }
         if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);

@@ -71,13 +71,13 @@ public:
 
     // Controls bound to widget classes.
     CMyButton* m_btnEffect[kEffectLast - kEffectFirst + 1] = {};
-    CMyButton* m_btnOpen = nullptr;      // 1008
-    CMyButton* m_btnPrevPage = nullptr;  // 1005
-    CMyButton* m_btnNextPage = nullptr;  // 1009
-    CMyButton* m_btnExit = nullptr;      // 1002
-    CMyButton* m_btnZoomOut = nullptr;   // 1003
-    CMyButton* m_btnZoomIn = nullptr;    // 1004
-    CMyButton* m_btnSearch = nullptr;    // 1377
+    CMyButton* m_btnOpen = nullptr;        // 1008
+    CMyButton* m_btnPrevPage = nullptr;    // 1005
+    CMyButton* m_btnNextPage = nullptr;    // 1009
+    CMyButton* m_btnExit = nullptr;        // 1002
+    CMyButton* m_btnZoomOut = nullptr;     // 1003
+    CMyButton* m_btnZoomIn = nullptr;      // 1004
+    CMyButton* m_btnSearch = nullptr;      // 1377
     CMyButtonBlue* m_btnUndo = nullptr;    // 1231
     CMyButtonBlue* m_btnRedo = nullptr;    // 1232
     CMyButtonBlue* m_btnExport = nullptr;  // 1001

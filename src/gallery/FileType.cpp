@@ -5,9 +5,9 @@
 
 std::string GetFileType(const std::string& path) {
     switch (PictureFormatForName(path)) {
-    case kFormatJpeg: return "JPG";
-    case kFormatBmp: return "BMP";
-    case kFormatPng: return "PNG";
-    default: return "ERR";
+        case kFormatJpeg: return "JPG";
+        case kFormatBmp: return "BMP";
+        case kFormatPng: return "PNG";
+        default: return "ERR";
     }
 }

@@ -29,8 +29,7 @@ std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& 
     closedir(dir);
     // The file system's own order looks random to a user.
     const size_t skip = folder.size();
-    std::sort(paths.begin(), paths.end(), [&](const std::string& a, const std::string& b) {
-        return order(a.substr(skip), b.substr(skip));
-    });
+    std::sort(paths.begin(), paths.end(),
+              [&](const std::string& a, const std::string& b) { return order(a.substr(skip), b.substr(skip)); });
     return paths;
 }

@@ -83,7 +83,7 @@ std::string HiddenTemplate(const std::string& target) {
 // claims it, so a name that is taken meanwhile is just tried again.
 std::string HiddenName(const std::string& target, unsigned attempt) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 20) ^
                     (static_cast<uint64_t>(attempt) * 0x9E3779B97F4A7C15ull);

@@ -14,9 +14,7 @@
 // stream answers like an empty, broken one: nothing is read or written, Eof is
 // true and Size, Error and GetC give -1.
 
-CFileStream::~CFileStream() {
-    Close();
-}
+CFileStream::~CFileStream() { Close(); }
 
 bool CFileStream::Open(const char* path, const char* mode) {
     Close();
@@ -52,8 +50,7 @@ size_t CFileStream::Write(const void* buffer, size_t size, size_t count) {
 
 bool CFileStream::Seek(int64_t offset, int origin) {
     if (m_file == nullptr) return false;
-    if (offset > std::numeric_limits<off_t>::max() || offset < std::numeric_limits<off_t>::min())
-        return false;
+    if (offset > std::numeric_limits<off_t>::max() || offset < std::numeric_limits<off_t>::min()) return false;
     return fseeko(m_file, static_cast<off_t>(offset), origin) == 0;
 }
 
@@ -133,10 +130,10 @@ size_t CMemStream::Write(const void* buffer, size_t size, size_t count) {
 bool CMemStream::Seek(int64_t offset, int origin) {
     int64_t base = 0;
     switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(m_pos); break;
-    case SEEK_END: base = static_cast<int64_t>(m_data.size()); break;
-    default: return false;
+        case SEEK_SET: base = 0; break;
+        case SEEK_CUR: base = static_cast<int64_t>(m_pos); break;
+        case SEEK_END: base = static_cast<int64_t>(m_data.size()); break;
+        default: return false;
     }
     if (offset > 0 && base > std::numeric_limits<int64_t>::max() - offset) return false;
     const int64_t target = base + offset;

@@ -60,7 +60,7 @@ private:
 // memory without touching the file system.
 class CMemStream : public CByteStream {
 public:
-    CMemStream() = default;  // empty, writable
+    CMemStream() = default;                        // empty, writable
     CMemStream(const uint8_t* data, size_t size);  // reads a copy of data
 
     bool Close() override { return true; }

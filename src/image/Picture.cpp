@@ -10,9 +10,7 @@
 
 namespace {
 
-int32_t DpiToPelsPerMeter(int32_t dpi) {
-    return static_cast<int32_t>(std::floor(dpi * 10000.0 / 254.0 + 0.5));
-}
+int32_t DpiToPelsPerMeter(int32_t dpi) { return static_cast<int32_t>(std::floor(dpi * 10000.0 / 254.0 + 0.5)); }
 
 }  // namespace
 
@@ -110,8 +108,7 @@ void CPicture::Destroy() {
 }
 
 size_t CPicture::GetBlockSize() const {
-    return sizeof(DibHeader) + static_cast<size_t>(m_head.colorsUsed) * sizeof(PixelColor) +
-           m_head.imageSize;
+    return sizeof(DibHeader) + static_cast<size_t>(m_head.colorsUsed) * sizeof(PixelColor) + m_head.imageSize;
 }
 
 void CPicture::SyncHeader() {
@@ -124,8 +121,7 @@ void CPicture::Copy(const CPicture& source, bool copyPixels, bool /*copySelectio
     m_head.xPelsPerMeter = source.m_head.xPelsPerMeter;
     m_head.yPelsPerMeter = source.m_head.yPelsPerMeter;
     const Info keep = m_info;
-    if (!Create(source.m_head.width, source.m_head.height, source.m_head.bitCount, source.m_info.type))
-        return;
+    if (!Create(source.m_head.width, source.m_head.height, source.m_head.bitCount, source.m_info.type)) return;
     m_info = keep;  // Create's bookkeeping must not disturb the copied fields (nearest cache).
     if (copyPixels && source.m_block) {
         std::memcpy(m_block, source.m_block, GetBlockSize());
@@ -165,10 +161,7 @@ void CPicture::CopyInfo(const CPicture& source) {
 
 uint8_t* CPicture::GetRow(uint32_t y) {
     if (!m_block || y >= GetHeight()) return nullptr;
-    return m_block + sizeof(DibHeader) + m_head.colorsUsed * sizeof(PixelColor) +
-           static_cast<size_t>(y) * m_stride;
+    return m_block + sizeof(DibHeader) + m_head.colorsUsed * sizeof(PixelColor) + static_cast<size_t>(y) * m_stride;
 }
 
-const uint8_t* CPicture::GetRow(uint32_t y) const {
-    return const_cast<CPicture*>(this)->GetRow(y);
-}
+const uint8_t* CPicture::GetRow(uint32_t y) const { return const_cast<CPicture*>(this)->GetRow(y); }

@@ -34,7 +34,7 @@ public:
         int32_t xDpi = 96;
         int32_t yDpi = 96;
         bool alphaPalette = false;
-        PixelColor nearestColor;      // one-entry cache of NearestIndex
+        PixelColor nearestColor;  // one-entry cache of NearestIndex
         uint8_t nearestIndex = 0;
         bool nearestValid = false;
     };
@@ -48,8 +48,7 @@ public:
 
     uint8_t* Create(int64_t width, int64_t height, int64_t bpp, uint32_t type = 0);
     void Destroy();
-    void Copy(const CPicture& source, bool copyPixels = true, bool copySelection = true,
-              bool copyAlpha = true);
+    void Copy(const CPicture& source, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
     void Transfer(CPicture& source);
     void CopyInfo(const CPicture& source);
     bool IsValid() const { return m_block != nullptr; }
@@ -64,9 +63,7 @@ public:
     uint32_t GetNumColors() const { return m_head.colorsUsed; }
     uint8_t* GetRow(uint32_t y);
     const uint8_t* GetRow(uint32_t y) const;
-    bool IsInside(int64_t x, int64_t y) const {
-        return x >= 0 && y >= 0 && x < m_head.width && y < m_head.height;
-    }
+    bool IsInside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x < m_head.width && y < m_head.height; }
     const char* LastError() const { return m_info.lastError; }
     void SetLastError(const char* message);
     uint8_t GetJpegQuality() const { return m_info.jpegQuality; }
@@ -126,8 +123,7 @@ public:
     const uint8_t* AlphaData() const { return m_alpha; }
 
     // ---- drawing ---------------------------------------------------------
-    bool Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1,
-              bool smooth = false) const;
+    bool Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1, bool smooth = false) const;
     bool Draw(DrawDevice* device, const Rect& rect, bool smooth = false) const;
 
     // ---- files -----------------------------------------------------------
@@ -137,10 +133,8 @@ public:
     bool Encode(CByteStream& stream, uint32_t type);
 
     // ---- crop and resample ----------------------------------------------
-    bool Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
-              CPicture* destination = nullptr);
-    bool Resample(int32_t newWidth, int32_t newHeight, int mode = 1,
-                  CPicture* destination = nullptr);
+    bool Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CPicture* destination = nullptr);
+    bool Resample(int32_t newWidth, int32_t newHeight, int mode = 1, CPicture* destination = nullptr);
 
     // ---- compositing -----------------------------------------------------
     void Mix(const CPicture& source, int mode, int32_t offsetX, int32_t offsetY, bool mixAlpha);

@@ -29,28 +29,27 @@ using Writer = bool (*)(CByteStream&, CPicture&);
 // Formats this build has a reader for; the others are recognised by nobody.
 Reader ReaderFor(uint32_t type) {
     switch (type) {
-    case kFormatBmp: return ReadBmp;
-    case kFormatGif: return ReadGif;
-    case kFormatJpeg: return ReadJpeg;
-    case kFormatPng: return ReadPng;
-    default: return nullptr;
+        case kFormatBmp: return ReadBmp;
+        case kFormatGif: return ReadGif;
+        case kFormatJpeg: return ReadJpeg;
+        case kFormatPng: return ReadPng;
+        default: return nullptr;
     }
 }
 
 Writer WriterFor(uint32_t type) {
     switch (type) {
-    case kFormatBmp: return WriteBmp;
-    case kFormatJpeg: return WriteJpeg;
-    case kFormatPng: return WritePng;
-    default: return nullptr;
+        case kFormatBmp: return WriteBmp;
+        case kFormatJpeg: return WriteJpeg;
+        case kFormatPng: return WritePng;
+        default: return nullptr;
     }
 }
 
 // Order of the content-recognition fallback.
 const uint32_t kRecognitionOrder[] = {
-    kFormatBmp, kFormatJpeg, kFormatIco, kFormatGif, kFormatPng, kFormatTiff, kFormatTga,
-    kFormatPcx, kFormatWbmp, kFormatWmf, kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,
-    kFormatRas,
+    kFormatBmp,  kFormatJpeg, kFormatIco, kFormatGif, kFormatPng, kFormatTiff, kFormatTga, kFormatPcx,
+    kFormatWbmp, kFormatWmf,  kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,  kFormatRas,
 };
 
 // The format the first bytes announce, or none; the stream is left where it

@@ -21,9 +21,9 @@ uint32_t PictureFormatForName(std::string_view path) {
 
 const char* ExtensionForFormat(uint32_t format) {
     switch (format) {
-    case kFormatJpeg: return "jpg";
-    case kFormatBmp: return "bmp";
-    case kFormatPng: return "png";
-    default: return "";
+        case kFormatJpeg: return "jpg";
+        case kFormatBmp: return "bmp";
+        case kFormatPng: return "png";
+        default: return "";
     }
 }

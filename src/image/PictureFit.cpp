@@ -22,8 +22,7 @@ bool StartsLikeJpeg(const char* path) {
 
 }  // namespace
 
-bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule,
-                   uint32_t draftSide) {
+bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide) {
     if (path == nullptr) return false;
     if (rule != nullptr && (type == kFormatJpeg || type == kFormatNone) && StartsLikeJpeg(path)) {
         CFileStream stream;

@@ -20,5 +20,4 @@ using ResampleRule = bool (*)(uint32_t width, uint32_t height, int32_t& newWidth
 // may then be decoded at a reduced scale whose longer side is at least
 // draftSide before it is resampled, which gives a picture of the same size
 // that is as good to look at but not the same bytes.
-bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule,
-                   uint32_t draftSide = 0);
+bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide = 0);

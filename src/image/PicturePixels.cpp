@@ -10,9 +10,7 @@ PixelColor* CPicture::GetPalette() {
     return reinterpret_cast<PixelColor*>(m_block + sizeof(DibHeader));
 }
 
-const PixelColor* CPicture::GetPalette() const {
-    return const_cast<CPicture*>(this)->GetPalette();
-}
+const PixelColor* CPicture::GetPalette() const { return const_cast<CPicture*>(this)->GetPalette(); }
 
 PixelColor CPicture::GetPaletteColor(uint32_t i) const {
     const PixelColor* pal = GetPalette();

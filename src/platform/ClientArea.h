@@ -56,8 +56,10 @@ protected:
         m_dialog->SetPointerShape(Qt::ArrowCursor);
         const unsigned flags = m_dialog->MouseFlags(e->buttons(), e->modifiers());
         const Point p = FromQPoint(e->position().toPoint());
-        if (e->button() == Qt::LeftButton) m_dialog->OnLButtonUp(flags, p);
-        else if (e->button() == Qt::RightButton) m_dialog->OnRButtonUp(flags, p);
+        if (e->button() == Qt::LeftButton)
+            m_dialog->OnLButtonUp(flags, p);
+        else if (e->button() == Qt::RightButton)
+            m_dialog->OnRButtonUp(flags, p);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         e->accept();
@@ -79,8 +81,10 @@ private:
         m_dialog->SetPointerShape(Qt::ArrowCursor);
         const unsigned flags = m_dialog->MouseFlags(e->buttons(), e->modifiers());
         const Point p = FromQPoint(e->position().toPoint());
-        if (e->button() == Qt::LeftButton) m_dialog->OnLButtonDown(flags, p);
-        else if (e->button() == Qt::RightButton) m_dialog->OnRButtonDown(flags, p);
+        if (e->button() == Qt::LeftButton)
+            m_dialog->OnLButtonDown(flags, p);
+        else if (e->button() == Qt::RightButton)
+            m_dialog->OnRButtonDown(flags, p);
     }
 
     TemplateDialog* m_dialog;

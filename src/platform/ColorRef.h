@@ -12,5 +12,7 @@ constexpr ColorRef MakeColorRef(int r, int g, int b) {
     return static_cast<ColorRef>(r & 0xFF) | (static_cast<ColorRef>(g & 0xFF) << 8) |
            (static_cast<ColorRef>(b & 0xFF) << 16);
 }
-inline QColor ColorRefToQColor(ColorRef c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+inline QColor ColorRefToQColor(ColorRef c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 inline ColorRef QColorToColorRef(const QColor& c) { return MakeColorRef(c.red(), c.green(), c.blue()); }

@@ -4,9 +4,9 @@
 #include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
-#include <QListWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -177,7 +177,9 @@ int AddControlString(QWidget* control, const QString& text) {
             ++at;
         }
     }
-    if (combo) combo->insertItem(at, text);
-    else list->insertItem(at, text);
+    if (combo)
+        combo->insertItem(at, text);
+    else
+        list->insertItem(at, text);
     return at;
 }

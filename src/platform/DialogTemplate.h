@@ -14,16 +14,16 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 
 enum class ControlKind {
-    GroupBox,       // frame only; lets mouse input through to the dialog
-    Static,         // text label; lets mouse input through unless kNotify
-    Icon,           // picture of icon resource `resource`
+    GroupBox,  // frame only; lets mouse input through to the dialog
+    Static,    // text label; lets mouse input through unless kNotify
+    Icon,      // picture of icon resource `resource`
     PushButton,
     DefPushButton,  // the button Enter presses
     AutoRadio,      // radio button; kGroup starts a new exclusive group
     AutoCheck,
-    Edit,           // single-line edit
-    DropDownList,   // combo box whose text is only chosen from the list
-    DropDown,       // combo box with an editable text field
+    Edit,          // single-line edit
+    DropDownList,  // combo box whose text is only chosen from the list
+    DropDown,      // combo box with an editable text field
     ListBox,
 };
 
@@ -31,10 +31,10 @@ enum class ControlKind {
 enum ControlFlag : uint32_t {
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
-    kGroup = 1u << 2,         // starts a group (radio groups)
-    kDigitsOnly = 1u << 3,    // edit: only 0-9 can be typed
-    kNotify = 1u << 4,        // static: a click reaches the dialog as a command
-    kSorted = 1u << 5,        // combo / list box keeps its entries sorted
+    kGroup = 1u << 2,              // starts a group (radio groups)
+    kDigitsOnly = 1u << 3,         // edit: only 0-9 can be typed
+    kNotify = 1u << 4,             // static: a click reaches the dialog as a command
+    kSorted = 1u << 5,             // combo / list box keeps its entries sorted
     kOwnerDrawVariable = 1u << 6,  // combo: the program draws the list entries
     kVScroll = 1u << 7,
     kAutoHScroll = 1u << 8,
@@ -43,7 +43,7 @@ enum ControlFlag : uint32_t {
 struct ControlTemplate {
     int id = IDC_STATIC;
     ControlKind kind = ControlKind::Static;
-    const char* text = "";  // UTF-8
+    const char* text = "";             // UTF-8
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     uint32_t flags = 0;
     int resource = 0;  // Icon: the icon resource number

@@ -10,8 +10,8 @@
 #include <Qt>
 #include <vector>
 
-#include "platform/DialogTemplate.h"
 #include "image/Geometry.h"
+#include "platform/DialogTemplate.h"
 #include "platform/Surface.h"
 
 class QWidget;
@@ -118,9 +118,7 @@ public:
     QPainter& Painter() { return m_painter; }
     // Screen pixels per pixel of the window (2 at 200 % display scaling):
     // the ratio to give the Surface painted into it.
-    qreal DevicePixelRatio() const {
-        return m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
-    }
+    qreal DevicePixelRatio() const { return m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0; }
 
 private:
     QPainter& m_painter;
@@ -167,4 +165,3 @@ public:
 private:
     std::vector<Item> m_items;
 };
-

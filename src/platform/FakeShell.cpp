@@ -71,14 +71,13 @@ QString FakeShell::TempFolder() {
     if (m_tempFails) return QString();
     if (!m_temp) {
         m_temp = std::make_unique<QTemporaryDir>();
-        if (m_temp->isValid()) QFile::setPermissions(m_temp->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (m_temp->isValid())
+            QFile::setPermissions(m_temp->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     return m_temp->isValid() ? m_temp->path() : QString();
 }
 
-QByteArray FakeShell::Resource(int number, const QString& type) {
-    return m_resources.value(qMakePair(type, number));
-}
+QByteArray FakeShell::Resource(int number, const QString& type) { return m_resources.value(qMakePair(type, number)); }
 
 ScopedShell::ScopedShell(Shell* shell) : m_previous(&CurrentShell()) { SetShell(shell); }
 

@@ -18,7 +18,7 @@ public:
     struct DialogCall {
         QString kind;  // "folder", "open", "save"
         QString title;
-        QString filter;         // the filter (or the start folder for "folder")
+        QString filter;  // the filter (or the start folder for "folder")
         QString defaultSuffix;
     };
     struct Message {

@@ -9,7 +9,8 @@ std::function<bool(const std::string& a, const std::string& b)> FileManagerNameO
     // The C locale has no collation rules (and no numeric mode): the
     // program's own language stands in for it.
     QLocale locale;
-    if (locale.language() == QLocale::C) locale = QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
     auto collator = std::make_shared<QCollator>(locale);
     collator->setNumericMode(true);
     collator->setCaseSensitivity(Qt::CaseInsensitive);

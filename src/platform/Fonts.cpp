@@ -67,9 +67,8 @@ QStringList FallbackFamilies(bool fixedPitch) {
     if (fixedPitch)
         return {QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
                 QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
-    return {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei"),
-            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback"),
-            QStringLiteral("DejaVu Sans")};
+    return {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans")};
 }
 
 QFont MakeFont(const LogFont& lf) {
@@ -105,4 +104,3 @@ QFont MakeFont(const LogFont& lf) {
     }
     return font;
 }
-

@@ -45,4 +45,3 @@ QFont MakeDialogFont(const LogFont& lf);
 
 // Face families tried, in order, when a face is missing (CJK-capable faces).
 QStringList FallbackFamilies(bool fixedPitch);
-

@@ -1,13 +1,15 @@
 #include "platform/QtShell.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSettings>
@@ -15,8 +17,6 @@
 #include <QUrl>
 #include <QWidget>
 #include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"

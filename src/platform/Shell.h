@@ -18,10 +18,9 @@ public:
     // "label (*.ext);;label (*.ext)". The save dialog asks before
     // overwriting. `chosenFilter`, when given, receives the filter the user
     // picked. Empty result: cancelled.
-    virtual QString OpenFileName(const QString& title, const QString& filter,
-                                 const QString& defaultSuffix) = 0;
-    virtual QString SaveFileName(const QString& title, const QString& filter,
-                                 const QString& defaultSuffix, QString* chosenFilter = nullptr) = 0;
+    virtual QString OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) = 0;
+    virtual QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
+                                 QString* chosenFilter = nullptr) = 0;
 
     // A message box with one OK button.
     virtual void MessageBox(const QString& text, const QString& title) = 0;

@@ -313,12 +313,16 @@ int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
         const QString& line = lines[i];
         const int w = fm.horizontalAdvance(line);
         int x = box.left;
-        if (flags & DT_CENTER) x = box.left + (box.Width() - w) / 2;
-        else if (flags & DT_RIGHT) x = box.right - w;
+        if (flags & DT_CENTER)
+            x = box.left + (box.Width() - w) / 2;
+        else if (flags & DT_RIGHT)
+            x = box.right - w;
         int y = box.top + i * lineH;
         if (flags & DT_SINGLELINE) {
-            if (flags & DT_VCENTER) y = box.top + (box.Height() - lineH) / 2;
-            else if (flags & DT_BOTTOM) y = box.bottom - lineH;
+            if (flags & DT_VCENTER)
+                y = box.top + (box.Height() - lineH) / 2;
+            else if (flags & DT_BOTTOM)
+                y = box.bottom - lineH;
         }
         // Each line turns about its own start point; the lines still step
         // straight down, as the platform's multi-line text does.

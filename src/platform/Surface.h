@@ -26,9 +26,9 @@
 #include <memory>
 
 #include "image/DrawDevice.h"
+#include "image/Geometry.h"
 #include "platform/ColorRef.h"
 #include "platform/Fonts.h"
-#include "image/Geometry.h"
 
 // Text format flags of DrawText, with the platform's values.
 enum DrawTextFlag : unsigned {

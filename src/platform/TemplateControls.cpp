@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,7 +8,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QAbstractItemView>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -81,8 +81,10 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
 
 void DDX_Text(DataExchange& dx, int id, QString& value) {
     if (dx.Failed()) return;
-    if (dx.Saving()) value = dx.Dialog().GetDlgItemText(id);
-    else dx.Dialog().SetDlgItemText(id, value);
+    if (dx.Saving())
+        value = dx.Dialog().GetDlgItemText(id);
+    else
+        dx.Dialog().SetDlgItemText(id, value);
 }
 
 QWidget* TemplateDialog::MakeControl(const ControlTemplate& t) {
@@ -137,8 +139,10 @@ void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
         list->setVerticalScrollBarPolicy((t.flags & kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     SetSortedControl(w, t.flags & kSorted);
 
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-    else if (auto* g = qobject_cast<GroupFrame*>(w)) g->setText(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* g = qobject_cast<GroupFrame*>(w))
+        g->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(w)) {
         if (t.kind == ControlKind::Icon) {
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -174,7 +178,8 @@ void TemplateDialog::ConnectControl(QWidget* w, int id) {
         connect(combo, &QComboBox::activated, this, [this, id](int) { Dispatch(id, Notify::SelEndOk); });
         connect(combo, &QComboBox::currentIndexChanged, this, [this, id](int) { Dispatch(id, Notify::SelChange); });
         if (combo->isEditable())
-            connect(combo, &QComboBox::editTextChanged, this, [this, id](const QString&) { Dispatch(id, Notify::EditChange); });
+            connect(combo, &QComboBox::editTextChanged, this,
+                    [this, id](const QString&) { Dispatch(id, Notify::EditChange); });
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         connect(edit, &QLineEdit::textChanged, this, [this, id](const QString&) { Dispatch(id, Notify::EditChange); });
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
@@ -246,13 +251,19 @@ QString TemplateDialog::GetDlgItemText(int id) const {
 
 void TemplateDialog::SetDlgItemText(int id, const QString& text) {
     QWidget* w = GetDlgItem(id);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable()) c->setEditText(text);
-        else c->setCurrentIndex(c->findText(text));
-    } else if (auto* g = qobject_cast<GroupFrame*>(w)) g->setText(text);
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+    } else if (auto* g = qobject_cast<GroupFrame*>(w))
+        g->setText(text);
 }
 
 int TemplateDialog::GetDlgItemInt(int id, bool* ok) const {
@@ -300,8 +311,10 @@ void TemplateDialog::ShowDlgItem(int id, bool shown) {
 void TemplateDialog::LimitText(int id, int bytes) {
     QWidget* w = GetDlgItem(id);
     if (auto* c = qobject_cast<QComboBox*>(w)) w = c->lineEdit();
-    if (auto* te = qobject_cast<TemplateEdit*>(w)) te->SetLimitBytes(bytes);
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) e->setMaxLength(bytes > 0 ? bytes : 32767);
+    if (auto* te = qobject_cast<TemplateEdit*>(w))
+        te->SetLimitBytes(bytes);
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setMaxLength(bytes > 0 ? bytes : 32767);
 }
 
 Rect TemplateDialog::GetDlgItemRect(int id) const {

@@ -286,8 +286,10 @@ void TemplateDialog::Dispatch(int id, Notify code) {
 
 void TemplateDialog::OnUnhandledCommand(int id, Notify code) {
     if (code != Notify::Clicked) return;
-    if (id == IDOK) OnOK();
-    else if (id == IDCANCEL) OnCancel();
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
 }
 
 void TemplateDialog::SendCloseMessage() { OnClose(); }
@@ -362,4 +364,3 @@ void TemplateDialog::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) OnActivate(isActiveWindow());
     QDialog::changeEvent(e);
 }
-

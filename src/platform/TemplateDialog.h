@@ -33,9 +33,9 @@
 #include <map>
 #include <vector>
 
+#include "image/Geometry.h"
 #include "platform/DialogTemplate.h"
 #include "platform/DialogTypes.h"
-#include "image/Geometry.h"
 #include "platform/Surface.h"
 
 class QButtonGroup;
@@ -95,9 +95,9 @@ public:
 
     // ---- geometry ---------------------------------------------------------------
     QWidget* ClientWidget() const;
-    Rect GetClientRect() const;                 // (0, 0, width, height)
-    Rect GetWindowRect() const;                 // the whole window in screen coordinates
-    Rect ClientRectInWindow() const;            // the client area in window coordinates
+    Rect GetClientRect() const;       // (0, 0, width, height)
+    Rect GetWindowRect() const;       // the whole window in screen coordinates
+    Rect ClientRectInWindow() const;  // the client area in window coordinates
     Point ScreenToClient(Point screen) const;
     Point ClientToScreen(Point client) const;
     Point WindowToScreen(Point window) const;

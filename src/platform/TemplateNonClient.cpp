@@ -53,8 +53,8 @@ void TemplateDialog::OnNcPaint(QPainter& painter) {
     const QRegion frame = QRegion(rect()) - QRegion(ToQRect(ClientRectInWindow()));
     for (const QRect& r : frame) painter.fillRect(r, QColor(64, 64, 64));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(kCxFrame + 22, kCyFrame + 2, width() - 2 * kCxFrame - 22, 30),
-                     Qt::AlignLeft | Qt::AlignTop, m_title);
+    painter.drawText(QRect(kCxFrame + 22, kCyFrame + 2, width() - 2 * kCxFrame - 22, 30), Qt::AlignLeft | Qt::AlignTop,
+                     m_title);
 }
 
 void TemplateDialog::OnNcMouseMove(int, Point) {}

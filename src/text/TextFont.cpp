@@ -13,7 +13,8 @@ LogFont BuildTextFont(const TextOptions& options, int cellHeight) {
     lf.width = 0;
     // Whole turns change nothing, so an angle too large for tenths of a
     // degree is first brought into one turn.
-    const int angle = options.angle > INT_MAX / 10 || options.angle < INT_MIN / 10 ? options.angle % 360 : options.angle;
+    const int angle =
+        options.angle > INT_MAX / 10 || options.angle < INT_MIN / 10 ? options.angle % 360 : options.angle;
     lf.escapement = angle * 10;
     lf.italic = options.italic;
     lf.underline = options.underline;

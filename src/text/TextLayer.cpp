@@ -20,8 +20,10 @@ void DrawTextLayer(Surface& surface, Point start, const TextOptions& options, in
         surface.BeginPath();
         surface.DrawText(text, box, DT_NOCLIP);
         surface.EndPath();
-        if (options.Filled()) surface.StrokeAndFillPath();
-        else surface.StrokePath();
+        if (options.Filled())
+            surface.StrokeAndFillPath();
+        else
+            surface.StrokePath();
     } else {
         surface.DrawText(text, box, DT_NOCLIP);
     }

@@ -8,9 +8,9 @@
 
 struct TextOptions {
     QString text;
-    QString face;   // empty: the surface's default face
-    int size = 5;   // the size box's number; the cell height is size x 4 pixels at scale 1
-    int angle = 0;  // degrees, counter-clockwise
+    QString face;                     // empty: the surface's default face
+    int size = 5;                     // the size box's number; the cell height is size x 4 pixels at scale 1
+    int angle = 0;                    // degrees, counter-clockwise
     uint32_t textColor = 0x000000FF;  // red
     bool outline = false;
     // Position in the fill list; 0 (" 透 明 ") leaves outline text unfilled,

@@ -2,8 +2,8 @@
 // surface of the client area before copying it to the window.
 #pragma once
 
-#include "image/Picture.h"
 #include "image/Geometry.h"
+#include "image/Picture.h"
 #include "platform/Surface.h"
 #include "text/TextOptions.h"
 

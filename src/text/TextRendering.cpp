@@ -19,8 +19,7 @@ int ScaleToPicture(int v, float s) {
     return static_cast<int>(scaled);
 }
 
-void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previewHeight,
-                const TextOptions& options) {
+void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previewHeight, const TextOptions& options) {
     const int cw = crop.Width();
     const int ch = crop.Height();
     if (cw <= 0 || ch <= 0 || previewHeight <= 0 || !picture.IsValid()) return;

@@ -2,8 +2,8 @@
 // in the place and the look the preview showed.
 #pragma once
 
-#include "image/Picture.h"
 #include "image/Geometry.h"
+#include "image/Picture.h"
 #include "text/TextOptions.h"
 
 // Picture pixels per preview pixel: the framed area's height over the
@@ -30,5 +30,4 @@ int ScaleToPicture(int v, float s);
 // they were (transparent and half-transparent ones included). An empty
 // crop, a preview height <= 0 or a surface too large to allocate changes
 // nothing.
-void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previewHeight,
-                const TextOptions& options);
+void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previewHeight, const TextOptions& options);

@@ -6,8 +6,7 @@
 #include "ui/SkinColours.h"
 #include "ui/WebLinks.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : SkinnedDialog(AboutDialogTemplate(), skin::CaptionParts::CloseOnly(), parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : SkinnedDialog(AboutDialogTemplate(), skin::CaptionParts::CloseOnly(), parent) {
     m_rcHand = Rect(290, 185, 350, 400);
     BindControl(IDOK, m_btnOK);
 }

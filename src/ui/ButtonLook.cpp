@@ -13,49 +13,36 @@ struct BevelColours {
 };
 
 // Rows are listed in drawing order: top 0, 1, 2, bottom H-2, H-1, left column.
-constexpr BevelColours kGreyNormal = {qRgb(210, 210, 210), qRgb(65, 65, 65),    qRgb(143, 143, 143),
-                                      qRgb(111, 111, 111), qRgb(95, 95, 95),    qRgb(55, 55, 55),
-                                      qRgb(39, 39, 39),    qRgb(54, 54, 54)};
-constexpr BevelColours kGreyPressed = {qRgb(210, 210, 210), qRgb(111, 111, 111), qRgb(0, 0, 0),
-                                       qRgb(39, 39, 39),    qRgb(70, 70, 70),    qRgb(120, 120, 120),
-                                       qRgb(135, 135, 135), qRgb(54, 54, 54)};
-constexpr BevelColours kDisabled = {qRgb(77, 77, 77), qRgb(58, 58, 58), qRgb(64, 64, 64),
-                                    qRgb(68, 68, 68), qRgb(57, 57, 57), qRgb(46, 46, 46),
-                                    qRgb(46, 46, 46), qRgb(56, 56, 56)};
-constexpr BevelColours kBlueNormal = {qRgb(240, 240, 240), qRgb(41, 58, 78), qRgb(83, 93, 105),
-                                      qRgb(57, 72, 91),    qRgb(51, 68, 88), qRgb(38, 53, 76),
-                                      qRgb(13, 19, 45),    qRgb(38, 50, 74)};
-constexpr BevelColours kBluePressed = {qRgb(240, 240, 240), qRgb(56, 73, 89), qRgb(21, 21, 19),
-                                       qRgb(32, 37, 43),    qRgb(56, 73, 89), qRgb(90, 93, 98),
-                                       qRgb(83, 79, 76),    qRgb(38, 50, 74)};
+constexpr BevelColours kGreyNormal = {qRgb(210, 210, 210), qRgb(65, 65, 65), qRgb(143, 143, 143), qRgb(111, 111, 111),
+                                      qRgb(95, 95, 95),    qRgb(55, 55, 55), qRgb(39, 39, 39),    qRgb(54, 54, 54)};
+constexpr BevelColours kGreyPressed = {qRgb(210, 210, 210), qRgb(111, 111, 111), qRgb(0, 0, 0),       qRgb(39, 39, 39),
+                                       qRgb(70, 70, 70),    qRgb(120, 120, 120), qRgb(135, 135, 135), qRgb(54, 54, 54)};
+constexpr BevelColours kDisabled = {qRgb(77, 77, 77), qRgb(58, 58, 58), qRgb(64, 64, 64), qRgb(68, 68, 68),
+                                    qRgb(57, 57, 57), qRgb(46, 46, 46), qRgb(46, 46, 46), qRgb(56, 56, 56)};
+constexpr BevelColours kBlueNormal = {qRgb(240, 240, 240), qRgb(41, 58, 78), qRgb(83, 93, 105), qRgb(57, 72, 91),
+                                      qRgb(51, 68, 88),    qRgb(38, 53, 76), qRgb(13, 19, 45),  qRgb(38, 50, 74)};
+constexpr BevelColours kBluePressed = {qRgb(240, 240, 240), qRgb(56, 73, 89), qRgb(21, 21, 19), qRgb(32, 37, 43),
+                                       qRgb(56, 73, 89),    qRgb(90, 93, 98), qRgb(83, 79, 76), qRgb(38, 50, 74)};
 
-const BevelColours& ColoursFor(ButtonLook look, ButtonState state)
-{
+const BevelColours& ColoursFor(ButtonLook look, ButtonState state) {
     if (state == ButtonState::Disabled) return kDisabled;
     if (look == ButtonLook::Blue) return state == ButtonState::Pressed ? kBluePressed : kBlueNormal;
     return state == ButtonState::Pressed ? kGreyPressed : kGreyNormal;
 }
 
 // One-pixel line over the inclusive range, as the platform's solid pen draws it.
-void Row(QPainter& p, int y, int x0, int x1, QRgb c)
-{
+void Row(QPainter& p, int y, int x0, int x1, QRgb c) {
     if (x1 >= x0) p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), QColor(c));
 }
-void Column(QPainter& p, int x, int y0, int y1, QRgb c)
-{
+void Column(QPainter& p, int x, int y0, int y1, QRgb c) {
     if (y1 >= y0) p.fillRect(QRect(x, y0, 1, y1 - y0 + 1), QColor(c));
 }
 
 }  // namespace
 
-QColor ButtonTextColour(ButtonLook look, ButtonState state)
-{
-    return QColor(ColoursFor(look, state).text);
-}
+QColor ButtonTextColour(ButtonLook look, ButtonState state) { return QColor(ColoursFor(look, state).text); }
 
-void PaintButton(QPainter& p, ButtonLook look, ButtonState state, QSize size, const QString& text,
-                 const QFont& font)
-{
+void PaintButton(QPainter& p, ButtonLook look, ButtonState state, QSize size, const QString& text, const QFont& font) {
     const int w = size.width();
     const int h = size.height();
     const BevelColours& c = ColoursFor(look, state);
@@ -110,9 +97,7 @@ void PaintButton(QPainter& p, ButtonLook look, ButtonState state, QSize size, co
     p.restore();
 }
 
-QImage RenderButton(ButtonLook look, ButtonState state, QSize size, const QString& text,
-                    const QFont& font)
-{
+QImage RenderButton(ButtonLook look, ButtonState state, QSize size, const QString& text, const QFont& font) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);

@@ -23,12 +23,11 @@ using ::StripPrefix;  // the platform's prefix-text rule
 
 // Draws the button `look` in `state` over (0, 0) - (size) on `painter`, with
 // the caption `text` in `font`. Pixel-exact for the fill and bevel.
-void PaintButton(QPainter& painter, ButtonLook look, ButtonState state, QSize size,
-                 const QString& text, const QFont& font);
+void PaintButton(QPainter& painter, ButtonLook look, ButtonState state, QSize size, const QString& text,
+                 const QFont& font);
 
 // Same, into a fresh RGB32 image of `size`.
-QImage RenderButton(ButtonLook look, ButtonState state, QSize size, const QString& text,
-                    const QFont& font);
+QImage RenderButton(ButtonLook look, ButtonState state, QSize size, const QString& text, const QFont& font);
 
 // The state's text colour (210 grey look, 240 blue look, 77 disabled).
 QColor ButtonTextColour(ButtonLook look, ButtonState state);

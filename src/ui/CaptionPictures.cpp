@@ -11,45 +11,20 @@ namespace {
 
 // 16 x 16 masks, one string per row, 'X' is drawn.
 constexpr const char* kCross[16] = {
-    "................",
-    "................",
-    "................",
-    "...XX......XX...",
-    "....XX....XX....",
-    ".....XX..XX.....",
-    "......XXXX......",
-    ".......XX.......",
-    "......XXXX......",
-    ".....XX..XX.....",
-    "....XX....XX....",
-    "...XX......XX...",
-    "................",
-    "................",
-    "................",
-    "................",
+    "................", "................", "................", "...XX......XX...",
+    "....XX....XX....", ".....XX..XX.....", "......XXXX......", ".......XX.......",
+    "......XXXX......", ".....XX..XX.....", "....XX....XX....", "...XX......XX...",
+    "................", "................", "................", "................",
 };
 
 constexpr const char* kQuestion[16] = {
-    "................",
-    "................",
-    ".....XXXXX......",
-    "....XX...XX.....",
-    "....XX...XX.....",
-    ".........XX.....",
-    "........XX......",
-    ".......XX.......",
-    ".......XX.......",
-    ".......XX.......",
-    "................",
-    ".......XX.......",
-    ".......XX.......",
-    "................",
-    "................",
-    "................",
+    "................", "................", ".....XXXXX......", "....XX...XX.....",
+    "....XX...XX.....", ".........XX.....", "........XX......", ".......XX.......",
+    ".......XX.......", ".......XX.......", "................", ".......XX.......",
+    ".......XX.......", "................", "................", "................",
 };
 
-QImage FromMask(const char* const mask[16], QRgb ink)
-{
+QImage FromMask(const char* const mask[16], QRgb ink) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(FrameColour());
     for (int y = 0; y < 16; ++y)
@@ -58,8 +33,7 @@ QImage FromMask(const char* const mask[16], QRgb ink)
     return image;
 }
 
-QImage Bar(int row, int first, int last)
-{
+QImage Bar(int row, int first, int last) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(FrameColour());
     for (int x = first; x <= last; ++x) image.setPixel(x, row, qRgb(255, 255, 255));
@@ -68,21 +42,19 @@ QImage Bar(int row, int first, int last)
 
 }  // namespace
 
-QImage CaptionPicture(int number)
-{
+QImage CaptionPicture(int number) {
     switch (number) {
-    case 250: return FromMask(kCross, qRgb(255, 255, 255));
-    case 251: return FromMask(kCross, qRgb(160, 160, 160));
-    case 252: return FromMask(kQuestion, qRgb(255, 255, 255));
-    case 253: return FromMask(kQuestion, qRgb(160, 160, 160));
-    case 254: return Bar(11, 0, 13);
-    case 255: return Bar(12, 2, 13);
-    default: return QImage();
+        case 250: return FromMask(kCross, qRgb(255, 255, 255));
+        case 251: return FromMask(kCross, qRgb(160, 160, 160));
+        case 252: return FromMask(kQuestion, qRgb(255, 255, 255));
+        case 253: return FromMask(kQuestion, qRgb(160, 160, 160));
+        case 254: return Bar(11, 0, 13);
+        case 255: return Bar(12, 2, 13);
+        default: return QImage();
     }
 }
 
-QImage AppIconImage(int size)
-{
+QImage AppIconImage(int size) {
     if (size <= 0) return QImage();
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -92,8 +64,7 @@ QImage AppIconImage(int size)
     return image;
 }
 
-void PaintAppIcon(QPainter& p, int size)
-{
+void PaintAppIcon(QPainter& p, int size) {
     const qreal s = size / 64.0;  // drawn on a 64-unit grid
     p.scale(s, s);
     const bool tiny = size < 24;
@@ -138,8 +109,7 @@ void PaintAppIcon(QPainter& p, int size)
     }
 }
 
-QIcon AppIcon()
-{
+QIcon AppIcon() {
     QIcon icon;
     for (int size : {16, 32, 64}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;

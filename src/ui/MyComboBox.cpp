@@ -22,8 +22,7 @@ const QColor kArrow(108, 204, 106);
 const QColor kArrowDisabled(157, 157, 157);
 
 // Single line, vertically centred, not clipped, cut with an ellipsis at the end.
-void DrawEntryText(QPainter& p, const QRect& box, const QString& text, const QFont& font)
-{
+void DrawEntryText(QPainter& p, const QRect& box, const QString& text, const QFont& font) {
     QFontMetrics fm(font);
     const QString shown = fm.elidedText(text, Qt::ElideRight, qMax(0, box.width()));
     p.setFont(font);
@@ -33,8 +32,7 @@ void DrawEntryText(QPainter& p, const QRect& box, const QString& text, const QFo
 
 // Swatch at x 5 of the control, centred in [top, bottom) by signed integer
 // division, with a raised inner edge; returns the text box that follows it.
-QRect DrawSwatch(QPainter& p, skin::ColorRef color, int cx, int cy, const QRect& area)
-{
+QRect DrawSwatch(QPainter& p, skin::ColorRef color, int cx, int cy, const QRect& area) {
     const int top = area.top() + (area.top() + area.height() - cy - area.top()) / 2;
     const QRect swatch(5, top, cx, cy);
     p.fillRect(swatch, ColorRefToQColor(color));
@@ -51,16 +49,13 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     explicit OwnerDrawDelegate(CMyComboBox* combo) : QStyledItemDelegate(combo), m_combo(combo) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
         m_combo->DrawItem(*painter, index.row(), option.rect);
         painter->restore();
     }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_combo->SwatchHeight() + 5);
     }
 
@@ -70,20 +65,17 @@ private:
 
 }  // namespace
 
-CMyComboBox::CMyComboBox(QWidget* parent) : QComboBox(parent)
-{
+CMyComboBox::CMyComboBox(QWidget* parent) : QComboBox(parent) {
     // Small-icon metrics of the platform.
     m_cxSwatch = 16;
     m_cySwatch = 16;
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CMyComboBox::OnSelectionChanged);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CMyComboBox::OnSelectionChanged);
 }
 
 CMyComboBox::~CMyComboBox() = default;
 
-void CMyComboBox::AddItem(const QString& text, const QString& data, skin::ColorRef color)
-{
+void CMyComboBox::AddItem(const QString& text, const QString& data, skin::ColorRef color) {
     auto item = std::make_unique<CMBITEM>();
     {
         // Adding an entry never selects it: the platform's list keeps "no
@@ -101,47 +93,40 @@ void CMyComboBox::AddItem(const QString& text, const QString& data, skin::ColorR
     update();
 }
 
-void CMyComboBox::ApplyTemplateStyle(uint32_t flags)
-{
+void CMyComboBox::ApplyTemplateStyle(uint32_t flags) {
     if (flags & kOwnerDrawVariable) SetOwnerDrawnList(true);
 }
 
-void CMyComboBox::ClearItems()
-{
+void CMyComboBox::ClearItems() {
     m_listItems.clear();
     clear();
     update();
 }
 
-const CMBITEM* CMyComboBox::ItemAt(int n) const
-{
+const CMBITEM* CMyComboBox::ItemAt(int n) const {
     if (n < 0 || n >= int(m_listItems.size())) return nullptr;
     auto it = m_listItems.begin();
     std::advance(it, n);
     return it->get();
 }
 
-QString CMyComboBox::GetSelText() const
-{
+QString CMyComboBox::GetSelText() const {
     const CMBITEM* item = ItemAt(currentIndex());
     return item ? item->strText : QString();
 }
 
-QString CMyComboBox::GetSelData() const
-{
+QString CMyComboBox::GetSelData() const {
     const CMBITEM* item = ItemAt(currentIndex());
     return item ? item->strData : QString();
 }
 
-skin::ColorRef CMyComboBox::GetSelColor()
-{
+skin::ColorRef CMyComboBox::GetSelColor() {
     if (isEnabled()) return m_crSelected;
     if (const CMBITEM* item = ItemAt(currentIndex())) m_crSelected = item->crColor;
     return m_crSelected;
 }
 
-void CMyComboBox::SetOwnerDrawnList(bool on)
-{
+void CMyComboBox::SetOwnerDrawnList(bool on) {
     if (on == m_bOwnerDrawn) return;
     m_bOwnerDrawn = on;
     if (on) {
@@ -156,8 +141,7 @@ void CMyComboBox::SetOwnerDrawnList(bool on)
     }
 }
 
-void CMyComboBox::OnSelectionChanged(int)
-{
+void CMyComboBox::OnSelectionChanged(int) {
     // The closed box shows the new entry at once; a visible combo is painted
     // for it, so what a paint remembers is remembered now, and a caller that
     // asks for the colour in its selection handler gets the new one.
@@ -167,8 +151,7 @@ void CMyComboBox::OnSelectionChanged(int)
     update();
 }
 
-void CMyComboBox::PaintClosedBox(QPainter& painter)
-{
+void CMyComboBox::PaintClosedBox(QPainter& painter) {
     const int w = width();
     const int h = height();
     if (w <= 0 || h <= 0) return;
@@ -194,8 +177,7 @@ void CMyComboBox::PaintClosedBox(QPainter& painter)
     const bool enabled = isEnabled();
     p.fillRect(QRect(bl, bt, br - bl, bb - bt), enabled ? kArrowBack : kArrowBackDisabled);
     const int q = (bb - bt) / 4;
-    const QPoint tri[3] = {QPoint(bl + q, bt + q), QPoint(br - q, bt + q),
-                           QPoint((bl + br) / 2, bb - q)};
+    const QPoint tri[3] = {QPoint(bl + q, bt + q), QPoint(br - q, bt + q), QPoint((bl + br) / 2, bb - q)};
     p.setPen(Qt::NoPen);
     p.setBrush(enabled ? kArrow : kArrowDisabled);
     p.drawPolygon(tri, 3);
@@ -214,8 +196,7 @@ void CMyComboBox::PaintClosedBox(QPainter& painter)
     painter.drawImage(0, 0, surface);
 }
 
-void CMyComboBox::DrawItem(QPainter& p, int n, const QRect& entryRect) const
-{
+void CMyComboBox::DrawItem(QPainter& p, int n, const QRect& entryRect) const {
     const CMBITEM* item = ItemAt(n);
     if (!item) return;
     p.fillRect(entryRect, kTextArea);
@@ -224,8 +205,7 @@ void CMyComboBox::DrawItem(QPainter& p, int n, const QRect& entryRect) const
     DrawEntryText(p, box, item->strText, font());
 }
 
-QImage CMyComboBox::RenderClosedBox()
-{
+QImage CMyComboBox::RenderClosedBox() {
     QImage image(size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter p(&image);
@@ -234,8 +214,7 @@ QImage CMyComboBox::RenderClosedBox()
     return image;
 }
 
-QImage CMyComboBox::RenderEntry(int n, QSize size) const
-{
+QImage CMyComboBox::RenderEntry(int n, QSize size) const {
     if (!ItemAt(n)) return QImage();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::black);
@@ -246,56 +225,45 @@ QImage CMyComboBox::RenderEntry(int n, QSize size) const
     return image;
 }
 
-QSize CMyComboBox::sizeHint() const
-{
+QSize CMyComboBox::sizeHint() const {
     QFontMetrics fm(font());
     const int h = qMax(fm.height(), m_cySwatch) + 6;
     return QSize(120, h);
 }
 
-QSize CMyComboBox::minimumSizeHint() const
-{
-    return QSize(40, sizeHint().height());
-}
+QSize CMyComboBox::minimumSizeHint() const { return QSize(40, sizeHint().height()); }
 
-void CMyComboBox::paintEvent(QPaintEvent*)
-{
+void CMyComboBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     PaintClosedBox(p);
 }
 
-void CMyComboBox::focusInEvent(QFocusEvent* event)
-{
+void CMyComboBox::focusInEvent(QFocusEvent* event) {
     QComboBox::focusInEvent(event);
     update();
 }
 
-void CMyComboBox::focusOutEvent(QFocusEvent* event)
-{
+void CMyComboBox::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     update();
 }
 
-void CMyComboBox::changeEvent(QEvent* event)
-{
+void CMyComboBox::changeEvent(QEvent* event) {
     QComboBox::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) update();
 }
 
-void CMyComboBox::resizeEvent(QResizeEvent* event)
-{
+void CMyComboBox::resizeEvent(QResizeEvent* event) {
     QComboBox::resizeEvent(event);
     FitLineEdit();
 }
 
-void CMyComboBox::showEvent(QShowEvent* event)
-{
+void CMyComboBox::showEvent(QShowEvent* event) {
     QComboBox::showEvent(event);
     FitLineEdit();
 }
 
-void CMyComboBox::FitLineEdit()
-{
+void CMyComboBox::FitLineEdit() {
     QLineEdit* edit = lineEdit();
     if (!edit) return;
     const int h = height();

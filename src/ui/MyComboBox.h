@@ -21,10 +21,10 @@
 constexpr skin::ColorRef NoSwatch = 0xFFFFFFFFu;
 
 struct CMBITEM {
-    int nIndex = -1;                  // position the combo gave the entry when added
-    QString strData;                  // caller's data string
+    int nIndex = -1;                    // position the combo gave the entry when added
+    QString strData;                    // caller's data string
     skin::ColorRef crColor = NoSwatch;  // 0x00BBGGRR; a swatch is drawn when < 0x00FFFFFF
-    QString strText;                  // entry text
+    QString strText;                    // entry text
 };
 
 class CMyComboBox : public QComboBox, public TemplateStyled {

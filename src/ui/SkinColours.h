@@ -10,8 +10,8 @@ namespace skin {
 using ::ColorRef;
 using ::MakeColorRef;
 
-inline QColor FrameColour() { return QColor(65, 65, 65); }        // bands and caption
-inline QColor ClientColour() { return QColor(80, 80, 80); }       // dialog client area
+inline QColor FrameColour() { return QColor(65, 65, 65); }   // bands and caption
+inline QColor ClientColour() { return QColor(80, 80, 80); }  // dialog client area
 inline QColor ControlTextColour() { return QColor(210, 210, 210); }
 inline QColor TitleTextColour() { return QColor(255, 255, 255); }
 inline QColor SponsorLinkColour() { return QColor(255, 0, 0); }

@@ -23,23 +23,21 @@
 namespace skin {
 namespace {
 
-constexpr int kCell = 19;          // a caption cell is 19 x 19
-constexpr int kLinkGap = 10;       // between the link and the first cell
+constexpr int kCell = 19;     // a caption cell is 19 x 19
+constexpr int kLinkGap = 10;  // between the link and the first cell
 constexpr int kTitleCellHeight = 16;
 constexpr int kLinkCellHeight = 16;
 
-int PictureFor(CaptionCell cell, bool hot)
-{
+int PictureFor(CaptionCell cell, bool hot) {
     switch (cell) {
-    case CaptionCell::Close: return hot ? kPicCloseHot : kPicClose;
-    case CaptionCell::Minimize: return hot ? kPicMinimizeHot : kPicMinimize;
-    case CaptionCell::About: return hot ? kPicAboutHot : kPicAbout;
-    default: return 0;
+        case CaptionCell::Close: return hot ? kPicCloseHot : kPicClose;
+        case CaptionCell::Minimize: return hot ? kPicMinimizeHot : kPicMinimize;
+        case CaptionCell::About: return hot ? kPicAboutHot : kPicAbout;
+        default: return 0;
     }
 }
 
-void DrawCell(QPainter& p, const QRect& cell, int picture)
-{
+void DrawCell(QPainter& p, const QRect& cell, int picture) {
     if (cell.isNull()) return;
     // The picture is copied as a 19 x 19 block from its top-left corner; the
     // three rows and columns past its 16 x 16 pixels are frame colour.
@@ -51,42 +49,33 @@ void DrawCell(QPainter& p, const QRect& cell, int picture)
 
 QString SponsorText() { return QStringLiteral("我想赞助"); }
 
-QRect ClientRectInWindow(QSize windowSize)
-{
+QRect ClientRectInWindow(QSize windowSize) {
     const int left = kCxFrame + 1;
     const int top = kCyCaption + kCyFrame;
     return QRect(left, top, windowSize.width() - 2 * left, windowSize.height() - top - (kCyFrame + 1));
 }
 
-QSize WindowSizeForClient(QSize clientSize)
-{
-    return QSize(clientSize.width() + 2 * (kCxFrame + 1),
-                 clientSize.height() + kCyCaption + kCyFrame + kCyFrame + 1);
+QSize WindowSizeForClient(QSize clientSize) {
+    return QSize(clientSize.width() + 2 * (kCxFrame + 1), clientSize.height() + kCyCaption + kCyFrame + kCyFrame + 1);
 }
 
-QFont FontForCellHeight(const QString& family, int cellHeight)
-{
+QFont FontForCellHeight(const QString& family, int cellHeight) {
     QFont font(family);
     font.setStyleStrategy(QFont::PreferDefault);
     font.setPixelSize(PixelSizeForCellHeight(font, cellHeight));
     return font;
 }
 
-QFont CaptionTitleFont()
-{
+QFont CaptionTitleFont() {
     QFont font = FontForCellHeight(QStringLiteral("WenQuanYi Zen Hei Mono"), kTitleCellHeight);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
     return font;
 }
 
-QFont SponsorLinkFont()
-{
-    return FontForCellHeight(QStringLiteral("WenQuanYi Zen Hei"), kLinkCellHeight);
-}
+QFont SponsorLinkFont() { return FontForCellHeight(QStringLiteral("WenQuanYi Zen Hei"), kLinkCellHeight); }
 
-CaptionLayout LayoutCaption(QSize windowSize, const QString& title, CaptionParts parts)
-{
+CaptionLayout LayoutCaption(QSize windowSize, const QString& title, CaptionParts parts) {
     const int w = windowSize.width();
     CaptionLayout l;
     l.topBand = QRect(0, 0, w, kCyCaption + kCyFrame);
@@ -117,8 +106,7 @@ CaptionLayout LayoutCaption(QSize windowSize, const QString& title, CaptionParts
     return l;
 }
 
-CaptionCell HitTestCaption(const CaptionLayout& l, QPoint pt)
-{
+CaptionCell HitTestCaption(const CaptionLayout& l, QPoint pt) {
     if (l.close.contains(pt)) return CaptionCell::Close;
     if (l.minimize.contains(pt)) return CaptionCell::Minimize;
     if (l.about.contains(pt)) return CaptionCell::About;
@@ -126,8 +114,7 @@ CaptionCell HitTestCaption(const CaptionLayout& l, QPoint pt)
     return CaptionCell::None;
 }
 
-CaptionLayout PaintSkinFrame(QPainter& p, const SkinFrameState& s)
-{
+CaptionLayout PaintSkinFrame(QPainter& p, const SkinFrameState& s) {
     const CaptionLayout l = LayoutCaption(s.windowSize, s.title, s.parts);
     const int w = s.windowSize.width();
     const int h = s.windowSize.height();
@@ -172,8 +159,7 @@ CaptionLayout PaintSkinFrame(QPainter& p, const SkinFrameState& s)
     return l;
 }
 
-QImage RenderSkinFrame(const SkinFrameState& state)
-{
+QImage RenderSkinFrame(const SkinFrameState& state) {
     QImage image(state.windowSize, QImage::Format_RGB32);
     image.fill(ClientColour());
     QPainter p(&image);
@@ -182,8 +168,7 @@ QImage RenderSkinFrame(const SkinFrameState& state)
     return image;
 }
 
-QPalette ControlPalette(const QPalette& base)
-{
+QPalette ControlPalette(const QPalette& base) {
     QPalette pal = base;
     const QColor back = ClientColour();
     const QColor text = ControlTextColour();
@@ -207,8 +192,7 @@ QPalette ControlPalette(const QPalette& base)
     return pal;
 }
 
-void ApplyControlColours(QWidget* root)
-{
+void ApplyControlColours(QWidget* root) {
     if (!root) return;
     root->setPalette(ControlPalette(root->palette()));
     // Labels, radios and group boxes draw on the client colour (transparent
@@ -219,8 +203,8 @@ void ApplyControlColours(QWidget* root)
         for (QWidget* up = child->parentWidget(); up && up != root; up = up->parentWidget())
             inCombo |= qobject_cast<QComboBox*>(up) != nullptr;
         if (inCombo) continue;
-        if (qobject_cast<QLabel*>(child) || qobject_cast<QRadioButton*>(child) ||
-            qobject_cast<QCheckBox*>(child) || qobject_cast<QGroupBox*>(child)) {
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QRadioButton*>(child) || qobject_cast<QCheckBox*>(child) ||
+            qobject_cast<QGroupBox*>(child)) {
             child->setAutoFillBackground(false);
             child->setPalette(ControlPalette(child->palette()));
         } else if (qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractItemView*>(child) ||

@@ -33,8 +33,8 @@ namespace skin {
 // Frame metrics (sizing-frame width/height and caption-button height): the
 // dialog base class's, which places the client area by them.
 using ::kCxFrame;    // cxF
-using ::kCyFrame;    // cyF
 using ::kCyCaption;  // cyS
+using ::kCyFrame;    // cyF
 
 // Picture numbers of the caption cells (see CaptionPictures.h).
 constexpr int kPicCloseHot = 250, kPicClose = 251;
@@ -64,13 +64,13 @@ struct CaptionParts {
 // Where everything of the caption lies, in window coordinates. A part the
 // caption does not have is an empty (null) QRect.
 struct CaptionLayout {
-    QRect icon;      // (cxF + 2, cyF + 2) 16 x 16
-    QRect close;     // 19 x 19 cells, rows cyF + 4 .. cyF + 22
+    QRect icon;   // (cxF + 2, cyF + 2) 16 x 16
+    QRect close;  // 19 x 19 cells, rows cyF + 4 .. cyF + 22
     QRect minimize;
     QRect about;
-    QRect sponsor;   // the link's text box (unshifted), clear of cells and title
-    QRect title;     // the title's box, (cxF + 22, cyF + 2) - (W - cxF, cyF + 32)
-    QRect topBand;   // everything above the client area
+    QRect sponsor;  // the link's text box (unshifted), clear of cells and title
+    QRect title;    // the title's box, (cxF + 22, cyF + 2) - (W - cxF, cyF + 32)
+    QRect topBand;  // everything above the client area
 };
 
 // Computes the layout for a window of outer size `windowSize`. The title is

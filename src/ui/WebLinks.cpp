@@ -7,15 +7,14 @@ namespace weblinks {
 
 QString HomePageAddress() { return QString::fromLatin1(kHomePage); }
 
-QString PercentEncode(const QByteArray& bytes)
-{
+QString PercentEncode(const QByteArray& bytes) {
     static const char kHex[] = "0123456789ABCDEF";
     QString out;
     out.reserve(bytes.size() * 3);
     for (char ch : bytes) {
         const unsigned char b = static_cast<unsigned char>(ch);
-        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                          b == '-' || b == '_' || b == '.' || b == '~';
+        const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                          b == '_' || b == '.' || b == '~';
         if (keep) {
             out.append(QLatin1Char(char(b)));
         } else {
@@ -27,20 +26,13 @@ QString PercentEncode(const QByteArray& bytes)
     return out;
 }
 
-QString BuildSearchAddress(const QString& typedText)
-{
+QString BuildSearchAddress(const QString& typedText) {
     return QString::fromLatin1(kSearchBase) + PercentEncode(::ToGbk(typedText)) + QStringLiteral("&tn=") +
            QString::fromLatin1(kPartnerCode);
 }
 
 }  // namespace weblinks
 
-void OnWebSearch(const QString& typedText)
-{
-    CurrentShell().OpenBrowser(weblinks::BuildSearchAddress(typedText));
-}
+void OnWebSearch(const QString& typedText) { CurrentShell().OpenBrowser(weblinks::BuildSearchAddress(typedText)); }
 
-void OpenHomePage()
-{
-    CurrentShell().OpenBrowser(weblinks::HomePageAddress());
-}
+void OpenHomePage() { CurrentShell().OpenBrowser(weblinks::HomePageAddress()); }

@@ -11,8 +11,8 @@
 
 #include "cli/support/CliTestSupport.h"
 #include "image/Picture.h"
-#include "image/support/ExifFixtures.h"
 #include "image/effects/EffectRegistry.h"
+#include "image/support/ExifFixtures.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ TEST_F(Apply, ParametricOperationsMakeTheirCalls) {
     const Case cases[] = {
         {{"resample:9,4"}, [](CPicture& p) { p.Resample(9, 4, 1); }},
         {{"resample:3,7,2"}, [](CPicture& p) { p.Resample(3, 7, 2); }},
-        {{"filter:0,1,0,1,-4,1,0,1,0,1,128"},
-         [&](CPicture& p) { p.Filter(kernel, 3, 1, 128); }},
+        {{"filter:0,1,0,1,-4,1,0,1,0,1,128"}, [&](CPicture& p) { p.Filter(kernel, 3, 1, 128); }},
         {{"light:-35,40"}, [](CPicture& p) { p.Light(-35, 40); }},
         {{"circle:2,0,3.5"}, [](CPicture& p) { p.CircleTransform(2, 0, 3.5f); }},
         {{"grayscale", "huepalette:0.5"},
@@ -164,8 +163,7 @@ TEST_F(Apply, MixTakesThePictureFromItsFile) {
     const std::string missing = dir.File("nowhere.bmp");
     r = RunVexlor({"apply", in, dir.File("m2.bmp"), "mix:" + missing + ",9,0,0"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("cannot open the picture to mix '" + missing + "'"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("cannot open the picture to mix '" + missing + "'"), std::string::npos) << r.err;
     EXPECT_FALSE(FileExists(dir.File("m2.bmp")));
 }
 
@@ -250,8 +248,7 @@ TEST_F(Apply, UnreadableInputExitsWithOneAndSaysWhy) {
         std::string message;
     };
     const Case cases[] = {
-        {dir.File("absent.bmp"),
-         "cannot open '" + dir.File("absent.bmp") + "': No such file or directory"},
+        {dir.File("absent.bmp"), "cannot open '" + dir.File("absent.bmp") + "': No such file or directory"},
         {text, "cannot open '" + text + "': Decode: Unknown or wrong format"},
         {dir.Path(), "cannot open '" + dir.Path() + "': Is a directory"},
     };
@@ -281,11 +278,8 @@ TEST_F(Apply, RefusedJpegExitsWithOneAndLeavesTheOutputAlone) {
     // A palette picture that is not the grey ramp cannot be written as JPEG:
     // one read from an 8-bit file, one made by the pseudo-colour effect.
     const std::string palette = dir.File("palette.bmp");
-    std::vector<PixelColor> colours = {MakeColor(255, 0, 0), MakeColor(0, 0, 255),
-                                       MakeColor(10, 200, 30)};
-    WriteBytes(palette, MakeBmp8(5, 3, colours, [](int x, int y) {
-                   return static_cast<uint8_t>((x + y) % 3);
-               }));
+    std::vector<PixelColor> colours = {MakeColor(255, 0, 0), MakeColor(0, 0, 255), MakeColor(10, 200, 30)};
+    WriteBytes(palette, MakeBmp8(5, 3, colours, [](int x, int y) { return static_cast<uint8_t>((x + y) % 3); }));
     const std::string existing = dir.File("keep.jpg");
     const std::vector<uint8_t> before = {'o', 'l', 'd'};
     struct Case {
@@ -301,8 +295,7 @@ TEST_F(Apply, RefusedJpegExitsWithOneAndLeavesTheOutputAlone) {
         WriteBytes(existing, before);
         RunResult r = RunVexlor(c.args);
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("JPEG can save only RGB or GreyScale images"), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find("JPEG can save only RGB or GreyScale images"), std::string::npos) << r.err;
         EXPECT_FALSE(FileExists(dir.File("new.jpg")));
         EXPECT_EQ(ReadBytes(existing), before);
     }
@@ -322,9 +315,8 @@ TEST(CommandLine, HelpListsCommandsAndEveryOperation) {
             EXPECT_NE(r.out.find(e.caption), std::string::npos) << e.name;
         }
         for (const char* form :
-             {"crop:L,T,R,B", "resample:W,H[,MODE]", "filter:K1,...,Kn,DIV,OFF", "noise:LEVEL",
-              "light:B,C", "circle:TYPE,RMAX,KOEFF", "huepalette:C",
-              "mix:FILE,MODE,DX,DY[,ALPHA]"}) {
+             {"crop:L,T,R,B", "resample:W,H[,MODE]", "filter:K1,...,Kn,DIV,OFF", "noise:LEVEL", "light:B,C",
+              "circle:TYPE,RMAX,KOEFF", "huepalette:C", "mix:FILE,MODE,DX,DY[,ALPHA]"}) {
             EXPECT_NE(r.out.find(form), std::string::npos) << form;
         }
     }

@@ -19,16 +19,26 @@ struct Expected {
 
 // The command handler compares captions in this order; the ids are not sorted.
 const Expected kOrder[] = {
-    {"emboss", "浮雕"},        {"noise", "噪点"},
-    {"negative", "反片"},      {"soften", "柔和"},
-    {"sharpen", "锐化"},       {"pseudocolor", "伪彩"},
-    {"pinch", "挤压"},         {"bulge", "冲击"},
-    {"glass", "浴镜"},         {"swirl", "滚筒"},
-    {"polar", "扭转"},         {"grayscale", "黑白"},
-    {"mirror", "镜像"},        {"flip", "翻转"},
-    {"rotate-left", "向左旋转"}, {"rotate-right", "向右旋转"},
-    {"brighten", "增加亮度"},  {"darken", "降低亮度"},
-    {"contrast-up", "增加对比度"}, {"contrast-down", "降低对比度"},
+    {"emboss", "浮雕"},
+    {"noise", "噪点"},
+    {"negative", "反片"},
+    {"soften", "柔和"},
+    {"sharpen", "锐化"},
+    {"pseudocolor", "伪彩"},
+    {"pinch", "挤压"},
+    {"bulge", "冲击"},
+    {"glass", "浴镜"},
+    {"swirl", "滚筒"},
+    {"polar", "扭转"},
+    {"grayscale", "黑白"},
+    {"mirror", "镜像"},
+    {"flip", "翻转"},
+    {"rotate-left", "向左旋转"},
+    {"rotate-right", "向右旋转"},
+    {"brighten", "增加亮度"},
+    {"darken", "降低亮度"},
+    {"contrast-up", "增加对比度"},
+    {"contrast-down", "降低对比度"},
 };
 
 TEST(EffectRegistry, HoldsTheTwentyEffectsInCommandOrder) {
@@ -91,35 +101,25 @@ TEST(EffectRegistry, EachEffectGivesItsKnownPixels) {
     ASSERT_NE(source.Create(37, 23, 24, 0), nullptr);
     for (int y = 0; y < 23; ++y) {
         for (int x = 0; x < 37; ++x) {
-            source.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(7 * x + 3 * y),
-                                                 static_cast<uint8_t>(11 * y + x),
-                                                 static_cast<uint8_t>(255 - 5 * x - 2 * y)));
+            source.SetPixelColor(x, y,
+                                 MakeColor(static_cast<uint8_t>(7 * x + 3 * y), static_cast<uint8_t>(11 * y + x),
+                                           static_cast<uint8_t>(255 - 5 * x - 2 * y)));
         }
     }
     const struct {
         const char* name;
         uint64_t fingerprint;
     } cases[] = {
-        {"emboss", 0x5cb75a97f938cc00ull},
-        {"noise", 0x917b126decadec9dull},
-        {"negative", 0x44f0641979bc83c5ull},
-        {"soften", 0xf38008a11aebbb2eull},
-        {"sharpen", 0x368c094fc77cea53ull},
-        {"pseudocolor", 0xf74f6b4a78953ac6ull},
-        {"pinch", 0x3b21b74403ad6fecull},
-        {"bulge", 0x54d51f6fd35182fcull},
-        {"glass", 0x4ac05995dbb951c2ull},
-        {"swirl", 0xdcca66642d6d5abaull},
-        {"polar", 0x40d3045a7b675ed4ull},
-        {"grayscale", 0x54a2537dd2e20ccfull},
-        {"mirror", 0x35af27bd8b81d462ull},
-        {"flip", 0x8a4a4a28c0fe948eull},
-        {"rotate-left", 0x1a373d4f6a535ed6ull},
-        {"rotate-right", 0xd2d271a5f7bd7912ull},
-        {"brighten", 0xa9bfd237afc6b8f1ull},
-        {"darken", 0x88e7251e48470772ull},
-        {"contrast-up", 0x6a25734ffcb9c1a1ull},
-        {"contrast-down", 0x3ed5f4487934d685ull},
+        {"emboss", 0x5cb75a97f938cc00ull},      {"noise", 0x917b126decadec9dull},
+        {"negative", 0x44f0641979bc83c5ull},    {"soften", 0xf38008a11aebbb2eull},
+        {"sharpen", 0x368c094fc77cea53ull},     {"pseudocolor", 0xf74f6b4a78953ac6ull},
+        {"pinch", 0x3b21b74403ad6fecull},       {"bulge", 0x54d51f6fd35182fcull},
+        {"glass", 0x4ac05995dbb951c2ull},       {"swirl", 0xdcca66642d6d5abaull},
+        {"polar", 0x40d3045a7b675ed4ull},       {"grayscale", 0x54a2537dd2e20ccfull},
+        {"mirror", 0x35af27bd8b81d462ull},      {"flip", 0x8a4a4a28c0fe948eull},
+        {"rotate-left", 0x1a373d4f6a535ed6ull}, {"rotate-right", 0xd2d271a5f7bd7912ull},
+        {"brighten", 0xa9bfd237afc6b8f1ull},    {"darken", 0x88e7251e48470772ull},
+        {"contrast-up", 0x6a25734ffcb9c1a1ull}, {"contrast-down", 0x3ed5f4487934d685ull},
     };
     ASSERT_EQ(std::size(cases), AllEffects().size());
     for (const auto& c : cases) {

@@ -111,8 +111,9 @@ TEST_F(Hostile, OperationsBeyondTheLimitFailWithExitOne) {
     r = RunVexlor({"apply", in, dir.File("turned.bmp"), "rotate-left"});
     unsetenv("VEXLOR_MAX_PICTURE_MB");
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(Contains(r.err, "'rotate-left' failed: PICTURE_MAX_MEMORY exceeded: 1 x 300000 pixels of 24 bits "
-                                "need 1200000 bytes"))
+    EXPECT_TRUE(Contains(r.err,
+                         "'rotate-left' failed: PICTURE_MAX_MEMORY exceeded: 1 x 300000 pixels of 24 bits "
+                         "need 1200000 bytes"))
         << r.err;
     EXPECT_FALSE(FileExists(dir.File("turned.bmp")));
 }
@@ -202,7 +203,8 @@ TEST_F(Hostile, BuiltInDecorationNeedsNoTemporaryFolder) {
     WriteBytes(blocker, {'x'});
     setenv("XDG_RUNTIME_DIR", blocker.c_str(), 1);
     setenv("TMPDIR", blocker.c_str(), 1);
-    RunResult r = RunVexlor({"wallpaper", photo, dir.File("w.bmp"), "--size", "240x320", "--border", "边框三  240×320"});
+    RunResult r =
+        RunVexlor({"wallpaper", photo, dir.File("w.bmp"), "--size", "240x320", "--border", "边框三  240×320"});
     unsetenv("TMPDIR");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(r.code, 0) << r.err;

@@ -1,10 +1,10 @@
 // The `vexlor` executable itself: starting the editor program next to it,
 // and the command line running with no display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <filesystem>
 #include <sstream>
@@ -28,8 +28,7 @@ struct Exit {
 
 // Runs `program` with `args` and an environment without a display; stderr
 // is collected in a file of `dir`.
-Exit RunProgram(const std::string& program, const std::vector<std::string>& args,
-                const TempDir& dir) {
+Exit RunProgram(const std::string& program, const std::vector<std::string>& args, const TempDir& dir) {
     const std::string errPath = dir.File("stderr.txt");
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
@@ -98,8 +97,8 @@ TEST_F(MainProgram, AFileOrFolderInsteadOfACommandOpensInTheEditor) {
     const struct {
         std::string argument;
         bool editor;
-    } cases[] = {{folder, true}, {dir.File("photo.jpg"), true}, {"missing.png", true},
-                 {"aply", false}, {"--frobnicate", false}};
+    } cases[] = {
+        {folder, true}, {dir.File("photo.jpg"), true}, {"missing.png", true}, {"aply", false}, {"--frobnicate", false}};
     for (const auto& c : cases) {
         fs::remove(marker);
         const Exit r = RunProgram(program, {c.argument}, dir);
@@ -138,9 +137,7 @@ TEST(EditorLauncher, ReportsAMissingEditorAndReturns) {
     char* argv[] = {name.data(), nullptr};
     std::ostringstream err;
     EXPECT_EQ(LaunchEditor(dir.Path(), 1, argv, err), 1);
-    EXPECT_NE(err.str().find("not installed next to vexlor (in " + dir.Path() + ")"),
-              std::string::npos)
-        << err.str();
+    EXPECT_NE(err.str().find("not installed next to vexlor (in " + dir.Path() + ")"), std::string::npos) << err.str();
 }
 
 TEST(EditorLauncher, ProgramFolderIsTheFolderOfTheRunningExecutable) {

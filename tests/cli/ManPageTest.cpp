@@ -25,9 +25,7 @@ std::string ReadText(const std::string& relative) {
 }
 
 // The page as it reads, without the escapes of its hyphens.
-std::string ManPageText() {
-    return std::regex_replace(ReadText("packaging/vexlor.1"), std::regex(R"(\\-)"), "-");
-}
+std::string ManPageText() { return std::regex_replace(ReadText("packaging/vexlor.1"), std::regex(R"(\\-)"), "-"); }
 
 std::set<std::string> Matches(const std::string& text, const std::string& pattern) {
     std::set<std::string> found;
@@ -38,9 +36,7 @@ std::set<std::string> Matches(const std::string& text, const std::string& patter
 }
 
 // Long options and -h.
-std::set<std::string> Options(const std::string& text) {
-    return Matches(text, R"((?:^|[^-\w])(--[a-z][a-z-]*|-h)\b)");
-}
+std::set<std::string> Options(const std::string& text) { return Matches(text, R"((?:^|[^-\w])(--[a-z][a-z-]*|-h)\b)"); }
 
 // "crop:", "resample:", ... : the operations that take arguments, as help
 // shows them ("crop:L,T,R,B") and as the page's entries start (".BI crop: L").

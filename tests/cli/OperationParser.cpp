@@ -27,13 +27,11 @@ const Good kGood[] = {
     {"向左旋转", OperationKind::Effect, "rotate-left", {}, 0, ""},
     {"降低对比度", OperationKind::Effect, "contrast-down", {}, 0, ""},
     {"crop:1,2,3,4", OperationKind::Crop, nullptr, {1, 2, 3, 4}, 0, ""},
-    {"crop:-5,+2,2147483647,-2147483648", OperationKind::Crop, nullptr,
-     {-5, 2, 2147483647, INT32_MIN}, 0, ""},
+    {"crop:-5,+2,2147483647,-2147483648", OperationKind::Crop, nullptr, {-5, 2, 2147483647, INT32_MIN}, 0, ""},
     {"crop:007,0,0,0", OperationKind::Crop, nullptr, {7, 0, 0, 0}, 0, ""},
     {"resample:176,208", OperationKind::Resample, nullptr, {176, 208, 1}, 0, ""},
     {"resample:10,-20,2", OperationKind::Resample, nullptr, {10, -20, 2}, 0, ""},
-    {"filter:1,2,3,4,5,6,7,8,9,16,-3", OperationKind::Filter, nullptr,
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, -3}, 0, ""},
+    {"filter:1,2,3,4,5,6,7,8,9,16,-3", OperationKind::Filter, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, -3}, 0, ""},
     {"filter:5,1,0", OperationKind::Filter, nullptr, {5, 1, 0}, 0, ""},
     {"filter:1,2,3,4,0,9", OperationKind::Filter, nullptr, {1, 2, 3, 4, 0, 9}, 0, ""},
     {"noise:50", OperationKind::Noise, nullptr, {50}, 0, ""},
@@ -44,8 +42,7 @@ const Good kGood[] = {
     {"huepalette:1.0", OperationKind::HuePalette, nullptr, {}, 1.0f, ""},
     {"huepalette:-.25", OperationKind::HuePalette, nullptr, {}, -0.25f, ""},
     {"mix:border.gif,9,0,0", OperationKind::Mix, nullptr, {9, 0, 0, 0}, 0, "border.gif"},
-    {"mix:my pics/a:b.bmp,0,-3,4,1", OperationKind::Mix, nullptr, {0, -3, 4, 1}, 0,
-     "my pics/a:b.bmp"},
+    {"mix:my pics/a:b.bmp,0,-3,4,1", OperationKind::Mix, nullptr, {0, -3, 4, 1}, 0, "my pics/a:b.bmp"},
 };
 
 TEST(OperationParser, AcceptsEveryForm) {

@@ -142,8 +142,8 @@ void ComparePixels(const CPicture& pic, const Reference& ref, int tolerance) {
             const int d[3] = {got.blue - want[0], got.green - want[1], got.red - want[2]};
             for (int c = 0; c < 3; ++c) {
                 if (std::abs(d[c]) > tolerance && ++mismatches <= 5) {
-                    ADD_FAILURE() << "pixel " << x << "," << row << " channel " << c << ": got "
-                                  << int(want[c] + d[c]) << ", reference " << int(want[c]);
+                    ADD_FAILURE() << "pixel " << x << "," << row << " channel " << c << ": got " << int(want[c] + d[c])
+                                  << ", reference " << int(want[c]);
                 }
             }
         }
@@ -184,8 +184,7 @@ void CheckSpecialCases(const std::string& file, const CPicture& pic) {
 class BmpCorpus : public ::testing::TestWithParam<Expectation> {
 protected:
     void SetUp() override {
-        if (!IsDirectory(BmpDir()))
-            GTEST_SKIP() << "BMP corpus not found at " << BmpDir();
+        if (!IsDirectory(BmpDir())) GTEST_SKIP() << "BMP corpus not found at " << BmpDir();
     }
 };
 
@@ -199,25 +198,24 @@ TEST_P(BmpCorpus, DecodesAsStated) {
     CPicture pic;
     const bool ok = pic.Load(path.c_str(), kFormatBmp);
     switch (e.outcome) {
-    case Outcome::Fails:
-        EXPECT_FALSE(ok);
-        EXPECT_STREQ(pic.LastError(), e.message);
-        EXPECT_FALSE(pic.IsValid());
-        return;
-    case Outcome::Open:
-        // Either result is allowed; a success must still be a sound picture.
-        if (ok && e.width != 0) {
-            EXPECT_EQ(pic.GetWidth(), e.width);
-            EXPECT_EQ(pic.GetHeight(), e.height);
-            EXPECT_EQ(pic.GetBpp(), e.bpp);
-        }
-        if (!ok) {
+        case Outcome::Fails:
+            EXPECT_FALSE(ok);
+            EXPECT_STREQ(pic.LastError(), e.message);
             EXPECT_FALSE(pic.IsValid());
-            EXPECT_STRNE(pic.LastError(), "");
-        }
-        return;
-    case Outcome::Decodes:
-        break;
+            return;
+        case Outcome::Open:
+            // Either result is allowed; a success must still be a sound picture.
+            if (ok && e.width != 0) {
+                EXPECT_EQ(pic.GetWidth(), e.width);
+                EXPECT_EQ(pic.GetHeight(), e.height);
+                EXPECT_EQ(pic.GetBpp(), e.bpp);
+            }
+            if (!ok) {
+                EXPECT_FALSE(pic.IsValid());
+                EXPECT_STRNE(pic.LastError(), "");
+            }
+            return;
+        case Outcome::Decodes: break;
     }
     ASSERT_TRUE(ok) << pic.LastError();
     EXPECT_EQ(pic.GetWidth(), e.width);

@@ -146,9 +146,8 @@ TEST_F(JpegCorpusTest, LargePhotoMatchesItsChecksumsAndSamples) {
         PixelColor rgb;
     };
     const Sample samples[] = {
-        {0, 2999, MakeColor(1, 13, 29)},     {3999, 2999, MakeColor(0, 15, 38)},
-        {2000, 1499, MakeColor(121, 102, 72)}, {0, 0, MakeColor(230, 191, 114)},
-        {3999, 0, MakeColor(242, 206, 130)},
+        {0, 2999, MakeColor(1, 13, 29)},  {3999, 2999, MakeColor(0, 15, 38)},  {2000, 1499, MakeColor(121, 102, 72)},
+        {0, 0, MakeColor(230, 191, 114)}, {3999, 0, MakeColor(242, 206, 130)},
     };
     for (const Sample& s : samples) EXPECT_EQ(pic.GetPixelColor(s.x, s.y), s.rgb) << s.x << "," << s.y;
 }

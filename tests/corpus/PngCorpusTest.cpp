@@ -87,8 +87,8 @@ bool ReadRaw(const std::string& path, RawPng& raw) {
     raw.rows.assign(raw.height, std::vector<uint16_t>(static_cast<size_t>(raw.width) * raw.channels));
     for (uint32_t r = 0; r < raw.height; ++r)
         for (size_t i = 0; i < raw.rows[r].size(); ++i)
-            raw.rows[r][i] = raw.depth == 16 ? static_cast<uint16_t>(rows[r][2 * i] << 8 | rows[r][2 * i + 1])
-                                             : rows[r][i];
+            raw.rows[r][i] =
+                raw.depth == 16 ? static_cast<uint16_t>(rows[r][2 * i] << 8 | rows[r][2 * i + 1]) : rows[r][i];
     png_colorp palette = nullptr;
     int count = 0;
     if (png_get_PLTE(png, info, &palette, &count)) raw.palette.assign(palette, palette + count);
@@ -270,7 +270,7 @@ TEST_F(PngCorpusTest, EveryGoodFileDecodesToItsSamples) {
 // Bit depth by the name's colour type and depth, as the README's table says.
 TEST_F(PngCorpusTest, BitDepthFollowsColourTypeAndDepth) {
     const std::map<std::string, uint32_t> bpp = {
-        {"3p01", 1}, {"3p02", 4}, {"3p04", 4}, {"3p08", 8}, {"0g01", 1}, {"0g02", 4}, {"0g04", 4},
+        {"3p01", 1}, {"3p02", 4}, {"3p04", 4},  {"3p08", 8},  {"0g01", 1},  {"0g02", 4},  {"0g04", 4},
         {"0g08", 8}, {"0g16", 8}, {"2c08", 24}, {"2c16", 24}, {"4a16", 24}, {"6a08", 24}, {"6a16", 24},
     };
     for (const std::string& stem : PngStems()) {

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(AddTextTest, OpensWithTheDefaultsOfEveryControl) {
     shell.fontFamilies = {QStringLiteral("Beta"), QStringLiteral("@宋体"), QStringLiteral("alpha"),
-                          QStringLiteral("宋体"),  QStringLiteral("Beta"), QStringLiteral("Gamma")};
+                          QStringLiteral("宋体"), QStringLiteral("Beta"),  QStringLiteral("Gamma")};
     auto dlg = StartWithPicture();
     bool ran = false;
     WhenTextDialogOpens([&](CDlgText& t) {
@@ -90,7 +90,8 @@ TEST_F(AddTextTest, PreviewIsTheFramedCopyCentredOnTheGroupBox) {
         EXPECT_EQ(t.m_pFramed->GetWidth(), 263u);
         EXPECT_EQ(t.m_pFramed->GetHeight(), 310u);
         const Rect g = t.GetDlgItemRect(1046);
-        EXPECT_EQ(t.PreviewRect(), Rect::FromSize((g.left + g.right) / 2 - 131, (g.top + g.bottom) / 2 - 155, 263, 310));
+        EXPECT_EQ(t.PreviewRect(),
+                  Rect::FromSize((g.left + g.right) / 2 - 131, (g.top + g.bottom) / 2 - 155, 263, 310));
         EXPECT_EQ(t.TextPosition(), t.PreviewRect().TopLeft());
         // The framed rectangle at zoom 100 with the picture at the frame's corner.
         EXPECT_EQ(t.m_rcCrop, Rect(0, 0, 263, 310));

@@ -192,10 +192,10 @@ TEST_F(CanvasDialogTest, PaintShowsTheStripTheFrameAndThePreview) {
     using Rgb = std::tuple<int, int, int>;
     auto dlg = Start();
     QImage shot = dlg->ClientWidget()->grab().toImage();
-    EXPECT_EQ(rgb(shot, 5, 5), Rgb(80, 80, 80));         // background
-    EXPECT_EQ(rgb(shot, 60, 60), Rgb(60, 60, 60));       // slot 0, empty
-    EXPECT_EQ(rgb(shot, 18, 18), Rgb(60, 60, 60));       // slot 0 is not outlined...
-    EXPECT_EQ(rgb(shot, 123, 18), Rgb(255, 0, 0));      // ...slot 1 is, before the pointer came
+    EXPECT_EQ(rgb(shot, 5, 5), Rgb(80, 80, 80));    // background
+    EXPECT_EQ(rgb(shot, 60, 60), Rgb(60, 60, 60));  // slot 0, empty
+    EXPECT_EQ(rgb(shot, 18, 18), Rgb(60, 60, 60));  // slot 0 is not outlined...
+    EXPECT_EQ(rgb(shot, 123, 18), Rgb(255, 0, 0));  // ...slot 1 is, before the pointer came
     EXPECT_EQ(rgb(shot, 222, 117), Rgb(255, 0, 0));
     EXPECT_EQ(rgb(shot, 282, 243), Rgb(103, 103, 103));  // the empty frame's outline
     EXPECT_EQ(rgb(shot, 409, 370), Rgb(103, 103, 103));
@@ -271,7 +271,7 @@ TEST_F(CanvasDialogTest, WheelButtonsAndTypedPercentageChangeTheZoom) {
     WheelNotch(*dlg, QPoint(300, 300), -1);
     WheelNotch(*dlg, QPoint(300, 300), -1);
     expectZoom(99, "two notches down");
-    WheelNotch(*dlg, QPoint(100, 300), +1);  // outside the frame
+    WheelNotch(*dlg, QPoint(100, 300), +1);                        // outside the frame
     WheelNotch(*dlg, QPoint(kFrame128.right, kFrame128.top), +1);  // the frame's right edge is outside
     expectZoom(99, "notches outside the frame");
 
@@ -315,11 +315,9 @@ TEST_F(CanvasDialogTest, RadioAndLabelClicksSetTheFrameAndRefillTheBorderList) {
         int32_t width, height;
         Rect frame;
     } cases[] = {
-        {1068, 1113, 240, 320, {230, 152, 463, 463}},  // label "240*320"
-        {1108, 1108, 176, 208, {258, 203, 434, 411}},
-        {1072, 1117, 101, 80, {296, 267, 397, 347}},   // label "101*80"
-        {1116, 1116, 352, 416, {215, 152, 478, 462}},
-        {1059, 1104, 128, 160, {282, 227, 410, 387}},  // label "128*160"
+        {1068, 1113, 240, 320, {230, 152, 463, 463}},                                                // label "240*320"
+        {1108, 1108, 176, 208, {258, 203, 434, 411}}, {1072, 1117, 101, 80, {296, 267, 397, 347}},   // label "101*80"
+        {1116, 1116, 352, 416, {215, 152, 478, 462}}, {1059, 1104, 128, 160, {282, 227, 410, 387}},  // label "128*160"
     };
     for (const auto& c : cases) {
         // The list shows something else before the change.

@@ -5,8 +5,8 @@
 #include <QScrollBar>
 
 #include "image/ByteStream.h"
-#include "platform/DialogTemplate.h"
 #include "image/codecs/GifWriter.h"
+#include "platform/DialogTemplate.h"
 #include "resources/Resources.h"
 #include "support/EditorDriver.h"
 
@@ -47,8 +47,9 @@ protected:
         // The shell hands out the program's own built-in pictures.
         for (int number : {196, 178, 256}) {
             const ResourceData data = FindResource(number, "GifFrame");
-            if (data) shell.SetResource(number, QStringLiteral("GifFrame"),
-                                        QByteArray(reinterpret_cast<const char*>(data.bytes), int(data.size)));
+            if (data)
+                shell.SetResource(number, QStringLiteral("GifFrame"),
+                                  QByteArray(reinterpret_cast<const char*>(data.bytes), int(data.size)));
         }
     }
     std::unique_ptr<CVexlorDlg> StartWithPicture() {

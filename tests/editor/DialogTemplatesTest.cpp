@@ -76,7 +76,7 @@ TEST(EditorTemplate, EffectButtonsFormAGridAboveUndoAndRedo) {
         EXPECT_EQ(c->kind, ControlKind::PushButton);
         EXPECT_TRUE(c->cx == 42 || c->cx == 52) << id;
         EXPECT_EQ(c->cy, 18) << id;
-        EXPECT_GE(c->x, 351) << id;         // right of the editing area (113 + 235 = 348)
+        EXPECT_GE(c->x, 351) << id;  // right of the editing area (113 + 235 = 348)
         EXPECT_LE(c->x + c->cx, 481) << id;
         EXPECT_GE(c->y, 88) << id;
         EXPECT_LE(c->y + c->cy, 278) << id;  // above "撤销"/"重做"
@@ -90,7 +90,8 @@ TEST(EditorTemplate, EffectButtonsFormAGridAboveUndoAndRedo) {
     const struct {
         int id;
         const char* caption;
-    } captions[] = {{1201, "浮雕"}, {1206, "伪彩"}, {1214, "降低对比度"}, {1221, "添加文字"}, {1231, "撤销"}, {1232, "重做"}};
+    } captions[] = {{1201, "浮雕"},     {1206, "伪彩"}, {1214, "降低对比度"},
+                    {1221, "添加文字"}, {1231, "撤销"}, {1232, "重做"}};
     for (const auto& c : captions) EXPECT_STREQ(FindControlTemplate(t, c.id)->text, c.caption);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editor/EditorCommands.h"
-#include "text/DlgTextTemplate.h"
 #include "image/ops/Random.h"
 #include "support/EditorDriver.h"
+#include "text/DlgTextTemplate.h"
 
 using namespace editortest;
 
@@ -91,8 +91,8 @@ TEST_F(EffectsDialogTest, DispatchFollowsTheCaptionWhateverTheId) {
         int id;
         const char* caption;
     } cases[] = {
-        {1201, "黑白"},     // normally "浮雕"
-        {1217, "反片"},     // normally "扭转"
+        {1201, "黑白"},      // normally "浮雕"
+        {1217, "反片"},      // normally "扭转"
         {1214, "向左旋转"},  // normally "降低对比度"
     };
     for (const auto& c : cases) {
@@ -148,10 +148,10 @@ TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
         State after;
         const char* what;
     } steps[] = {
-        {1203, {true, false}, "反片"},   {1203, {true, false}, "反片 again"},
-        {1231, {true, true}, "undo"},    {1231, {false, true}, "undo to the loaded picture"},
-        {1232, {true, true}, "redo"},    {1232, {true, false}, "redo to the newest"},
-        {1231, {true, true}, "undo"},    {1209, {true, false}, "an effect drops the redo step"},
+        {1203, {true, false}, "反片"}, {1203, {true, false}, "反片 again"},
+        {1231, {true, true}, "undo"},  {1231, {false, true}, "undo to the loaded picture"},
+        {1232, {true, true}, "redo"},  {1232, {true, false}, "redo to the newest"},
+        {1231, {true, true}, "undo"},  {1209, {true, false}, "an effect drops the redo step"},
     };
     for (const auto& step : steps) {
         Click(*dlg, step.id);

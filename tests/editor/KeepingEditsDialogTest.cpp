@@ -123,7 +123,7 @@ TEST_F(KeepingEditsTest, EveryWayOutAsksOnlyWhenThereAreUnexportedChanges) {
         bool answer;
         bool closes;
     } cases[] = {
-        {ExitButton, false, false, true}, {ExitButton, true, false, false}, {ExitButton, true, true, true},
+        {ExitButton, false, false, true},   {ExitButton, true, false, false},   {ExitButton, true, true, true},
         {CloseMessage, false, false, true}, {CloseMessage, true, false, false}, {CloseMessage, true, true, true},
         {SystemMenu, true, false, false},   {SystemMenu, true, true, true},     {AltF4, true, false, false},
         {AltF4, false, false, true},

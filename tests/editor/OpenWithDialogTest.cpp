@@ -21,8 +21,7 @@ protected:
     // Fifteen pictures, three pages; each one a width of its own so that the
     // fitted picture shows which file was read.
     void WriteFifteen() {
-        for (int i = 0; i < 15; ++i)
-            pictures.WritePicture("p" + std::to_string(i) + ".bmp", 40 + i, 30, kFormatBmp);
+        for (int i = 0; i < 15; ++i) pictures.WritePicture("p" + std::to_string(i) + ".bmp", 40 + i, 30, kFormatBmp);
     }
     // The file the strip lists at `index`, in the folder's own order.
     std::string Listed(size_t index) {

@@ -19,7 +19,7 @@ TEST_F(StripDialogTest, NamesAppearInNaturalCaseInsensitiveOrder) {
     OpenFolder(*dlg, folder.path);
     std::vector<std::string> names;
     for (const std::string& path : dlg->m_session.PathList()) names.push_back(path.substr(folder.path.size()));
-    const std::vector<std::string> expected = {"Apple.bmp", "banana.bmp", "img1.bmp",  "IMG2.bmp",
+    const std::vector<std::string> expected = {"Apple.bmp", "banana.bmp", "img1.bmp", "IMG2.bmp",
                                                "img3.png",  "img10.bmp",  "Img20.jpg"};
     EXPECT_EQ(names, expected);
     ASSERT_FALSE(shell.dialogs.empty());

@@ -51,8 +51,8 @@ TEST_F(TextCommandLineTest, SameBytesAsTheDialogForTheSameSettings) {
     const std::vector<Case> cases = {
         {"plain red, moved", {"--text", "Vexlor 霓影", "--text-at", "15,30"}, [](CDlgText&) {}, 15, 30},
         {"rotated blue outline filled green, italic and underlined",
-         {"--text", "AB", "--angle", "40", "--text-size", "9", "--text-color", "blue", "--outline", "--fill",
-          "green", "--italic", "--underline", "--text-at", "-5,60"},
+         {"--text", "AB", "--angle", "40", "--text-size", "9", "--text-color", "blue", "--outline", "--fill", "green",
+          "--italic", "--underline", "--text-at", "-5,60"},
          [](CDlgText& t) {
              t.SetDlgItemText(1073, QStringLiteral("40"));
              t.DlgItem<QComboBox>(1035)->setEditText(QStringLiteral("9"));
@@ -62,14 +62,17 @@ TEST_F(TextCommandLineTest, SameBytesAsTheDialogForTheSameSettings) {
              t.ClickDlgButton(1039);
              t.ClickDlgButton(1040);
          },
-         -5, 60},
-        {"vertical, struck out, hollow", {"--text", "字Ab", "--vertical", "--strike", "--outline"},
+         -5,
+         60},
+        {"vertical, struck out, hollow",
+         {"--text", "字Ab", "--vertical", "--strike", "--outline"},
          [](CDlgText& t) {
              t.ClickDlgButton(1049);
              t.ClickDlgButton(1041);
              t.ClickDlgButton(1038);
          },
-         0, 0},
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,10 +8,10 @@
 #include "gallery/NameOrder.h"
 
 TEST(NaturalLess, SortsNamesAsAFileManagerDoes) {
-    std::vector<std::string> names = {"img10.jpg", "IMG2.jpg", "img1.jpg", "banana.png", "Apple.bmp",
+    std::vector<std::string> names = {"img10.jpg", "IMG2.jpg", "img1.jpg",    "banana.png",   "Apple.bmp",
                                       "img02.jpg", "img2.jpg", "photo 9.jpg", "photo 10.jpg", "Img2b.jpg"};
     std::sort(names.begin(), names.end(), NaturalLess);
-    const std::vector<std::string> expected = {"Apple.bmp", "banana.png", "img1.jpg",   "IMG2.jpg",    "img2.jpg",
+    const std::vector<std::string> expected = {"Apple.bmp", "banana.png", "img1.jpg",  "IMG2.jpg",    "img2.jpg",
                                                "img02.jpg", "Img2b.jpg",  "img10.jpg", "photo 9.jpg", "photo 10.jpg"};
     EXPECT_EQ(names, expected);
 }

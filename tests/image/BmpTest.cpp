@@ -19,8 +19,7 @@ uint32_t Le32At(const std::vector<uint8_t>& b, size_t at) {
 }
 
 // Packs indices (or 24-bit colours) into padded rows, bottom row first.
-std::vector<uint8_t> PackRows(int width, int height, int bpp,
-                              const std::function<uint32_t(int, int)>& value) {
+std::vector<uint8_t> PackRows(int width, int height, int bpp, const std::function<uint32_t(int, int)>& value) {
     const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
     std::vector<uint8_t> rows(stride * height, 0);
     for (int y = 0; y < height; ++y) {
@@ -28,16 +27,19 @@ std::vector<uint8_t> PackRows(int width, int height, int bpp,
         for (int x = 0; x < width; ++x) {
             const uint32_t v = value(x, y);
             switch (bpp) {
-            case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = static_cast<uint8_t>(v); break;
-            case 16: row[2 * x] = static_cast<uint8_t>(v); row[2 * x + 1] = static_cast<uint8_t>(v >> 8); break;
-            case 24:
-                row[3 * x] = static_cast<uint8_t>(v);
-                row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
-                row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
-                break;
-            case 32: std::memcpy(row + 4 * x, &v, 4); break;
+                case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
+                case 4: row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4)); break;
+                case 8: row[x] = static_cast<uint8_t>(v); break;
+                case 16:
+                    row[2 * x] = static_cast<uint8_t>(v);
+                    row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+                    break;
+                case 24:
+                    row[3 * x] = static_cast<uint8_t>(v);
+                    row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
+                    row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
+                    break;
+                case 32: std::memcpy(row + 4 * x, &v, 4); break;
             }
         }
     }
@@ -65,8 +67,7 @@ void ExpectSamePixels(const CPicture& actual, const CPicture& expected) {
     ASSERT_EQ(actual.GetHeight(), expected.GetHeight());
     for (uint32_t y = 0; y < expected.GetHeight(); ++y)
         for (uint32_t x = 0; x < expected.GetWidth(); ++x)
-            ASSERT_EQ(actual.GetPixelColor(x, y, false), expected.GetPixelColor(x, y, false))
-                << "at " << x << "," << y;
+            ASSERT_EQ(actual.GetPixelColor(x, y, false), expected.GetPixelColor(x, y, false)) << "at " << x << "," << y;
 }
 
 }  // namespace
@@ -184,7 +185,9 @@ TEST(BmpReader, HeaderForms) {
         EXPECT_EQ(pic.GetHeight(), 3u);
         EXPECT_EQ(pic.GetBpp(), 4u);
         for (uint32_t i = 0; i < 16; ++i)
-            EXPECT_EQ(pic.GetPaletteColor(i), i < 5 ? five[i] : p.palette.size() > i ? p.palette[i] : PixelColor())
+            EXPECT_EQ(pic.GetPaletteColor(i), i < 5                  ? five[i]
+                                              : p.palette.size() > i ? p.palette[i]
+                                                                     : PixelColor())
                 << "entry " << i;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) EXPECT_EQ(pic.GetPixelIndex(x, y), index(x, y));
@@ -227,18 +230,32 @@ TEST(BmpReader, BitFieldsAndDefaultLayouts) {
         {"565", 16, 3, 40, true, {0xF800, 0x07E0, 0x001F}, 0xFFE0, 248, 252, 0},
         {"565 low bits", 16, 3, 40, true, {0xF800, 0x07E0, 0x001F}, 0x0821, 8, 4, 8},
         {"565 in a version 5 header", 16, 3, 124, false, {0xF800, 0x07E0, 0x001F}, 0x0821, 8, 4, 8},
-        {"version 4 masks unused without bit fields", 16, 0, 108, false, {0xF800, 0x07E0, 0x001F},
-         0xF800, 240, 0, 0},
+        {"version 4 masks unused without bit fields", 16, 0, 108, false, {0xF800, 0x07E0, 0x001F}, 0xF800, 240, 0, 0},
         {"880 by the shift rule", 16, 3, 40, true, {0xFF00, 0x00FF, 0x0000}, 0x12AB, 0x12, 0, 0},
-        {"333: green's shift would be negative", 16, 3, 40, true, {0x01C0, 0x0038, 0x0007}, 0x01C1, 0xE0, 0,
-         0x20},
+        {"333: green's shift would be negative", 16, 3, 40, true, {0x01C0, 0x0038, 0x0007}, 0x01C1, 0xE0, 0, 0x20},
         {"333 green field", 16, 3, 40, true, {0x01C0, 0x0038, 0x0007}, 0x0010, 0, 0x40, 0},
         {"masks outside the word", 16, 3, 40, true, {0xFFFF0000u, 0, 0}, 0xFFFF, 0, 0, 0},
         {"32 default", 32, 0, 40, false, {0, 0, 0}, 0x99112233, 0x11, 0x22, 0x33},
-        {"32 bit fields out of order", 32, 3, 40, true, {0xFF000000u, 0x00000FF0, 0x00FF0000}, 0x11330220,
-         0x11, 0x22, 0x33},
-        {"32 bit fields in a version 4 header", 32, 3, 108, false, {0xFF000000u, 0x00000FF0, 0x00FF0000},
-         0x11330220, 0x11, 0x22, 0x33},
+        {"32 bit fields out of order",
+         32,
+         3,
+         40,
+         true,
+         {0xFF000000u, 0x00000FF0, 0x00FF0000},
+         0x11330220,
+         0x11,
+         0x22,
+         0x33},
+        {"32 bit fields in a version 4 header",
+         32,
+         3,
+         108,
+         false,
+         {0xFF000000u, 0x00000FF0, 0x00FF0000},
+         0x11330220,
+         0x11,
+         0x22,
+         0x33},
         {"32 with 565 masks", 32, 3, 40, true, {0xF800, 0x07E0, 0x001F}, 0xFFFF, 248, 252, 248},
         {"32 with zero masks", 32, 3, 40, true, {0, 0, 0}, 0xFFFFFFFF, 0, 0, 0},
     };
@@ -282,8 +299,8 @@ TEST(BmpReader, CompressionAndDepthChecks) {
         uint32_t compression;
         const char* message;
     } cases[] = {
-        {24, 1, "unknown compression"},          {24, 3, "unknown compression"},
-        {32, 1, "unknown compression"},          {32, 2, "unknown compression"},
+        {24, 1, "unknown compression"},           {24, 3, "unknown compression"},
+        {32, 1, "unknown compression"},           {32, 2, "unknown compression"},
         {8, 3, "compression type not supported"}, {4, 4, "compression type not supported"},
         {1, 5, "compression type not supported"}, {30000, 0, "Error reading BMP info"},
         {0, 0, "Error reading BMP info"},         {2, 0, "Error reading BMP info"},
@@ -315,21 +332,21 @@ TEST(BmpReader, RunLengthExpansion) {
         {"RLE8",
          8,
          1,
-         {3, 5, 0, 3, 1, 2, 3, 0,  // run of three 5s; absolute 1 2 3 and its pad byte
-          0, 0,                    // end of line
-          0, 2, 2, 1,              // delta: right 2, up 1
-          2, 7, 0, 0,              // two 7s; end of line
-          10, 9,                   // run past the right edge
-          0, 1},                   // end of bitmap
+         {3,  5, 0, 3, 1, 2, 3, 0,  // run of three 5s; absolute 1 2 3 and its pad byte
+          0,  0,                    // end of line
+          0,  2, 2, 1,              // delta: right 2, up 1
+          2,  7, 0, 0,              // two 7s; end of line
+          10, 9,                    // run past the right edge
+          0,  1},                   // end of bitmap
          {{5, 5, 5, 1, 2, 3}, {0, 0, 0, 0, 0, 0}, {0, 0, 7, 7, 0, 0}, {9, 9, 9, 9, 9, 9}}},
         {"RLE4",
          4,
          2,
-         {5, 0x12, 0, 0,                  // 1 2 1 2 1; end of line
-          0, 3, 0x34, 0x50,               // absolute 3 4 5 (two bytes, no pad)
-          0, 2, 1, 1,                     // delta: right 1, up 1
-          2, 0x66, 0, 0,                  // 6 6; end of line
-          0, 5, 0xAB, 0xCD, 0xE0, 0,      // absolute A B C D E and its pad byte
+         {5, 0x12, 0,    0,              // 1 2 1 2 1; end of line
+          0, 3,    0x34, 0x50,           // absolute 3 4 5 (two bytes, no pad)
+          0, 2,    1,    1,              // delta: right 1, up 1
+          2, 0x66, 0,    0,              // 6 6; end of line
+          0, 5,    0xAB, 0xCD, 0xE0, 0,  // absolute A B C D E and its pad byte
           0, 1},
          {{1, 2, 1, 2, 1, 0}, {3, 4, 5, 0, 0, 0}, {0, 0, 0, 0, 6, 6}, {10, 11, 12, 13, 14, 0}}},
         {"delta and runs past the picture are dropped",
@@ -414,8 +431,8 @@ TEST(BmpReader, PaletteRules) {
         if (!ok) continue;
         const uint32_t kept = std::min<uint32_t>(c.colorsUsed, 256);
         for (uint32_t i = 0; i < 256; ++i) {
-            const PixelColor want = i < kept ? MakeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), 200)
-                                             : PixelColor();
+            const PixelColor want =
+                i < kept ? MakeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), 200) : PixelColor();
             ASSERT_EQ(pic.GetPaletteColor(i), want) << "entry " << i;  // reserved byte 0
         }
         for (int y = 0; y < 2; ++y)
@@ -446,8 +463,8 @@ TEST(BmpReader, ResolutionFromPixelsPerMetre) {
         int32_t ppm;
         int32_t dpi;
     } cases[] = {
-        {2835, 72}, {3780, 96}, {1417, 36}, {11811, 300}, {30000000, 762000},
-        {2147483647, 54546085}, {0, 96}, {3, 96}, {-3780, 96},
+        {2835, 72}, {3780, 96}, {1417, 36},  {11811, 300}, {30000000, 762000}, {2147483647, 54546085},
+        {0, 96},    {3, 96},    {-3780, 96},
     };
     for (const Case& c : cases) {
         BmpParts p;
@@ -498,13 +515,18 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
         {"most negative height", file([](BmpParts& p) { p.height = INT32_MIN; }),
          "PICTURE_MAX_MEMORY exceeded: 4 x 2147483648 pixels of 24 bits need 25769803776 bytes, more than "
          "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
-        {"beyond the memory limit", file([](BmpParts& p) { p.width = 3000000; p.height = 2000000; }),
+        {"beyond the memory limit", file([](BmpParts& p) {
+             p.width = 3000000;
+             p.height = 2000000;
+         }),
          "PICTURE_MAX_MEMORY exceeded: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more "
          "than the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
-        {"large picture, no data behind it", file([](BmpParts& p) { p.width = 15000; p.height = 15000; }),
+        {"large picture, no data behind it", file([](BmpParts& p) {
+             p.width = 15000;
+             p.height = 15000;
+         }),
          "Truncated BMP file"},
-        {"large RLE picture, a few bytes of data",
-         file([](BmpParts& p) {
+        {"large RLE picture, a few bytes of data", file([](BmpParts& p) {
              p.width = 30000;
              p.height = 30000;
              p.bpp = 8;
@@ -514,8 +536,7 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
          }),
          "Truncated BMP file"},
         {"pixel offset past the end", file([](BmpParts& p) { p.pixelOffset = 1 << 30; }), "Truncated BMP file"},
-        {"huge header size, no file header",
-         file([](BmpParts& p) {
+        {"huge header size, no file header", file([](BmpParts& p) {
              p.fileHeader = false;
              p.headerSize = 0xFFFFFFF0u;
              p.imageSize = 36;

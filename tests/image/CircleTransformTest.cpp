@@ -66,9 +66,8 @@ TEST(CircleTransform, MatchesPixelByPixelOnEveryKindOfPicture) {
         int32_t rmax;
         float koeff;
     };
-    const Call calls[] = {{0, 0, 100.0f}, {1, 0, 100.0f}, {2, 0, 100.0f}, {3, 0, 100.0f}, {4, 0, 1.0f},
-                          {2, 0, 3.0f},   {2, 5, 0.0f},   {0, 4, 0.0f},   {3, 30, 1.0f},  {1, 40, 1.0f},
-                          {7, 0, 1.0f},   {0, -3, 1.0f}};
+    const Call calls[] = {{0, 0, 100.0f}, {1, 0, 100.0f}, {2, 0, 100.0f}, {3, 0, 100.0f}, {4, 0, 1.0f}, {2, 0, 3.0f},
+                          {2, 5, 0.0f},   {0, 4, 0.0f},   {3, 30, 1.0f},  {1, 40, 1.0f},  {7, 0, 1.0f}, {0, -3, 1.0f}};
     for (const fixtures::Kind& kind : fixtures::AllKinds()) {
         for (const Call& c : calls) {
             CPicture fast, slow;
@@ -105,15 +104,15 @@ TEST(CircleTransform, CentreSamplesItself) {
 
 TEST(CircleTransform, SwirlWithHugeKoeffMirrorsAboutTheCentreColumn) {
     struct Case {
-        int x, y;        // destination pixel
-        int sx, sy;      // where it samples
+        int x, y;    // destination pixel
+        int sx, sy;  // where it samples
     };
     // 11 x 9: xmid 5, ymid 4.
     const Case cases[] = {
-        {2, 4, 8, 4},    // dx 3, dy 0: straight mirror
-        {5, 1, 5, 1},    // on the centre column
-        {4, 3, 5, 4},    // dx = dy = 1: the float radius 1.4142135 falls short of sqrt 2
-        {7, 4, 3, 4},    // angle pi: cos -1
+        {2, 4, 8, 4},  // dx 3, dy 0: straight mirror
+        {5, 1, 5, 1},  // on the centre column
+        {4, 3, 5, 4},  // dx = dy = 1: the float radius 1.4142135 falls short of sqrt 2
+        {7, 4, 3, 4},  // angle pi: cos -1
     };
     CPicture pic;
     Unique24(pic, 11, 9);

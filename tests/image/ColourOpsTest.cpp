@@ -8,16 +8,14 @@
 
 namespace {
 
-uint8_t GrayOf(const PixelColor& c) {
-    return static_cast<uint8_t>((c.blue * 117 + c.green * 601 + c.red * 306) >> 10);
-}
+uint8_t GrayOf(const PixelColor& c) { return static_cast<uint8_t>((c.blue * 117 + c.green * 601 + c.red * 306) >> 10); }
 
 // A 256 x 1 true-colour picture whose pixel i holds (i, 255 - i, i / 2).
 void Ramp24(CPicture& pic) {
     pic.Create(256, 1, 24, 0);
     for (int i = 0; i < 256; ++i)
-        pic.SetPixelColor(i, 0, MakeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                                          static_cast<uint8_t>(i / 2)));
+        pic.SetPixelColor(
+            i, 0, MakeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)));
 }
 
 // ---- GrayScale -------------------------------------------------------------
@@ -28,8 +26,8 @@ TEST(GrayScale, LevelsOfSingleColours) {
         uint8_t level;
     };
     const Case cases[] = {
-        {MakeColor(0, 0, 255), 29},   {MakeColor(0, 255, 0), 149}, {MakeColor(255, 0, 0), 76},
-        {MakeColor(255, 255, 255), 255}, {MakeColor(0, 0, 0), 0},  {MakeColor(10, 20, 30), 18},
+        {MakeColor(0, 0, 255), 29},      {MakeColor(0, 255, 0), 149}, {MakeColor(255, 0, 0), 76},
+        {MakeColor(255, 255, 255), 255}, {MakeColor(0, 0, 0), 0},     {MakeColor(10, 20, 30), 18},
     };
     for (const Case& tc : cases) {
         CPicture pic;
@@ -138,8 +136,8 @@ TEST(HuePalette, PseudoColourEntries) {
         uint8_t red, green, blue;
     };
     const Case cases[] = {
-        {0, 232, 7, 7},    {1, 232, 12, 7},   {42, 232, 230, 7}, {43, 230, 232, 7}, {64, 118, 232, 7},
-        {85, 7, 232, 7},   {128, 7, 230, 232}, {170, 7, 7, 232}, {200, 166, 7, 232}, {255, 232, 7, 7},
+        {0, 232, 7, 7},  {1, 232, 12, 7},    {42, 232, 230, 7}, {43, 230, 232, 7},  {64, 118, 232, 7},
+        {85, 7, 232, 7}, {128, 7, 230, 232}, {170, 7, 7, 232},  {200, 166, 7, 232}, {255, 232, 7, 7},
     };
     CPicture pic;
     pic.Create(2, 2, 24, 0);
@@ -172,7 +170,7 @@ TEST(HuePalette, CorrectionAndPaletteSizeScaleTheHue) {
         uint32_t hue;
     };
     const Case cases[] = {
-        {8, 0.5f, 85, 42}, {8, 0.5f, 87, 43},  {4, 1.0f, 5, 85},    {4, 1.0f, 15, 255},
+        {8, 0.5f, 85, 42}, {8, 0.5f, 87, 43},  {4, 1.0f, 5, 85},     {4, 1.0f, 15, 255},
         {1, 1.0f, 1, 255}, {8, 3.0f, 100, 44}, {8, 1.25f, 200, 250}, {4, 0.1f, 9, 15},
     };
     CPicture editor;
@@ -243,7 +241,8 @@ TEST(Light, EditorTablesOnEveryByteValue) {
         {20, 0, [](int i) { return i + 20 > 255 ? 255 : i + 20; }},
         {-20, 0, [](int i) { return i - 20 < 0 ? 0 : i - 20; }},
         // c = 1.25 and 0.75 are exact in single precision.
-        {10, 25, [](int i) {
+        {10, 25,
+         [](int i) {
              const double v = (i - 128) * 1.25 + 138;
              return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int>(v));
          }},
@@ -269,9 +268,17 @@ TEST(Light, WorkedValues) {
         uint8_t in, out;
     };
     const Case cases[] = {
-        {20, 0, 240, 255}, {10, 25, 0, 0},    {10, 25, 128, 138}, {10, 25, 255, 255},
-        {10, 25, 100, 103}, {10, -25, 0, 42}, {10, -25, 128, 138}, {10, -25, 255, 233},
-        {0, -100, 17, 128}, {-300, 0, 255, 0}, {2000000000, 2000000000, 200, 255},
+        {20, 0, 240, 255},
+        {10, 25, 0, 0},
+        {10, 25, 128, 138},
+        {10, 25, 255, 255},
+        {10, 25, 100, 103},
+        {10, -25, 0, 42},
+        {10, -25, 128, 138},
+        {10, -25, 255, 233},
+        {0, -100, 17, 128},
+        {-300, 0, 255, 0},
+        {2000000000, 2000000000, 200, 255},
         {0, 33, 200, 223},  // c = 1.33 in single precision: 72 * 1.33000004 + 128 = 223.76
     };
     for (const Case& tc : cases) {

@@ -22,23 +22,21 @@ TEST(Crop, KeepsTheClampedRectangleCountedFromTheTop) {
         bool ok;
         int firstCol, lastCol, firstTopRow, lastTopRow;  // inclusive, rows from the top
     } cases[] = {
-        {0, 0, 10, 9, true, 0, 9, 0, 8},
-        {2, 2, 5, 5, true, 2, 4, 2, 4},
+        {0, 0, 10, 9, true, 0, 9, 0, 8},     {2, 2, 5, 5, true, 2, 4, 2, 4},
         {5, 5, 2, 2, true, 2, 4, 2, 4},      // reversed corners crop the same area
         {-20, -20, 5, 5, true, 0, 4, 0, 4},  // clamped to the picture
-        {7, 6, 30, 40, true, 7, 9, 6, 8},
-        {1, 8, 0, 0, true, 0, 0, 0, 7},
-        {3, 0, 3, 9, false, 0, 0, 0, 0},     // empty width
-        {0, 4, 10, 4, false, 0, 0, 0, 0},    // empty height
-        {20, 20, 30, 30, false, 0, 0, 0, 0}, // wholly outside
+        {7, 6, 30, 40, true, 7, 9, 6, 8},    {1, 8, 0, 0, true, 0, 0, 0, 7},
+        {3, 0, 3, 9, false, 0, 0, 0, 0},      // empty width
+        {0, 4, 10, 4, false, 0, 0, 0, 0},     // empty height
+        {20, 20, 30, 30, false, 0, 0, 0, 0},  // wholly outside
         {-9, 0, -1, 9, false, 0, 0, 0, 0},
     };
     for (uint32_t bpp : kAllDepths) {
         CPicture source;
         MakeNoisePicture(source, 10, 9, bpp);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << "bpp " << bpp << " crop " << c.left << "," << c.top << ","
-                                            << c.right << "," << c.bottom);
+            SCOPED_TRACE(testing::Message()
+                         << "bpp " << bpp << " crop " << c.left << "," << c.top << "," << c.right << "," << c.bottom);
             CPicture pic;
             pic.Copy(source);
             ASSERT_EQ(pic.Crop(c.left, c.top, c.right, c.bottom), c.ok);
@@ -130,8 +128,7 @@ void ReferenceNearest(const CPicture& src, int32_t newWidth, int32_t newHeight, 
         const float fy = static_cast<float>(y) * yScale;
         for (int32_t x = 0; x < newWidth; ++x) {
             const float fx = static_cast<float>(x) * xScale;
-            out.SetPixelColor(x, y, src.GetPixelColor(static_cast<int64_t>(fx), static_cast<int64_t>(fy), true),
-                              false);
+            out.SetPixelColor(x, y, src.GetPixelColor(static_cast<int64_t>(fx), static_cast<int64_t>(fy), true), false);
         }
     }
     if (src.HasAlpha()) {
@@ -212,8 +209,8 @@ TEST(ResampleNearest, MatchesPerPixelSamplingAtEveryDepth) {
                 CPicture pic;
                 pic.Copy(src);
                 ASSERT_TRUE(pic.Resample(nw, nh, 1));
-                EXPECT_TRUE(SamePixels(pic, expected)) << geomtest::Describe(src) << " -> " << nw << "x" << nh
-                                                       << " variant " << variant;
+                EXPECT_TRUE(SamePixels(pic, expected))
+                    << geomtest::Describe(src) << " -> " << nw << "x" << nh << " variant " << variant;
                 EXPECT_TRUE(geomtest::PaddingIsZero(pic));
             }
         }
@@ -357,8 +354,7 @@ TEST(PictureLimit, OperationsThatMakePicturesRefuseBeyondIt) {
     CPicture wide;
     ASSERT_NE(wide.Create(8000000, 1, 1), nullptr) << wide.LastError();
     EXPECT_FALSE(wide.RotateLeft());
-    EXPECT_NE(std::string(wide.LastError()).find("1 x 8000000 pixels of 1 bits need 32000000 bytes"),
-              std::string::npos)
+    EXPECT_NE(std::string(wide.LastError()).find("1 x 8000000 pixels of 1 bits need 32000000 bytes"), std::string::npos)
         << wide.LastError();
     EXPECT_EQ(wide.GetWidth(), 8000000u);
 

@@ -46,7 +46,8 @@ TEST_F(ExifOrientation, FilesWithoutAUsableOrientationCountAsUpright) {
     ASSERT_TRUE(pic.Save(bmp.c_str(), kFormatBmp));
     const std::string invalid = dir + "nine.jpg";
     exiftest::WriteCameraJpeg(invalid, 9);
-    for (const std::string& path : {plain, bmp, invalid, dir + "missing.jpg"}) EXPECT_EQ(ReadExifOrientation(path), 1) << path;
+    for (const std::string& path : {plain, bmp, invalid, dir + "missing.jpg"})
+        EXPECT_EQ(ReadExifOrientation(path), 1) << path;
     // Out-of-range values change nothing.
     CPicture copy;
     copy.Copy(pic, true, true, true);

@@ -235,10 +235,14 @@ TEST(Encode, ArgumentChecks) {
         uint32_t type;
         const char* message;
     } cases[] = {
-        {&valid, false, kFormatNone, kUnknownEncode}, {&valid, false, kFormatGif, kUnknownEncode},
-        {&valid, false, kFormatTiff, kUnknownEncode}, {&valid, false, kFormatWmf, kUnknownEncode},
-        {&valid, false, 16, kUnknownEncode},          {&valid, true, kFormatBmp, "null file handler"},
-        {&valid, true, kFormatJpeg, "null file handler"}, {&empty, false, kFormatBmp, "null image!!!"},
+        {&valid, false, kFormatNone, kUnknownEncode},
+        {&valid, false, kFormatGif, kUnknownEncode},
+        {&valid, false, kFormatTiff, kUnknownEncode},
+        {&valid, false, kFormatWmf, kUnknownEncode},
+        {&valid, false, 16, kUnknownEncode},
+        {&valid, true, kFormatBmp, "null file handler"},
+        {&valid, true, kFormatJpeg, "null file handler"},
+        {&empty, false, kFormatBmp, "null image!!!"},
         {&empty, false, kFormatJpeg, "null image!!!"},
     };
     for (const Case& c : cases) {

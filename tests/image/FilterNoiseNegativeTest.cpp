@@ -35,7 +35,8 @@ void SlowFilter(CPicture& pic, const int32_t* kernel, int32_t size, int32_t divi
                 if (x - k2 >= 0 && x + kmax - 1 < w && y - k2 >= 0 && y + kmax - 1 < h) {
                     int64_t sum = 0;
                     for (int64_t k = -k2; k < kmax; ++k)
-                        for (int64_t j = -k2; j < kmax; ++j) sum += pic.GetPixelIndex(x + j, y + k) * int64_t(weight(j, k));
+                        for (int64_t j = -k2; j < kmax; ++j)
+                            sum += pic.GetPixelIndex(x + j, y + k) * int64_t(weight(j, k));
                     work.SetPixelIndex(x, y, Clamp(sum / (divisor ? divisor : 1) + offset));
                 } else {
                     work.SetPixelIndex(x, y, pic.GetPixelIndex(x, y));
@@ -105,9 +106,8 @@ TEST(Filter, MatchesPixelByPixelOnEveryKindOfPicture) {
     huge3[4] = 1 << 29;  // sums beyond 32 bits
     huge3[0] = -(1 << 28);
     const std::vector<KernelCase> kernels = {
-        {"emboss", kEmboss, 3, 0, 127},  {"soften", kSoften, 3, 16, 0},
-        {"sharpen", kSharpen, 3, 7, 0},  {"asymmetric 4x4", asym4, 4, -3, 40},
-        {"5x5 undivided", wide5, 5, 0, 10}, {"1x1", {3}, 1, 2, -5},
+        {"emboss", kEmboss, 3, 0, 127},         {"soften", kSoften, 3, 16, 0},      {"sharpen", kSharpen, 3, 7, 0},
+        {"asymmetric 4x4", asym4, 4, -3, 40},   {"5x5 undivided", wide5, 5, 0, 10}, {"1x1", {3}, 1, 2, -5},
         {"huge weights", huge3, 3, 1 << 28, 3},
     };
     for (const fixtures::Kind& kind : fixtures::AllKinds()) {
@@ -171,8 +171,8 @@ TEST(Filter, EmbossWeighsUpperLeftAgainstLowerRight) {
 
     CPicture colour;
     Uniform24(colour, 3, 3, MakeColor(0, 0, 0));
-    colour.SetPixelColor(0, 2, MakeColor(150, 10, 200));   // upper left
-    colour.SetPixelColor(2, 0, MakeColor(100, 30, 20));    // lower right
+    colour.SetPixelColor(0, 2, MakeColor(150, 10, 200));  // upper left
+    colour.SetPixelColor(2, 0, MakeColor(100, 30, 20));   // lower right
     ASSERT_TRUE(colour.Filter(kEmboss.data(), 3, 0, 127));
     EXPECT_EQ(colour.GetPixelColor(1, 1, false), MakeColor(177, 107, 255));
 }
@@ -213,9 +213,9 @@ TEST(Filter, GrayEmbossLeavesTheOuterRing) {
     for (uint32_t y = 0; y < 5; ++y) {
         for (uint32_t x = 0; x < 6; ++x) {
             const bool ring = x == 0 || y == 0 || x == 5 || y == 4;
-            const int expected = ring ? before.GetPixelIndex(x, y)
-                                      : Clamp(127 + before.GetPixelIndex(x - 1, y + 1) -
-                                              before.GetPixelIndex(x + 1, y - 1));
+            const int expected =
+                ring ? before.GetPixelIndex(x, y)
+                     : Clamp(127 + before.GetPixelIndex(x - 1, y + 1) - before.GetPixelIndex(x + 1, y - 1));
             EXPECT_EQ(pic.GetPixelIndex(x, y), expected) << x << ", " << y;
         }
     }
@@ -345,11 +345,9 @@ TEST(Negative, PalettePicturesChangeEitherPaletteOrIndices) {
         bool indicesChange;  // only the identity grey ramp inverts the indices
     };
     const Case cases[] = {
-        {{8, false, true, false}, false},
-        {{8, true, true, false}, true},
+        {{8, false, true, false}, false}, {{8, true, true, false}, true},
         {{4, true, false, false}, false},  // a 16-step grey ramp is not the identity ramp
-        {{1, true, false, false}, false},
-        {{1, false, false, true}, false},
+        {{1, true, false, false}, false}, {{1, false, false, true}, false},
     };
     for (const Case& tc : cases) {
         CPicture pic, before;

@@ -78,8 +78,7 @@ TEST(Geometry, WorkedCornersOfAThreeByTwoPicture) {
         {"RotateLeft", 0, 2, 2, 1},   // new top-left is the old top-right
         {"RotateRight", 0, 0, 2, 0},  // new bottom-left is the old bottom-right
         {"RotateRight", 1, 2, 0, 1},  // new top-right is the old top-left
-        {"Flip", 0, 0, 0, 1},
-        {"Mirror", 0, 0, 2, 0},
+        {"Flip", 0, 0, 0, 1},        {"Mirror", 0, 0, 2, 0},
     };
     for (uint32_t bpp : kAllDepths)
         for (const Case& c : cases) {
@@ -101,11 +100,32 @@ TEST(Geometry, RoundTripsGiveBackThePicture) {
         const char* name;
         std::function<void(CPicture&)> run;
     } cases[] = {
-        {"Flip twice", [](CPicture& p) { p.Flip(); p.Flip(); }},
-        {"Mirror twice", [](CPicture& p) { p.Mirror(); p.Mirror(); }},
-        {"left then right", [](CPicture& p) { p.RotateLeft(); p.RotateRight(); }},
-        {"four lefts", [](CPicture& p) { for (int i = 0; i < 4; ++i) p.RotateLeft(); }},
-        {"two rights is flip plus mirror", [](CPicture& p) { p.RotateRight(); p.RotateRight(); p.Flip(); p.Mirror(); }},
+        {"Flip twice",
+         [](CPicture& p) {
+             p.Flip();
+             p.Flip();
+         }},
+        {"Mirror twice",
+         [](CPicture& p) {
+             p.Mirror();
+             p.Mirror();
+         }},
+        {"left then right",
+         [](CPicture& p) {
+             p.RotateLeft();
+             p.RotateRight();
+         }},
+        {"four lefts",
+         [](CPicture& p) {
+             for (int i = 0; i < 4; ++i) p.RotateLeft();
+         }},
+        {"two rights is flip plus mirror",
+         [](CPicture& p) {
+             p.RotateRight();
+             p.RotateRight();
+             p.Flip();
+             p.Mirror();
+         }},
     };
     for (uint32_t bpp : kAllDepths)
         for (const Case& c : cases) {

@@ -132,8 +132,8 @@ public:
         Word(top);
         Word(width);
         Word(height);
-        m_b.push_back(static_cast<uint8_t>((localColors ? 0x80 | SizeField(localColors) : 0) |
-                                           (interlaced ? 0x40 : 0)));
+        m_b.push_back(
+            static_cast<uint8_t>((localColors ? 0x80 | SizeField(localColors) : 0) | (interlaced ? 0x40 : 0)));
         Table(localColors, 100);
         m_b.push_back(static_cast<uint8_t>(minCodeSize));
         for (size_t i = 0; i < data.size(); i += blockSize) {
@@ -724,9 +724,9 @@ TEST(GifRead, MangledFilesNeverCrashAndAlwaysExplainAFailure) {
             for (int e = 0; e < edits; ++e) {
                 const size_t at = 4 + rng() % (b.size() - 4);
                 switch (rng() % 3) {
-                case 0: b[at] = static_cast<uint8_t>(rng()); break;
-                case 1: b.erase(b.begin() + static_cast<long>(at)); break;
-                default: b.resize(at); break;
+                    case 0: b[at] = static_cast<uint8_t>(rng()); break;
+                    case 1: b.erase(b.begin() + static_cast<long>(at)); break;
+                    default: b.resize(at); break;
                 }
                 if (b.size() <= 4) break;
             }

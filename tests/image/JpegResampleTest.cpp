@@ -81,16 +81,14 @@ struct Case {
 
 TEST(JpegResample, EqualsFullDecodeThenNearestResample) {
     const Case cases[] = {
-        {640, 480, 24, 213, 160},   // a third, as the editor fits a large photo
-        {640, 480, 24, 100, 75},    // a thumbnail
-        {640, 480, 24, 639, 479},   // one pixel less each way
-        {401, 299, 24, 37, 299},    // columns only, odd sizes
-        {401, 299, 24, 401, 17},    // rows only
-        {401, 299, 24, 1, 1},
-        {33, 21, 24, 80, 50},       // enlarged: rows repeat
-        {333, 250, 8, 111, 83},     // grey
-        {333, 250, 8, 700, 9},
-        {1200, 801, 24, 1198, 799}, // the 800 rule's near-miss sizes
+        {640, 480, 24, 213, 160},                              // a third, as the editor fits a large photo
+        {640, 480, 24, 100, 75},                               // a thumbnail
+        {640, 480, 24, 639, 479},                              // one pixel less each way
+        {401, 299, 24, 37, 299},                               // columns only, odd sizes
+        {401, 299, 24, 401, 17},                               // rows only
+        {401, 299, 24, 1, 1},     {33, 21, 24, 80, 50},        // enlarged: rows repeat
+        {333, 250, 8, 111, 83},                                // grey
+        {333, 250, 8, 700, 9},    {1200, 801, 24, 1198, 799},  // the 800 rule's near-miss sizes
     };
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
@@ -146,8 +144,7 @@ TEST(JpegResample, RefusedSizesAndOtherFormatsGiveThePlainLoad) {
     ExpectSamePicture(expected, fromBmp, "bmp");
 
     CPicture missing;
-    EXPECT_FALSE(LoadResampled(missing, (::testing::TempDir() + "no-such.jpg").c_str(), kFormatJpeg,
-                               FixedSize));
+    EXPECT_FALSE(LoadResampled(missing, (::testing::TempDir() + "no-such.jpg").c_str(), kFormatJpeg, FixedSize));
     EXPECT_FALSE(missing.IsValid());
     std::remove(path.c_str());
     std::remove(bmp.c_str());
@@ -194,8 +191,9 @@ TEST(JpegResample, ReducedScaleDecodeStaysCloseOnASmoothPicture) {
         ASSERT_NE(pic.Create(size[0], size[1], 24, 0), nullptr);
         for (uint32_t y = 0; y < size[1]; ++y)
             for (uint32_t x = 0; x < size[0]; ++x)
-                pic.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(x * 255 / size[0]),
-                                                  static_cast<uint8_t>(y * 255 / size[1]), 90));
+                pic.SetPixelColor(
+                    x, y,
+                    MakeColor(static_cast<uint8_t>(x * 255 / size[0]), static_cast<uint8_t>(y * 255 / size[1]), 90));
         const std::string path = ::testing::TempDir() + "smooth.jpg";
         ASSERT_TRUE(pic.Save(path.c_str(), kFormatJpeg));
         const double r = static_cast<double>(size[0]) / size[1];

@@ -21,10 +21,10 @@ namespace {
 // Four solid 16 x 16 quadrants (whole JPEG blocks and chroma blocks, so the
 // colours survive compression nearly unchanged), none symmetric to another:
 // a flip, a mirror or a red/blue swap moves a colour to the wrong place.
-const PixelColor kTopLeft = MakeColor(220, 30, 40);      // red
-const PixelColor kTopRight = MakeColor(30, 40, 220);     // blue
-const PixelColor kBottomLeft = MakeColor(40, 200, 60);   // green
-const PixelColor kBottomRight = MakeColor(240, 230, 40); // yellow
+const PixelColor kTopLeft = MakeColor(220, 30, 40);       // red
+const PixelColor kTopRight = MakeColor(30, 40, 220);      // blue
+const PixelColor kBottomLeft = MakeColor(40, 200, 60);    // green
+const PixelColor kBottomRight = MakeColor(240, 230, 40);  // yellow
 
 void MakeQuadrants(CPicture& pic) {
     ASSERT_NE(pic.Create(32, 32, 24, 0), nullptr);
@@ -66,8 +66,7 @@ size_t FindMarker(const std::vector<uint8_t>& bytes, uint8_t code) {
 
 // A JPEG made directly with the library, for inputs our writer never makes.
 std::vector<uint8_t> LibraryJpeg(int width, int height, int components, J_COLOR_SPACE space,
-                                 const std::vector<uint8_t>& samples, int quality = 100,
-                                 bool progressive = false) {
+                                 const std::vector<uint8_t>& samples, int quality = 100, bool progressive = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -138,8 +137,9 @@ TEST(JpegTest, QualityScalesTheQuantisationTables) {
     MakeQuadrants(pic);
     for (int y = 0; y < 32; ++y)  // some texture, so that quality matters
         for (int x = 0; x < 32; ++x)
-            pic.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(x * 7 ^ y * 3), static_cast<uint8_t>(y * 8),
-                                              static_cast<uint8_t>((x * y) & 255)));
+            pic.SetPixelColor(x, y,
+                              MakeColor(static_cast<uint8_t>(x * 7 ^ y * 3), static_cast<uint8_t>(y * 8),
+                                        static_cast<uint8_t>((x * y) & 255)));
     pic.SetJpegQuality(95);
     const std::vector<uint8_t> fine = Encode(pic);
     pic.SetJpegQuality(20);
@@ -193,8 +193,10 @@ TEST(JpegTest, PalettePicturesOtherThanTheGreyRampAreRefusedBeforeWriting) {
     for (const Case& c : cases) {
         CPicture pic;
         ASSERT_NE(pic.Create(5, 3, c.bpp, 0), nullptr);
-        if (c.grayPalette) pic.SetGrayPalette();
-        else pic.SetPaletteColor(1, MakeColor(255, 0, 0));
+        if (c.grayPalette)
+            pic.SetGrayPalette();
+        else
+            pic.SetPaletteColor(1, MakeColor(255, 0, 0));
         pic.Clear(0);
         CMemStream out;
         EXPECT_FALSE(WriteJpeg(out, pic)) << c.what;

@@ -37,7 +37,8 @@ void ReferenceMix(CPicture& dst, const CPicture& src, int mode, int32_t ox, int3
             const PixelColor c2 = src.GetPixelColor(x + ox, y + oy, true);
             PixelColor d = c1;
             if (mode == 9) {
-                uint32_t a = src.IsTransparent(x + ox, y + oy) ? 0 : (src.HasAlpha() ? src.AlphaGet(x + ox, y + oy) : 255);
+                uint32_t a =
+                    src.IsTransparent(x + ox, y + oy) ? 0 : (src.HasAlpha() ? src.AlphaGet(x + ox, y + oy) : 255);
                 if (a == 255) d = c2;
                 if (a != 0 && a != 255) {
                     d.blue = static_cast<uint8_t>((c1.blue * (255 - a) + c2.blue * a) >> 8);
@@ -102,11 +103,10 @@ TEST(Mix, AlphaMixingCombinesTheFourthByte) {
         int mode;
         uint8_t a1, a2, expected;
     } cases[] = {
-        {0, 200, 100, 255}, {1, 0xF0, 0x3C, 0x30}, {2, 0xF0, 0x3C, 0xCC},
-        {3, 0xF0, 0x3C, 0xFC}, {7, 100, 120, 0},    {7, 120, 100, 20},
-        {9, 255, 128, 128},  // ((255 + 1) × 128) >> 8
-        {9, 99, 255, 99},    // ((99 + 1) × 255) >> 8
-        {9, 200, 0, 0},      // a transparent source pixel clears the alpha
+        {0, 200, 100, 255}, {1, 0xF0, 0x3C, 0x30}, {2, 0xF0, 0x3C, 0xCC}, {3, 0xF0, 0x3C, 0xFC},
+        {7, 100, 120, 0},   {7, 120, 100, 20},     {9, 255, 128, 128},  // ((255 + 1) × 128) >> 8
+        {9, 99, 255, 99},                                               // ((99 + 1) × 255) >> 8
+        {9, 200, 0, 0},                                                 // a transparent source pixel clears the alpha
     };
     for (const Case& c : cases) {
         CPicture dst, src;
@@ -164,8 +164,8 @@ TEST(MixPaste, BorderOverPreviewAtOffsets) {
         uint32_t bw, bh;
         int32_t ox, oy;
     } cases[] = {
-        {6, 5, 0, 0}, {3, 2, 0, 0}, {9, 8, 0, 0}, {16, 5, 10, 0}, {6, 5, 0, -5},
-        {6, 12, 0, -5}, {6, 5, -2, 3}, {6, 5, 7, 0}, {6, 5, 0, 99}, {6, 5, -99, 0},
+        {6, 5, 0, 0},   {3, 2, 0, 0},  {9, 8, 0, 0}, {16, 5, 10, 0}, {6, 5, 0, -5},
+        {6, 12, 0, -5}, {6, 5, -2, 3}, {6, 5, 7, 0}, {6, 5, 0, 99},  {6, 5, -99, 0},
     };
     CPicture preview;
     MakeNoisePicture(preview, 6, 12, 24, 9);
@@ -179,8 +179,10 @@ TEST(MixPaste, BorderOverPreviewAtOffsets) {
         for (int64_t y = 0; y < 12; ++y)
             for (int64_t x = 0; x < 6; ++x) {
                 const int64_t bx = x + c.ox, by = y + c.oy;
-                const bool covered = border.IsInside(bx, by) && border.GetPixelIndex(bx, by) != border.TransparentIndex();
-                const PixelColor expected = covered ? border.GetPixelColor(bx, by, false) : preview.GetPixelColor(x, y, false);
+                const bool covered =
+                    border.IsInside(bx, by) && border.GetPixelIndex(bx, by) != border.TransparentIndex();
+                const PixelColor expected =
+                    covered ? border.GetPixelColor(bx, by, false) : preview.GetPixelColor(x, y, false);
                 ASSERT_EQ(pic.GetPixelColor(x, y, false), expected)
                     << c.bw << "x" << c.bh << " offset " << c.ox << "," << c.oy << " at " << x << "," << y;
             }

@@ -9,13 +9,26 @@
 
 TEST(PictureFileName, FollowsTheLastExtensionWithoutRegardToCase) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"a.bmp", kFormatBmp},      {"A.BMP", kFormatBmp},         {"x.JpG", kFormatJpeg},
-        {"x.jpeg", kFormatJpeg},    {"d/x.JPEG", kFormatJpeg},     {".bmp", kFormatBmp},
-        {"p.png", kFormatPng},      {"P.PnG", kFormatPng},         {"/x/相片.png", kFormatPng},
-        {"out", kFormatNone},       {"out.", kFormatNone},         {"out.gif", kFormatNone},
-        {"out.bmp.txt", kFormatNone}, {"dir.jpg/out", kFormatNone}, {"out.bmpx", kFormatNone},
-        {"out.jp", kFormatNone},    {"photo.jpe", kFormatNone},    {"photo.jfif", kFormatNone},
-        {"x.apng", kFormatNone},    {"", kFormatNone},
+        {"a.bmp", kFormatBmp},
+        {"A.BMP", kFormatBmp},
+        {"x.JpG", kFormatJpeg},
+        {"x.jpeg", kFormatJpeg},
+        {"d/x.JPEG", kFormatJpeg},
+        {".bmp", kFormatBmp},
+        {"p.png", kFormatPng},
+        {"P.PnG", kFormatPng},
+        {"/x/相片.png", kFormatPng},
+        {"out", kFormatNone},
+        {"out.", kFormatNone},
+        {"out.gif", kFormatNone},
+        {"out.bmp.txt", kFormatNone},
+        {"dir.jpg/out", kFormatNone},
+        {"out.bmpx", kFormatNone},
+        {"out.jp", kFormatNone},
+        {"photo.jpe", kFormatNone},
+        {"photo.jfif", kFormatNone},
+        {"x.apng", kFormatNone},
+        {"", kFormatNone},
         // No dot at all: the whole name is the extension.
         {"png", kFormatPng},
     };

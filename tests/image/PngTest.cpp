@@ -113,9 +113,7 @@ PixelColor At(const CPicture& pic, unsigned x, unsigned row) {
 uint8_t IndexAt(const CPicture& pic, unsigned x, unsigned row) {
     return pic.GetPixelIndex(x, pic.GetHeight() - 1 - row);
 }
-uint8_t AlphaAt(const CPicture& pic, unsigned x, unsigned row) {
-    return pic.AlphaGet(x, pic.GetHeight() - 1 - row);
-}
+uint8_t AlphaAt(const CPicture& pic, unsigned x, unsigned row) { return pic.AlphaGet(x, pic.GetHeight() - 1 - row); }
 
 // Both pictures have the same size, depth, palette, pixels and alpha.
 void ExpectSamePicture(const CPicture& a, const CPicture& b, const std::string& what) {
@@ -168,9 +166,10 @@ TEST(PngTest, PaletteFilesKeepIndicesAndPaletteAtTheirDepth) {
             EXPECT_EQ(pic.GetType(), kFormatPng);
             ASSERT_EQ(pic.GetBpp(), c.bpp) << what;
             for (uint32_t i = 0; i < pic.GetNumColors(); ++i) {
-                const PixelColor expected = static_cast<int>(i) < n
-                    ? MakeColor(recipe.palette[i].red, recipe.palette[i].green, recipe.palette[i].blue)
-                    : PixelColor();
+                const PixelColor expected =
+                    static_cast<int>(i) < n
+                        ? MakeColor(recipe.palette[i].red, recipe.palette[i].green, recipe.palette[i].blue)
+                        : PixelColor();
                 EXPECT_EQ(pic.GetPaletteColor(i), expected) << what << " entry " << i;
             }
             for (unsigned row = 0; row < recipe.height; ++row)
@@ -200,7 +199,8 @@ TEST(PngTest, PaletteTransparencyChunkRules) {
         recipe.palette = SomeColours(5);
         recipe.paletteAlpha = c.alpha;
         recipe.sample = [](unsigned x, unsigned row, unsigned) { return (x + row) % 5; };
-        const std::string what = "tRNS of " + std::to_string(c.alpha.size()) + " starting " + std::to_string(c.alpha[0]);
+        const std::string what =
+            "tRNS of " + std::to_string(c.alpha.size()) + " starting " + std::to_string(c.alpha[0]);
         CPicture pic;
         ASSERT_TRUE(Read(MakePng(recipe), pic)) << what << ": " << pic.LastError();
         EXPECT_EQ(pic.TransparentIndex(), c.transparentIndex) << what;
@@ -224,10 +224,8 @@ TEST(PngTest, GreyFilesBecomePalettePicturesWithTheirDepthsRamp) {
     for (int i = 0; i < 16; ++i) ramp16.push_back(static_cast<uint8_t>(17 * i));
     for (int i = 0; i < 256; ++i) ramp256.push_back(static_cast<uint8_t>(i));
     const Case cases[] = {
-        {1, 1, {0, 255}},
-        {2, 4, {0, 85, 170, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {4, 4, ramp16},
-        {8, 8, ramp256},
+        {1, 1, {0, 255}}, {2, 4, {0, 85, 170, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {4, 4, ramp16},   {8, 8, ramp256},
         {16, 8, ramp256},
     };
     for (const Case& c : cases)
@@ -291,7 +289,9 @@ TEST(PngTest, RgbaEightBitAndGreyAlphaSixteenBitKeepAnAlphaChannel) {
         PngRecipe rgba;
         rgba.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         rgba.interlaced = interlaced;
-        rgba.sample = [&](unsigned x, unsigned row, unsigned c) { return c == 3 ? alphaOf(x, row) : Channel(x, row, c); };
+        rgba.sample = [&](unsigned x, unsigned row, unsigned c) {
+            return c == 3 ? alphaOf(x, row) : Channel(x, row, c);
+        };
         CPicture pic;
         ASSERT_TRUE(Read(MakePng(rgba), pic)) << pic.LastError();
         ASSERT_EQ(pic.GetBpp(), 24u);
@@ -396,8 +396,8 @@ TEST(PngTest, TransparentKeyColourTakesTheBackground) {
     const Case cases[] = {
         {"RGB 8, no bKGD", PNG_COLOR_TYPE_RGB, 8, png_color_16{0, 10, 20, 30, 0}, false, none,
          MakeColor(192, 192, 192)},
-        {"RGB 8, bKGD red", PNG_COLOR_TYPE_RGB, 8, png_color_16{0, 10, 20, 30, 0}, true,
-         png_color_16{0, 255, 0, 0, 0}, MakeColor(255, 0, 0)},
+        {"RGB 8, bKGD red", PNG_COLOR_TYPE_RGB, 8, png_color_16{0, 10, 20, 30, 0}, true, png_color_16{0, 255, 0, 0, 0},
+         MakeColor(255, 0, 0)},
         {"RGB 16, bKGD blue", PNG_COLOR_TYPE_RGB, 16, png_color_16{0, 2570, 5140, 7710, 0}, true,
          png_color_16{0, 0, 0, 65535, 0}, MakeColor(0, 0, 255)},
         {"grey 4, no bKGD", PNG_COLOR_TYPE_GRAY, 4, png_color_16{0, 0, 0, 0, 15}, false, none, MakeColor(0, 0, 0)},
@@ -437,7 +437,8 @@ TEST(PngTest, TransparentKeyColourTakesTheBackground) {
                         const uint8_t level = static_cast<uint8_t>(c.depth == 16 ? v >> 8 : v * 17);
                         expected = MakeColor(level, level, level);
                     } else {
-                        expected = MakeColor(Channel(x, row, 0) % 256, Channel(x, row, 1) % 256, Channel(x, row, 2) % 256);
+                        expected =
+                            MakeColor(Channel(x, row, 0) % 256, Channel(x, row, 1) % 256, Channel(x, row, 2) % 256);
                     }
                 }
                 EXPECT_EQ(At(pic, x, row), expected) << c.what << " at " << x << "," << row;

@@ -53,25 +53,30 @@ TEST(RowBands, EveryBandedOperationMatchesOneCore) {
         {"swirl", [](CPicture& p) { return p.CircleTransform(2, 0, 100.0f); }},
         {"polar", [](CPicture& p) { return p.CircleTransform(3, 0, 100.0f); }},
         {"glass", [](CPicture& p) { return p.CircleTransform(4, 0, 1.0f); }},
-        {"swirl with alpha", [](CPicture& p) {
+        {"swirl with alpha",
+         [](CPicture& p) {
              p.AlphaCreate();
              p.AlphaSet(10, 10, 7);
              return p.CircleTransform(2, 150, 3.5f);
          }},
-        {"sharpen", [](CPicture& p) {
+        {"sharpen",
+         [](CPicture& p) {
              static const int32_t k[9] = {-1, -1, -1, -1, 15, -1, -1, -1, -1};
              return p.Filter(k, 3, 7, 0);
          }},
-        {"emboss", [](CPicture& p) {
+        {"emboss",
+         [](CPicture& p) {
              static const int32_t k[9] = {0, 0, -1, 0, 0, 0, 1, 0, 0};
              return p.Filter(k, 3, 0, 127);
          }},
-        {"5 x 5 blur", [](CPicture& p) {
+        {"5 x 5 blur",
+         [](CPicture& p) {
              std::vector<int32_t> k(25, 1);
              k[12] = 9;
              return p.Filter(k.data(), 5, 33, 0);
          }},
-        {"4 x 4 uneven window", [](CPicture& p) {
+        {"4 x 4 uneven window",
+         [](CPicture& p) {
              std::vector<int32_t> k(16, -1);
              k[5] = 20;
              return p.Filter(k.data(), 4, 5, 3);

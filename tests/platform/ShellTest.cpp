@@ -2,11 +2,11 @@
 // scripting, and the GBK helpers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/FakeShell.h"
 #include "platform/Gbk.h"
@@ -72,8 +72,10 @@ TEST(QtShellTemp, UsesTheRuntimeFolder) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QtShell shell;
     EXPECT_EQ(shell.TempFolder(), runtime.path() + QStringLiteral("/vexlor"));
-    if (old.isNull()) qunsetenv("XDG_RUNTIME_DIR");
-    else qputenv("XDG_RUNTIME_DIR", old);
+    if (old.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", old);
 }
 
 TEST(QtShellResources, CompiledInAndMissing) {

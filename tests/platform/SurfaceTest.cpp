@@ -224,7 +224,8 @@ TEST(Text, PrefixStripping) {
         const char* in;
         const char* shown;
         int underlined;
-    } cases[] = {{"&Open", "Open", 0}, {"a&&b", "a&b", -1}, {"ab&", "ab", -1}, {"关于(&A)", "关于(A)", 3}, {"", "", -1}};
+    } cases[] = {
+        {"&Open", "Open", 0}, {"a&&b", "a&b", -1}, {"ab&", "ab", -1}, {"关于(&A)", "关于(A)", 3}, {"", "", -1}};
     for (const auto& c : cases) {
         std::vector<int> marks;
         EXPECT_EQ(StripPrefix(QString::fromUtf8(c.in), &marks), QString::fromUtf8(c.shown)) << c.in;

@@ -129,8 +129,8 @@ TEST_F(TemplateDialogTest, RadiosAreExclusiveAndCheckRadioButtonClearsTheRest) {
 TEST_F(TemplateDialogTest, NotificationsByCode) {
     auto* combo = dlg.DlgItem<QComboBox>(1054);
     combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
-    combo->setCurrentIndex(1);     // a program change is no acceptance
-    emit combo->activated(1);      // the user closing the list on the selected entry is
+    combo->setCurrentIndex(1);                      // a program change is no acceptance
+    emit combo->activated(1);                       // the user closing the list on the selected entry is
     dlg.SetDlgItemText(1376, QStringLiteral("x"));  // an edit reports program changes too
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"combo", "search x"}));
 }

@@ -29,18 +29,20 @@ struct RecordingView : SessionView {
     bool undo = true, redo = true;
     void Invalidate(const Rect&) override { ++invalidations; }
     void ShowZoom(int z) override { zoomShown = z; }
-    void EnableUndoRedo(bool u, bool r) override { undo = u; redo = r; }
+    void EnableUndoRedo(bool u, bool r) override {
+        undo = u;
+        redo = r;
+    }
 };
 
 }  // namespace
 
 TEST(ScreenSize, FrameRectanglesOfAllPresets) {
     const Rect expected[kScreenSizeCount] = {
-        {282, 243, 410, 371}, {286, 227, 406, 387}, {258, 241, 434, 373}, {282, 227, 410, 387},
-        {280, 219, 412, 395}, {258, 235, 434, 379}, {258, 219, 434, 395}, {258, 203, 434, 411},
-        {258, 197, 434, 417}, {242, 203, 450, 411}, {245, 152, 447, 463}, {226, 187, 466, 427},
-        {230, 152, 463, 463}, {190, 190, 502, 424}, {190, 179, 502, 435}, {215, 152, 478, 462},
-        {296, 267, 397, 347},
+        {282, 243, 410, 371}, {286, 227, 406, 387}, {258, 241, 434, 373}, {282, 227, 410, 387}, {280, 219, 412, 395},
+        {258, 235, 434, 379}, {258, 219, 434, 395}, {258, 203, 434, 411}, {258, 197, 434, 417}, {242, 203, 450, 411},
+        {245, 152, 447, 463}, {226, 187, 466, 427}, {230, 152, 463, 463}, {190, 190, 502, 424}, {190, 179, 502, 435},
+        {215, 152, 478, 462}, {296, 267, 397, 347},
     };
     EditingSession s;
     for (int i = 0; i < kScreenSizeCount; ++i) {
@@ -73,10 +75,10 @@ TEST(Fit, LoadedPictureSizes) {
     struct Case {
         int w, h, sw, sh, fw, fh;
     } cases[] = {
-        {1000, 801, 176, 208, 998, 799}, {1600, 1200, 176, 208, 1066, 800}, {1000, 900, 176, 208, 888, 800},
-        {2592, 1944, 176, 208, 1066, 799}, {801, 801, 176, 208, 799, 799},  {1024, 1024, 176, 208, 800, 800},
-        {800, 3000, 176, 208, 800, 3000}, {100, 50, 176, 208, 416, 208},    {50, 40, 101, 80, 100, 80},
-        {64, 48, 176, 220, 293, 219},     {100, 100, 128, 128, 128, 128},
+        {1000, 801, 176, 208, 998, 799},   {1600, 1200, 176, 208, 1066, 800}, {1000, 900, 176, 208, 888, 800},
+        {2592, 1944, 176, 208, 1066, 799}, {801, 801, 176, 208, 799, 799},    {1024, 1024, 176, 208, 800, 800},
+        {800, 3000, 176, 208, 800, 3000},  {100, 50, 176, 208, 416, 208},     {50, 40, 101, 80, 100, 80},
+        {64, 48, 176, 220, 293, 219},      {100, 100, 128, 128, 128, 128},
     };
     for (const Case& c : cases) {
         EditingSession s;
@@ -84,8 +86,8 @@ TEST(Fit, LoadedPictureSizes) {
         s.BeginEditing(Blank(c.w, c.h, 8));
         EXPECT_EQ(s.Loaded()->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
         EXPECT_EQ(s.Loaded()->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
-        EXPECT_EQ(s.m_rcPicture, (Rect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw,
-                                          s.m_rcFrame.top + c.fh}));
+        EXPECT_EQ(s.m_rcPicture,
+                  (Rect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw, s.m_rcFrame.top + c.fh}));
     }
 }
 
@@ -211,10 +213,8 @@ TEST(Preview, FramedRectangleRounding) {
         int dx, dy, zoom, fw, fh;
         Rect expected;
     } cases[] = {
-        {23, 0, 5, 128, 128, {459, 0, 3020, 2560}},
-        {50, 0, 37, 128, 128, {135, 0, 481, 345}},
-        {0, 0, 100, 176, 208, {0, 0, 176, 208}},
-        {0, 0, 200, 176, 208, {0, 0, 88, 104}},
+        {23, 0, 5, 128, 128, {459, 0, 3020, 2560}},  {50, 0, 37, 128, 128, {135, 0, 481, 345}},
+        {0, 0, 100, 176, 208, {0, 0, 176, 208}},     {0, 0, 200, 176, 208, {0, 0, 88, 104}},
         {-10, 0, 100, 128, 128, {-10, 0, 118, 128}},
     };
     for (const Case& c : cases) {
@@ -245,8 +245,7 @@ TEST(Preview, ZoomHundredIsTopLeftOfPicture) {
     ASSERT_EQ(s.Preview()->GetHeight(), 80u);
     // Preview row y (from the bottom) is picture row y + 10 (the top 80 rows).
     for (int y = 0; y < 80; y += 7)
-        for (int x = 0; x < 101; x += 5)
-            EXPECT_EQ(s.Preview()->GetPixelColor(x, y), original.GetPixelColor(x, y + 10));
+        for (int x = 0; x < 101; x += 5) EXPECT_EQ(s.Preview()->GetPixelColor(x, y), original.GetPixelColor(x, y + 10));
 }
 
 TEST(Preview, ZoomTwoHundredDoublesPixels) {
@@ -302,8 +301,8 @@ TEST(CanvasDrag, ExtremePointerPositionsStayInRange) {
     s.SetBorder(Blank(50, 50));
     const Rect frame = s.m_rcFrame;
     const Point inside{frame.left, frame.top};
-    const Point far[] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MAX},
-                            {INT32_MIN, INT32_MIN}};
+    const Point far[] = {
+        {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
     for (const Point& p : far) {
         s.LeftButtonDown(inside);
         s.MouseMove(p);

@@ -8,18 +8,16 @@
 #include <set>
 
 #include "editor/session/Decorations.h"
-#include "posix/PrivateTempFolder.h"
 #include "image/support/TestPictures.h"
+#include "posix/PrivateTempFolder.h"
 
 namespace {
 
 // A 2 x 1 GIF: two-colour global table, one frame, minimum code size 2,
 // codes clear, 0, 1, end packed least significant bit first.
 std::vector<uint8_t> MakeTinyGif() {
-    return {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,
-            255, 0, 0, 0, 0, 255,
-            0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0,
-            2, 2, 0x44, 0x0A, 0, 0x3B};
+    return {'G', 'I',  'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 255,  0,    0, 0,   0,
+            255, 0x2C, 0,   0,   0,   0,   2, 0, 1, 0, 0,    2, 2, 0x44, 0x0A, 0, 0x3B};
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "editor/session/EditingSession.h"
 #include "gallery/FileType.h"
 #include "gallery/FolderScan.h"
+#include "gallery/Thumbnail.h"
 #include "image/support/ExifFixtures.h"
 #include "image/support/TestPictures.h"
-#include "gallery/Thumbnail.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ public:
         MakePatternPicture(pic, w, h, bpp);
         ASSERT_TRUE(pic.Save((path + name).c_str(), kFormatBmp)) << pic.LastError();
     }
-    void WriteText(const std::string& name, const std::string& text) const {
-        std::ofstream(path + name) << text;
-    }
+    void WriteText(const std::string& name, const std::string& text) const { std::ofstream(path + name) << text; }
     std::string path;
 };
 
@@ -55,7 +53,10 @@ bool Exists(const std::string& path) {
 
 struct PageButtons : SessionView {
     bool previous = true, next = true;
-    void EnablePageButtons(bool p, bool n) override { previous = p; next = n; }
+    void EnablePageButtons(bool p, bool n) override {
+        previous = p;
+        next = n;
+    }
 };
 
 }  // namespace
@@ -65,10 +66,12 @@ TEST(FileType, ByExtension) {
         const char* path;
         const char* type;
     } cases[] = {
-        {"a.jpg", "JPG"},      {"b.JPEG", "JPG"},       {"photo.JpEg", "JPG"}, {"c.Bmp", "BMP"},
-        {"d.gif", "ERR"},      {"photo.jpe", "ERR"},    {"photo.jfif", "ERR"}, {"photo", "ERR"},
-        {"/shots.jpg/readme", "ERR"}, {"/x/相片.jpg", "JPG"}, {"a.jpg.txt", "ERR"}, {"", "ERR"},
-        {"e.png", "PNG"},      {"E.PnG", "PNG"},        {"e.apng", "ERR"},     {"e.png.bak", "ERR"},
+        {"a.jpg", "JPG"},       {"b.JPEG", "JPG"},    {"photo.JpEg", "JPG"},
+        {"c.Bmp", "BMP"},       {"d.gif", "ERR"},     {"photo.jpe", "ERR"},
+        {"photo.jfif", "ERR"},  {"photo", "ERR"},     {"/shots.jpg/readme", "ERR"},
+        {"/x/相片.jpg", "JPG"}, {"a.jpg.txt", "ERR"}, {"", "ERR"},
+        {"e.png", "PNG"},       {"E.PnG", "PNG"},     {"e.apng", "ERR"},
+        {"e.png.bak", "ERR"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileType(c.path), c.type) << c.path;
 }
@@ -242,12 +245,9 @@ TEST(Export, ByExtensionWithMendedFailures) {
         const char* written;
         uint32_t type;
     } cases[] = {
-        {"a.JpEg", "jpg", "a.JpEg", kFormatJpeg},
-        {"b.bmp", "jpg", "b.bmp", kFormatBmp},
-        {"noext", "bmp", "noext.bmp", kFormatBmp},
-        {"noext2", "jpg", "noext2.jpg", kFormatJpeg},
-        {"c.PnG", "jpg", "c.PnG", kFormatPng},
-        {"noext3", "png", "noext3.png", kFormatPng},
+        {"a.JpEg", "jpg", "a.JpEg", kFormatJpeg},  {"b.bmp", "jpg", "b.bmp", kFormatBmp},
+        {"noext", "bmp", "noext.bmp", kFormatBmp}, {"noext2", "jpg", "noext2.jpg", kFormatJpeg},
+        {"c.PnG", "jpg", "c.PnG", kFormatPng},     {"noext3", "png", "noext3.png", kFormatPng},
     };
     for (const auto& c : cases) {
         r = s.ExportWallpaper(dir.path + c.name, c.filter);

@@ -20,8 +20,7 @@ std::string Slots(const EditingSession& s) {
     for (int i = 0; i < EditingSession::kHistorySize; ++i) {
         const CPicture* p = s.HistorySlot(i);
         if (!out.empty()) out += ",";
-        out += p ? (p->GetJpegQuality() == 90 ? "L" : "E" + std::to_string(p->GetJpegQuality()))
-                 : "-";
+        out += p ? (p->GetJpegQuality() == 90 ? "L" : "E" + std::to_string(p->GetJpegQuality())) : "-";
     }
     return out;
 }

@@ -15,8 +15,8 @@ QStringList L(std::initializer_list<const char16_t*> names) {
 
 TEST(BuildFontList, DropsVerticalFacesAndRepeatsAndSortsDescendingIgnoringCase) {
     // A face is reported once per character set it supports.
-    const QStringList enumerated = L({u"bitstream", u"Courier", u"@SimSun", u"Arial", u"Courier", u"@Arial",
-                                      u"bitstream", u"Courier", u"Dotum"});
+    const QStringList enumerated =
+        L({u"bitstream", u"Courier", u"@SimSun", u"Arial", u"Courier", u"@Arial", u"bitstream", u"Courier", u"Dotum"});
     EXPECT_EQ(BuildFontList(enumerated, QLocale::c()), L({u"Dotum", u"Courier", u"bitstream", u"Arial"}));
     EXPECT_TRUE(BuildFontList({}, QLocale::c()).isEmpty());
 }

@@ -41,11 +41,11 @@ TEST(TextScale, IsTheHeightRatioInSinglePrecisionAndTruncates) {
         float scale;
         int offset, scaledOffset;
     } cases[] = {
-        {310, 310, 1.0f, 7, 7},     // zoom 100
-        {620, 310, 2.0f, 7, 14},    // zoom 50
+        {310, 310, 1.0f, 7, 7},   // zoom 100
+        {620, 310, 2.0f, 7, 14},  // zoom 50
         {620, 310, 2.0f, -3, -6},
-        {155, 310, 0.5f, 7, 3},     // zoom 200: 3.5 truncated
-        {155, 310, 0.5f, -3, -1},   // toward zero
+        {155, 310, 0.5f, 7, 3},               // zoom 200: 3.5 truncated
+        {155, 310, 0.5f, -3, -1},             // toward zero
         {838, 310, 838.0f / 310.0f, 10, 27},  // zoom 37
         // 0.7 kept as a float is a little below 0.7, and the product is taken
         // exactly: 6.99999988 truncates to 6.
@@ -154,8 +154,10 @@ TEST_F(RenderTextTest, OpaquePictureMatchesRewritingTheWholeFramedArea) {
     const struct {
         bool outline;
         Rect crop;
-    } cases[] = {{true, Rect(5, 5, 65, 45)}, {true, Rect(-10, -5, 110, 75)},  // s = 1, and s = 2 reaching outside
-                 {false, Rect(5, 5, 65, 45)}, {false, Rect(-10, -5, 110, 75)}};
+    } cases[] = {{true, Rect(5, 5, 65, 45)},
+                 {true, Rect(-10, -5, 110, 75)},  // s = 1, and s = 2 reaching outside
+                 {false, Rect(5, 5, 65, 45)},
+                 {false, Rect(-10, -5, 110, 75)}};
     for (const auto& [outline, crop] : cases) {
         o.outline = outline;
         const int ph = 40;
@@ -219,8 +221,10 @@ TEST_F(RenderTextTest, AlphaPictureKeepsPixelsWhereNoTextIs) {
             const int64_t row = 39 - y;
             ASSERT_EQ(result.AlphaGet(x, row), 100) << x << "," << y;
             const PixelColor c = result.GetPixelColor(x, row, false);
-            if (!box.Contains(x, y)) ASSERT_EQ(c, MakeColor(0, 0, 255)) << x << "," << y;
-            else underText += c.red > 0;
+            if (!box.Contains(x, y))
+                ASSERT_EQ(c, MakeColor(0, 0, 255)) << x << "," << y;
+            else
+                underText += c.red > 0;
         }
     EXPECT_EQ(underText, changed);
     EXPECT_GT(underText, 20);

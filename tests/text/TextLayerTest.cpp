@@ -5,10 +5,10 @@
 
 #include "image/support/TestPictures.h"
 #include "qt_support/QtTestApp.h"
-#include "text/support/TextFixtures.h"
 #include "text/TextFont.h"
 #include "text/TextLayer.h"
 #include "text/TextPreview.h"
+#include "text/support/TextFixtures.h"
 
 namespace {
 

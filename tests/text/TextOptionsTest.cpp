@@ -18,13 +18,25 @@ TEST(ReadLeadingInt, ReadsLikeTheStandardConversion) {
         const char16_t* text;
         int value;
     } cases[] = {
-        {u"5", 5},          {u"30", 30},         {u"", 0},          {u"abc", 0},
-        {u"  12", 12},      {u"\t7x", 7},        {u"12ab3", 12},    {u"-45", -45},
-        {u"+8", 8},         {u"- 8", 0},         {u"0", 0},         {u"007", 7},
-        {u"3 4", 3},        {u"９", 0},          {u"99999999999", INT_MAX},
+        {u"5", 5},
+        {u"30", 30},
+        {u"", 0},
+        {u"abc", 0},
+        {u"  12", 12},
+        {u"\t7x", 7},
+        {u"12ab3", 12},
+        {u"-45", -45},
+        {u"+8", 8},
+        {u"- 8", 0},
+        {u"0", 0},
+        {u"007", 7},
+        {u"3 4", 3},
+        {u"９", 0},
+        {u"99999999999", INT_MAX},
         {u"-99999999999", INT_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadLeadingInt(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadLeadingInt(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(MakeVerticalText, PutsEachCharacterAReaderSeesOnItsOwnLine) {
@@ -32,10 +44,10 @@ TEST(MakeVerticalText, PutsEachCharacterAReaderSeesOnItsOwnLine) {
         const char16_t* text;
         const char16_t* vertical;
     } cases[] = {
-        {u"霓影A", u"霓\n影\nA\n"},                          // two CJK characters and a letter: three lines, then an empty one
-        {u"👍🏽好", u"👍🏽\n好\n"},                            // an emoji with its skin tone stays whole
-        {u"e\u0301x", u"e\u0301\nx\n"},                      // a letter with a combining accent stays whole
-        {u"𠀀字", u"𠀀\n字\n"},                              // a character outside the basic plane
+        {u"霓影A", u"霓\n影\nA\n"},            // two CJK characters and a letter: three lines, then an empty one
+        {u"👍🏽好", u"👍🏽\n好\n"},  // an emoji with its skin tone stays whole
+        {u"e\u0301x", u"e\u0301\nx\n"},        // a letter with a combining accent stays whole
+        {u"𠀀字", u"𠀀\n字\n"},                // a character outside the basic plane
         {u"", u""},
     };
     for (const auto& c : cases)
@@ -80,11 +92,10 @@ TEST(BuildTextFont, CellHeightFollowsTheScale) {
     const struct {
         int cropHeight, previewHeight, size, cell;
     } cases[] = {
-        {310, 310, 5, 20},   // zoom 100
-        {620, 310, 5, 40},   // zoom 50
-        {155, 310, 5, 10},   // zoom 200
-        {310, 310, 30, 120},
-        {838, 310, 5, 54},   // zoom 37: 20 x 2.7032...
+        {310, 310, 5, 20},                       // zoom 100
+        {620, 310, 5, 40},                       // zoom 50
+        {155, 310, 5, 10},                       // zoom 200
+        {310, 310, 30, 120}, {838, 310, 5, 54},  // zoom 37: 20 x 2.7032...
     };
     for (const auto& c : cases) {
         const int cell = ScaleToPicture(TextCellHeight(c.size), TextScale(c.cropHeight, c.previewHeight));

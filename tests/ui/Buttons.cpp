@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "qt_support/QtTestApp.h"
 #include "ui/ButtonLook.h"
 #include "ui/MyButton.h"
 #include "ui/MyButtonBlue.h"
-#include "qt_support/QtTestApp.h"
 
 using skin::ButtonLook;
 using skin::ButtonState;
@@ -19,28 +19,27 @@ struct Bevel {
     ButtonLook look;
     ButtonState state;
     QRgb fill, top0, top1, top2, bottom1, bottom0, left;
-    int rowStart01;   // first x of rows 0 and 1
-    int leftTop;      // first row of the left column
-    int leftBottom;   // last row of the left column, as an offset from H
+    int rowStart01;  // first x of rows 0 and 1
+    int leftTop;     // first row of the left column
+    int leftBottom;  // last row of the left column, as an offset from H
 };
 
 const Bevel kBevels[] = {
-    {"grey normal", ButtonLook::Grey, ButtonState::Normal, qRgb(65, 65, 65), qRgb(143, 143, 143),
-     qRgb(111, 111, 111), qRgb(95, 95, 95), qRgb(55, 55, 55), qRgb(39, 39, 39), qRgb(54, 54, 54), 1, 0, 3},
-    {"grey pressed", ButtonLook::Grey, ButtonState::Pressed, qRgb(111, 111, 111), qRgb(0, 0, 0),
-     qRgb(39, 39, 39), qRgb(70, 70, 70), qRgb(120, 120, 120), qRgb(135, 135, 135), qRgb(54, 54, 54), 1, 0, 3},
-    {"grey disabled", ButtonLook::Grey, ButtonState::Disabled, qRgb(58, 58, 58), qRgb(64, 64, 64),
-     qRgb(68, 68, 68), qRgb(57, 57, 57), qRgb(46, 46, 46), qRgb(46, 46, 46), qRgb(56, 56, 56), 1, 0, 3},
-    {"blue normal", ButtonLook::Blue, ButtonState::Normal, qRgb(41, 58, 78), qRgb(83, 93, 105),
-     qRgb(57, 72, 91), qRgb(51, 68, 88), qRgb(38, 53, 76), qRgb(13, 19, 45), qRgb(38, 50, 74), 0, 2, 2},
-    {"blue pressed", ButtonLook::Blue, ButtonState::Pressed, qRgb(56, 73, 89), qRgb(21, 21, 19),
-     qRgb(32, 37, 43), qRgb(56, 73, 89), qRgb(90, 93, 98), qRgb(83, 79, 76), qRgb(38, 50, 74), 0, 2, 2},
-    {"blue disabled", ButtonLook::Blue, ButtonState::Disabled, qRgb(58, 58, 58), qRgb(64, 64, 64),
-     qRgb(68, 68, 68), qRgb(57, 57, 57), qRgb(46, 46, 46), qRgb(46, 46, 46), qRgb(56, 56, 56), 1, 0, 3},
+    {"grey normal", ButtonLook::Grey, ButtonState::Normal, qRgb(65, 65, 65), qRgb(143, 143, 143), qRgb(111, 111, 111),
+     qRgb(95, 95, 95), qRgb(55, 55, 55), qRgb(39, 39, 39), qRgb(54, 54, 54), 1, 0, 3},
+    {"grey pressed", ButtonLook::Grey, ButtonState::Pressed, qRgb(111, 111, 111), qRgb(0, 0, 0), qRgb(39, 39, 39),
+     qRgb(70, 70, 70), qRgb(120, 120, 120), qRgb(135, 135, 135), qRgb(54, 54, 54), 1, 0, 3},
+    {"grey disabled", ButtonLook::Grey, ButtonState::Disabled, qRgb(58, 58, 58), qRgb(64, 64, 64), qRgb(68, 68, 68),
+     qRgb(57, 57, 57), qRgb(46, 46, 46), qRgb(46, 46, 46), qRgb(56, 56, 56), 1, 0, 3},
+    {"blue normal", ButtonLook::Blue, ButtonState::Normal, qRgb(41, 58, 78), qRgb(83, 93, 105), qRgb(57, 72, 91),
+     qRgb(51, 68, 88), qRgb(38, 53, 76), qRgb(13, 19, 45), qRgb(38, 50, 74), 0, 2, 2},
+    {"blue pressed", ButtonLook::Blue, ButtonState::Pressed, qRgb(56, 73, 89), qRgb(21, 21, 19), qRgb(32, 37, 43),
+     qRgb(56, 73, 89), qRgb(90, 93, 98), qRgb(83, 79, 76), qRgb(38, 50, 74), 0, 2, 2},
+    {"blue disabled", ButtonLook::Blue, ButtonState::Disabled, qRgb(58, 58, 58), qRgb(64, 64, 64), qRgb(68, 68, 68),
+     qRgb(57, 57, 57), qRgb(46, 46, 46), qRgb(46, 46, 46), qRgb(56, 56, 56), 1, 0, 3},
 };
 
-std::string Hex(QRgb c)
-{
+std::string Hex(QRgb c) {
     char buf[32];
     snprintf(buf, sizeof buf, "(%d,%d,%d)", qRed(c), qGreen(c), qBlue(c));
     return buf;
@@ -48,8 +47,7 @@ std::string Hex(QRgb c)
 
 // Checks every pixel of the bevel and of the right column, and the fill at
 // the corners the bevel leaves alone; the caption area is not looked at.
-void ExpectBevel(const QImage& img, const Bevel& b)
-{
+void ExpectBevel(const QImage& img, const Bevel& b) {
     const int w = img.width();
     const int h = img.height();
     auto at = [&](int x, int y) { return img.pixel(x, y) | 0xFF000000u; };
@@ -83,8 +81,7 @@ protected:
     void SetUp() override { EnsureTestApp(); }
 };
 
-TEST_F(ButtonsTest, EveryLookAndStateMatchesItsBevelTable)
-{
+TEST_F(ButtonsTest, EveryLookAndStateMatchesItsBevelTable) {
     for (const Bevel& b : kBevels) {
         // The caption is drawn last and may cover bevel rows of a low
         // button, so the sizes without room for it are drawn without one.
@@ -102,10 +99,9 @@ TEST_F(ButtonsTest, EveryLookAndStateMatchesItsBevelTable)
     }
 }
 
-TEST_F(ButtonsTest, GreyNormal42x18KeyPixels)
-{
-    const QImage img = skin::RenderButton(ButtonLook::Grey, ButtonState::Normal, QSize(42, 18),
-                                          QStringLiteral("上一页"), QFont());
+TEST_F(ButtonsTest, GreyNormal42x18KeyPixels) {
+    const QImage img =
+        skin::RenderButton(ButtonLook::Grey, ButtonState::Normal, QSize(42, 18), QStringLiteral("上一页"), QFont());
     for (int x = 1; x <= 40; ++x) {
         EXPECT_EQ(img.pixel(x, 0), qRgb(143, 143, 143)) << x;
         EXPECT_EQ(img.pixel(x, 17), qRgb(39, 39, 39)) << x;
@@ -118,10 +114,9 @@ TEST_F(ButtonsTest, GreyNormal42x18KeyPixels)
     EXPECT_EQ(img.pixel(0, 17), qRgb(65, 65, 65));
 }
 
-TEST_F(ButtonsTest, BlueGeometryLeavesTopLeftCornerToRowsAndBottomLeftToColumn)
-{
-    const QImage img = skin::RenderButton(ButtonLook::Blue, ButtonState::Normal, QSize(52, 18),
-                                          QStringLiteral("撤销"), QFont());
+TEST_F(ButtonsTest, BlueGeometryLeavesTopLeftCornerToRowsAndBottomLeftToColumn) {
+    const QImage img =
+        skin::RenderButton(ButtonLook::Blue, ButtonState::Normal, QSize(52, 18), QStringLiteral("撤销"), QFont());
     EXPECT_EQ(img.pixel(0, 0), qRgb(83, 93, 105));
     EXPECT_EQ(img.pixel(0, 1), qRgb(57, 72, 91));
     EXPECT_EQ(img.pixel(0, 2), qRgb(38, 50, 74));
@@ -129,21 +124,19 @@ TEST_F(ButtonsTest, BlueGeometryLeavesTopLeftCornerToRowsAndBottomLeftToColumn)
     EXPECT_EQ(img.pixel(0, 17), qRgb(41, 58, 78));  // no line reaches it
 }
 
-TEST_F(ButtonsTest, DisabledBlueIsIndistinguishableFromDisabledGrey)
-{
+TEST_F(ButtonsTest, DisabledBlueIsIndistinguishableFromDisabledGrey) {
     QFont font;
     font.setPixelSize(12);
     for (QSize size : {QSize(52, 18), QSize(84, 18), QSize(3, 3)}) {
-        const QImage grey = skin::RenderButton(ButtonLook::Grey, ButtonState::Disabled, size,
-                                               QStringLiteral("导出壁纸"), font);
-        const QImage blue = skin::RenderButton(ButtonLook::Blue, ButtonState::Disabled, size,
-                                               QStringLiteral("导出壁纸"), font);
+        const QImage grey =
+            skin::RenderButton(ButtonLook::Grey, ButtonState::Disabled, size, QStringLiteral("导出壁纸"), font);
+        const QImage blue =
+            skin::RenderButton(ButtonLook::Blue, ButtonState::Disabled, size, QStringLiteral("导出壁纸"), font);
         EXPECT_EQ(grey, blue) << size.width() << "x" << size.height();
     }
 }
 
-TEST_F(ButtonsTest, ShortButtonsLetLaterRowsWin)
-{
+TEST_F(ButtonsTest, ShortButtonsLetLaterRowsWin) {
     // H = 4: row 2 is also row H - 2, so the bottom row's colour wins there,
     // and the left column (drawn last) wins over every row it crosses.
     const QImage img = skin::RenderButton(ButtonLook::Grey, ButtonState::Normal, QSize(10, 4), QString(), QFont());
@@ -157,8 +150,7 @@ TEST_F(ButtonsTest, ShortButtonsLetLaterRowsWin)
 }
 
 // Positions of caption pixels: those differing from the fill inside the bevel.
-QList<QPoint> CaptionPixels(const QImage& img, QRgb fill, QRgb* brightest)
-{
+QList<QPoint> CaptionPixels(const QImage& img, QRgb fill, QRgb* brightest) {
     QList<QPoint> pts;
     *brightest = fill;
     for (int y = 3; y < img.height() - 2; ++y)
@@ -170,14 +162,14 @@ QList<QPoint> CaptionPixels(const QImage& img, QRgb fill, QRgb* brightest)
     return pts;
 }
 
-TEST_F(ButtonsTest, PressingChangesFillAndBevelButNotTheCaption)
-{
+TEST_F(ButtonsTest, PressingChangesFillAndBevelButNotTheCaption) {
     QFont font;
     font.setPixelSize(12);
     font.setStyleStrategy(QFont::NoAntialias);  // whole glyph pixels carry the text colour
     for (ButtonLook look : {ButtonLook::Grey, ButtonLook::Blue}) {
         const QImage normal = skin::RenderButton(look, ButtonState::Normal, QSize(52, 18), QStringLiteral("Hi"), font);
-        const QImage pressed = skin::RenderButton(look, ButtonState::Pressed, QSize(52, 18), QStringLiteral("Hi"), font);
+        const QImage pressed =
+            skin::RenderButton(look, ButtonState::Pressed, QSize(52, 18), QStringLiteral("Hi"), font);
         QRgb nb, pb;
         const auto n = CaptionPixels(normal, normal.pixel(20, 8), &nb);
         const auto p = CaptionPixels(pressed, pressed.pixel(20, 8), &pb);
@@ -190,12 +182,11 @@ TEST_F(ButtonsTest, PressingChangesFillAndBevelButNotTheCaption)
     }
 }
 
-TEST_F(ButtonsTest, CaptionIsCentredByTruncatingHalves)
-{
+TEST_F(ButtonsTest, CaptionIsCentredByTruncatingHalves) {
     QFont font;
     font.setPixelSize(12);
-    const QImage img = skin::RenderButton(ButtonLook::Grey, ButtonState::Normal, QSize(60, 20),
-                                          QStringLiteral("|||"), font);
+    const QImage img =
+        skin::RenderButton(ButtonLook::Grey, ButtonState::Normal, QSize(60, 20), QStringLiteral("|||"), font);
     QRgb brightest;
     const auto pts = CaptionPixels(img, qRgb(65, 65, 65), &brightest);
     ASSERT_FALSE(pts.isEmpty());
@@ -210,16 +201,14 @@ TEST_F(ButtonsTest, CaptionIsCentredByTruncatingHalves)
     EXPECT_LE(maxX, x + cx);
 }
 
-TEST(PrefixText, AmpersandRules)
-{
+TEST(PrefixText, AmpersandRules) {
     struct Case {
         const char* in;
         const char* shown;
         std::vector<int> underlined;
     } cases[] = {
-        {"Open", "Open", {}},         {"&Open", "Open", {0}},     {"a&&b", "a&b", {}},
-        {"ab&", "ab", {}},            {"&&&x", "&x", {1}},        {"&", "", {}},
-        {"x&y&z", "xyz", {1, 2}},
+        {"Open", "Open", {}}, {"&Open", "Open", {0}}, {"a&&b", "a&b", {}},      {"ab&", "ab", {}},
+        {"&&&x", "&x", {1}},  {"&", "", {}},          {"x&y&z", "xyz", {1, 2}},
     };
     for (const Case& c : cases) {
         std::vector<int> marks;
@@ -229,8 +218,7 @@ TEST(PrefixText, AmpersandRules)
 }
 
 template <typename Button>
-void ExpectWidgetStates(ButtonLook look)
-{
+void ExpectWidgetStates(ButtonLook look) {
     Button button(QStringLiteral("搜索"));
     button.resize(42, 18);
     button.show();
@@ -257,14 +245,12 @@ void ExpectWidgetStates(ButtonLook look)
     EXPECT_EQ(grab(), disabled);
 }
 
-TEST_F(ButtonsTest, WidgetsPaintTheirState)
-{
+TEST_F(ButtonsTest, WidgetsPaintTheirState) {
     ExpectWidgetStates<CMyButton>(ButtonLook::Grey);
     ExpectWidgetStates<CMyButtonBlue>(ButtonLook::Blue);
 }
 
-TEST_F(ButtonsTest, MousePressShowsPressedAndReleaseClicks)
-{
+TEST_F(ButtonsTest, MousePressShowsPressedAndReleaseClicks) {
     CMyButton button(QStringLiteral("确定"));
     button.resize(42, 18);
     button.show();

@@ -3,9 +3,9 @@
 #include <QFontMetrics>
 #include <QImage>
 
+#include "qt_support/QtTestApp.h"
 #include "ui/CaptionPictures.h"
 #include "ui/SkinPainter.h"
-#include "qt_support/QtTestApp.h"
 
 using skin::CaptionCell;
 
@@ -24,8 +24,7 @@ protected:
     const QSize editor{742, 545};
 };
 
-TEST_F(CaptionTest, EditorWindowGeometry)
-{
+TEST_F(CaptionTest, EditorWindowGeometry) {
     EXPECT_EQ(skin::WindowSizeForClient(QSize(732, 512)), editor);
     EXPECT_EQ(skin::ClientRectInWindow(editor), QRect(5, 28, 732, 512));
     EXPECT_EQ(skin::WindowSizeForClient(QSize(366, 176)), QSize(376, 209));
@@ -48,27 +47,31 @@ TEST_F(CaptionTest, EditorWindowGeometry)
     EXPECT_GT(l.sponsor.left(), titleEnd);
 }
 
-TEST_F(CaptionTest, HitTesting)
-{
+TEST_F(CaptionTest, HitTesting) {
     const skin::CaptionLayout l = skin::LayoutCaption(editor, kTitle, skin::CaptionParts::Editor());
     const struct {
         QPoint at;
         CaptionCell cell;
     } cases[] = {
-        {{719, 8}, CaptionCell::Close},     {{737, 26}, CaptionCell::Close},
-        {{738, 8}, CaptionCell::None},      {{719, 27}, CaptionCell::None},
-        {{718, 10}, CaptionCell::None},     {{697, 8}, CaptionCell::Minimize},
-        {{715, 26}, CaptionCell::Minimize}, {{716, 8}, CaptionCell::None},
-        {{675, 15}, CaptionCell::About},    {{694, 15}, CaptionCell::None},
-        {{100, 10}, CaptionCell::None},     {{400, 300}, CaptionCell::None},
+        {{719, 8}, CaptionCell::Close},
+        {{737, 26}, CaptionCell::Close},
+        {{738, 8}, CaptionCell::None},
+        {{719, 27}, CaptionCell::None},
+        {{718, 10}, CaptionCell::None},
+        {{697, 8}, CaptionCell::Minimize},
+        {{715, 26}, CaptionCell::Minimize},
+        {{716, 8}, CaptionCell::None},
+        {{675, 15}, CaptionCell::About},
+        {{694, 15}, CaptionCell::None},
+        {{100, 10}, CaptionCell::None},
+        {{400, 300}, CaptionCell::None},
         {l.sponsor.center(), CaptionCell::Sponsor},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(skin::HitTestCaption(l, c.at), c.cell) << c.at.x() << "," << c.at.y();
+    for (const auto& c : cases) EXPECT_EQ(skin::HitTestCaption(l, c.at), c.cell) << c.at.x() << "," << c.at.y();
 
     // The About box has only the close cell.
-    const skin::CaptionLayout a =
-        skin::LayoutCaption(QSize(376, 209), QStringLiteral("关于 霓影手机壁纸编辑器"), skin::CaptionParts::CloseOnly());
+    const skin::CaptionLayout a = skin::LayoutCaption(QSize(376, 209), QStringLiteral("关于 霓影手机壁纸编辑器"),
+                                                      skin::CaptionParts::CloseOnly());
     EXPECT_EQ(a.close, QRect(353, 8, 19, 19));
     EXPECT_TRUE(a.minimize.isNull());
     EXPECT_TRUE(a.about.isNull());
@@ -79,8 +82,7 @@ TEST_F(CaptionTest, HitTesting)
 
 // The cell at `cell` shows caption picture `number` in its top-left 16 x 16
 // pixels and the frame colour in the rest of its 19 x 19 block.
-void ExpectCellShows(const QImage& img, const QRect& cell, int number)
-{
+void ExpectCellShows(const QImage& img, const QRect& cell, int number) {
     const QImage pic = skin::CaptionPicture(number);
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 19; ++x) {
@@ -90,8 +92,7 @@ void ExpectCellShows(const QImage& img, const QRect& cell, int number)
         }
 }
 
-TEST_F(CaptionTest, HoverPictures)
-{
+TEST_F(CaptionTest, HoverPictures) {
     skin::SkinFrameState state{editor, kTitle, skin::CaptionParts::Editor(), CaptionCell::Minimize};
     const skin::CaptionLayout l = skin::LayoutCaption(editor, kTitle, state.parts);
 
@@ -113,8 +114,7 @@ TEST_F(CaptionTest, HoverPictures)
     ExpectCellShows(skin::RenderSkinFrame(state), l.about, 252);
 }
 
-TEST_F(CaptionTest, BandsTitleAndLink)
-{
+TEST_F(CaptionTest, BandsTitleAndLink) {
     skin::SkinFrameState state{editor, kTitle, skin::CaptionParts::Editor(), CaptionCell::None};
     const skin::CaptionLayout l = skin::LayoutCaption(editor, kTitle, state.parts);
     const QImage img = skin::RenderSkinFrame(state);
@@ -168,8 +168,7 @@ TEST_F(CaptionTest, BandsTitleAndLink)
         for (int x = 309; x < 350; ++x) ASSERT_EQ(Px(small, x, y), kFrame) << x << "," << y;
 }
 
-TEST(CaptionPictures, KeyPixels)
-{
+TEST(CaptionPictures, KeyPixels) {
     EnsureTestApp();
     for (int n = 250; n <= 255; ++n) {
         const QImage pic = skin::CaptionPicture(n);
@@ -206,8 +205,7 @@ TEST(CaptionPictures, KeyPixels)
     EXPECT_EQ(Px(skin::CaptionPicture(252), 7, 12), kWhite);
 }
 
-TEST(AppIcon, ThreeSizes)
-{
+TEST(AppIcon, ThreeSizes) {
     EnsureTestApp();
     const QIcon icon = skin::AppIcon();
     const QList<QSize> sizes = icon.availableSizes();
@@ -218,8 +216,8 @@ TEST(AppIcon, ThreeSizes)
         int opaque = 0;
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x) opaque += qAlpha(img.pixel(x, y)) == 255;
-        EXPECT_GT(opaque, s * s / 3) << s;   // a phone, not a speck
-        EXPECT_LT(opaque, s * s) << s;       // upright: transparent at the sides
+        EXPECT_GT(opaque, s * s / 3) << s;  // a phone, not a speck
+        EXPECT_LT(opaque, s * s) << s;      // upright: transparent at the sides
         EXPECT_EQ(qAlpha(img.pixel(0, s / 2)), 0) << s;
     }
 }

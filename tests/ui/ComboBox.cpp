@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 
-#include "ui/MyComboBox.h"
 #include "qt_support/QtTestApp.h"
+#include "ui/MyComboBox.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ protected:
     CMyComboBox combo;
 };
 
-TEST_F(ComboTest, RecordsFollowTheEntriesAndAnswerQueries)
-{
+TEST_F(ComboTest, RecordsFollowTheEntriesAndAnswerQueries) {
     combo.AddItem(QStringLiteral("无框饰"), QStringLiteral("0"), NoSwatch);
     combo.AddItem(QStringLiteral("花边 1"), QStringLiteral("301"), NoSwatch);
     combo.AddItem(QStringLiteral("红色"), QString(), skin::MakeColorRef(255, 0, 0));
@@ -56,8 +55,7 @@ TEST_F(ComboTest, RecordsFollowTheEntriesAndAnswerQueries)
     EXPECT_EQ(combo.GetSelData(), QString());
 }
 
-TEST_F(ComboTest, ClearItemsEmptiesBothListsAndAddingStartsAgainAtZero)
-{
+TEST_F(ComboTest, ClearItemsEmptiesBothListsAndAddingStartsAgainAtZero) {
     combo.AddItem(QStringLiteral("a"), QStringLiteral("1"), NoSwatch);
     combo.AddItem(QStringLiteral("b"), QStringLiteral("2"), NoSwatch);
     combo.setCurrentIndex(1);
@@ -73,8 +71,7 @@ TEST_F(ComboTest, ClearItemsEmptiesBothListsAndAddingStartsAgainAtZero)
     EXPECT_EQ(combo.GetSelData(), QStringLiteral("3"));
 }
 
-TEST_F(ComboTest, SelectedColourRules)
-{
+TEST_F(ComboTest, SelectedColourRules) {
     combo.AddItem(QStringLiteral("蓝"), QString(), skin::MakeColorRef(0, 0, 255));
     combo.AddItem(QStringLiteral("绿"), QString(), skin::MakeColorRef(0, 255, 0));
     combo.setCurrentIndex(0);
@@ -98,8 +95,7 @@ TEST_F(ComboTest, SelectedColourRules)
     EXPECT_EQ(combo.GetSelColor(), 0x0000FF00u);
 }
 
-TEST_F(ComboTest, VisibleComboKnowsTheNewColourInItsSelectionHandler)
-{
+TEST_F(ComboTest, VisibleComboKnowsTheNewColourInItsSelectionHandler) {
     combo.AddItem(QStringLiteral("蓝"), QString(), skin::MakeColorRef(0, 0, 255));
     combo.AddItem(QStringLiteral("绿"), QString(), skin::MakeColorRef(0, 255, 0));
     combo.show();
@@ -109,8 +105,7 @@ TEST_F(ComboTest, VisibleComboKnowsTheNewColourInItsSelectionHandler)
     EXPECT_EQ(seen, 0x0000FF00u);
 }
 
-void ExpectFrameAndArrow(const QImage& img, QRgb back, QRgb arrow)
-{
+void ExpectFrameAndArrow(const QImage& img, QRgb back, QRgb arrow) {
     const int w = img.width(), h = img.height();
     for (int x = 0; x < w; ++x) {
         ASSERT_EQ(Px(img, x, 0), kFrame) << x;
@@ -129,8 +124,7 @@ void ExpectFrameAndArrow(const QImage& img, QRgb back, QRgb arrow)
     EXPECT_EQ(Px(img, bl - 1, h / 2), kTextArea);
 }
 
-TEST_F(ComboTest, ClosedBoxWithoutSelectionIsAnEmptyDarkTextArea)
-{
+TEST_F(ComboTest, ClosedBoxWithoutSelectionIsAnEmptyDarkTextArea) {
     combo.AddItem(QStringLiteral("花边"), QStringLiteral("301"), NoSwatch);
     const QImage img = combo.RenderClosedBox();
     ExpectFrameAndArrow(img, kArrowBack, kArrow);
@@ -139,14 +133,12 @@ TEST_F(ComboTest, ClosedBoxWithoutSelectionIsAnEmptyDarkTextArea)
         for (int x = 1; x < bl; ++x) ASSERT_EQ(Px(img, x, y), kTextArea) << x << "," << y;
 }
 
-TEST_F(ComboTest, DisabledComboShowsTheGreyArrow)
-{
+TEST_F(ComboTest, DisabledComboShowsTheGreyArrow) {
     combo.setEnabled(false);
     ExpectFrameAndArrow(combo.RenderClosedBox(), kArrowBackOff, kArrowOff);
 }
 
-TEST_F(ComboTest, SwatchOnlyBelowWhite)
-{
+TEST_F(ComboTest, SwatchOnlyBelowWhite) {
     // Entries with empty text, so only a swatch can leave the text area.
     combo.AddItem(QString(), QString(), NoSwatch);
     combo.AddItem(QString(), QString(), 0x00FFFFFFu);
@@ -171,8 +163,7 @@ TEST_F(ComboTest, SwatchOnlyBelowWhite)
     EXPECT_EQ(Px(img, 21, top + 8), kTextArea);
 }
 
-TEST_F(ComboTest, ListEntriesAreDrawnFromTheirRecords)
-{
+TEST_F(ComboTest, ListEntriesAreDrawnFromTheirRecords) {
     combo.SetOwnerDrawnList(true);
     combo.AddItem(QStringLiteral("黑色"), QString(), skin::MakeColorRef(0, 0, 0));
     combo.AddItem(QString(), QString(), NoSwatch);
@@ -202,16 +193,14 @@ TEST_F(ComboTest, ListEntriesAreDrawnFromTheirRecords)
     EXPECT_TRUE(combo.RenderEntry(-1, entry).isNull());
 }
 
-TEST_F(ComboTest, LongTextEndsWithAnEllipsisInsideTheTextArea)
-{
+TEST_F(ComboTest, LongTextEndsWithAnEllipsisInsideTheTextArea) {
     combo.AddItem(QString(200, QLatin1Char('W')), QString(), NoSwatch);
     combo.setCurrentIndex(0);
     const QImage img = combo.RenderClosedBox();
     ExpectFrameAndArrow(img, kArrowBack, kArrow);
 }
 
-TEST_F(ComboTest, WidgetPaintsTheClosedBox)
-{
+TEST_F(ComboTest, WidgetPaintsTheClosedBox) {
     combo.AddItem(QStringLiteral("绿"), QString(), skin::MakeColorRef(0, 255, 0));
     combo.setCurrentIndex(0);
     EXPECT_EQ(combo.GetSelColor(), 0x000000FFu);
@@ -225,8 +214,7 @@ TEST_F(ComboTest, WidgetPaintsTheClosedBox)
 
 namespace {
 
-TEST(EditableCombo, TextFieldCoversTheTextAreaOnly)
-{
+TEST(EditableCombo, TextFieldCoversTheTextAreaOnly) {
     EnsureTestApp();
     CMyComboBox combo;
     combo.setEditable(true);

@@ -9,16 +9,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "ui/SkinPainter.h"
 #include "qt_support/QtTestApp.h"
+#include "ui/SkinPainter.h"
 
 namespace {
 
 const QColor kText(210, 210, 210);
 const QColor kBack(80, 80, 80);
 
-TEST(ControlColours, EveryKindOfControlGetsLightTextOnTheClientColour)
-{
+TEST(ControlColours, EveryKindOfControlGetsLightTextOnTheClientColour) {
     EnsureTestApp();
     QWidget dialog;
     auto* layout = new QVBoxLayout(&dialog);
@@ -44,8 +43,7 @@ TEST(ControlColours, EveryKindOfControlGetsLightTextOnTheClientColour)
     EXPECT_FALSE(radio->autoFillBackground());
 }
 
-TEST(ControlColours, ZoomEditDigitsAreLightOnTheClientColour)
-{
+TEST(ControlColours, ZoomEditDigitsAreLightOnTheClientColour) {
     EnsureTestApp();
     QWidget dialog;
     dialog.resize(60, 30);

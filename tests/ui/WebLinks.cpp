@@ -8,16 +8,14 @@ namespace {
 const QString kBase = QString::fromLatin1(weblinks::kSearchBase);
 const QString kTail = QStringLiteral("&tn=") + QString::fromLatin1(weblinks::kPartnerCode);
 
-TEST(WebLinks, ConfigurationHasTheExpectedForm)
-{
+TEST(WebLinks, ConfigurationHasTheExpectedForm) {
     EXPECT_TRUE(kBase.startsWith(QStringLiteral("http://")));
     EXPECT_TRUE(kBase.endsWith(QStringLiteral("/s?wd=")));
     EXPECT_FALSE(QString::fromLatin1(weblinks::kPartnerCode).isEmpty());
     EXPECT_TRUE(weblinks::HomePageAddress().startsWith(QStringLiteral("http://")));
 }
 
-TEST(WebLinks, SearchAddressEncodesGbkBytes)
-{
+TEST(WebLinks, SearchAddressEncodesGbkBytes) {
     const struct {
         QString typed;
         const char* encoded;
@@ -39,8 +37,7 @@ TEST(WebLinks, SearchAddressEncodesGbkBytes)
             << c.typed.toStdString();
 }
 
-TEST(WebLinks, PercentEncodingUsesUpperCaseHexForEveryOtherByte)
-{
+TEST(WebLinks, PercentEncodingUsesUpperCaseHexForEveryOtherByte) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(char(b));
     const QString encoded = weblinks::PercentEncode(all);
@@ -57,8 +54,7 @@ TEST(WebLinks, PercentEncodingUsesUpperCaseHexForEveryOtherByte)
     EXPECT_TRUE(encoded.endsWith(QStringLiteral("%FE%FF")));
 }
 
-TEST(WebLinks, LaunchesHandOneAddressToTheBrowserEveryTime)
-{
+TEST(WebLinks, LaunchesHandOneAddressToTheBrowserEveryTime) {
     RecordingShell shell;
     InstalledShell installed(&shell);
     OnWebSearch(QStringLiteral("a&b"));

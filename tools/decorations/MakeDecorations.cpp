@@ -115,8 +115,7 @@ Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Rgb operator*(Rgb a, double s) { return {a.r * s, a.g * s, a.b * s}; }
 Rgb Mixed(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
 Rgb Hex(uint32_t v) {
-    return {static_cast<double>((v >> 16) & 0xFF), static_cast<double>((v >> 8) & 0xFF),
-            static_cast<double>(v & 0xFF)};
+    return {static_cast<double>((v >> 16) & 0xFF), static_cast<double>((v >> 8) & 0xFF), static_cast<double>(v & 0xFF)};
 }
 
 using Sdf = std::function<double(V)>;
@@ -228,8 +227,7 @@ private:
         const int sx1 = std::min(m_w * m_s, static_cast<int>(std::ceil((box.x1 + grow + 1) * m_s)));
         const int sy1 = std::min(m_h * m_s, static_cast<int>(std::ceil((box.y1 + grow + 1) * m_s)));
         for (int sy = sy0; sy < sy1; ++sy)
-            for (int sx = sx0; sx < sx1; ++sx)
-                f(m_samples[Index(sx, sy)], V{(sx + 0.5) / m_s, (sy + 0.5) / m_s});
+            for (int sx = sx0; sx < sx1; ++sx) f(m_samples[Index(sx, sy)], V{(sx + 0.5) / m_s, (sy + 0.5) / m_s});
     }
 
     int m_w, m_h, m_s;
@@ -311,11 +309,11 @@ void DrawDoubleLine(Canvas& cv) {
     const double W = cv.Width(), H = cv.Height();
     const double k = std::min(W, H) / 240.0;
     const double rim = 1.0;
-    const double t1 = std::max(3.0, std::round(7 * k));     // outer band
-    const double gap = std::max(2.0, std::round(4 * k));    // photo between the lines
-    const double t2 = std::max(1.0, std::round(3 * k));     // inner line
-    const double c2 = t1 + rim + gap + t2 / 2;              // centre of the inner line
-    const double R = std::max(5.0, 15 * k);                 // the inner line's scooped corners
+    const double t1 = std::max(3.0, std::round(7 * k));   // outer band
+    const double gap = std::max(2.0, std::round(4 * k));  // photo between the lines
+    const double t2 = std::max(1.0, std::round(3 * k));   // inner line
+    const double c2 = t1 + rim + gap + t2 / 2;            // centre of the inner line
+    const double R = std::max(5.0, 15 * k);               // the inner line's scooped corners
     const Rgb dark = Hex(0x3A2408);
     const V centre{W / 2, H / 2};
 
@@ -441,8 +439,10 @@ void DrawFilmStrip(Canvas& cv) {
                 if (j == 0)
                     mark = std::vector<V>{{a - s, mid - s * 0.75}, {a + s, mid}, {a - s, mid + s * 0.75}};
                 else
-                    mark = std::vector<V>{{a - s * 0.9, mid - s * 0.22}, {a + s * 0.9, mid - s * 0.22},
-                                          {a + s * 0.9, mid + s * 0.22}, {a - s * 0.9, mid + s * 0.22}};
+                    mark = std::vector<V>{{a - s * 0.9, mid - s * 0.22},
+                                          {a + s * 0.9, mid - s * 0.22},
+                                          {a + s * 0.9, mid + s * 0.22},
+                                          {a - s * 0.9, mid + s * 0.22}};
                 if (across)
                     for (V& q : mark) std::swap(q.x, q.y);
                 const Sdf f = [=](V p) { return SdPolygon(p, mark); };
@@ -477,8 +477,8 @@ void DrawLace(Canvas& cv) {
     };
     const V tl{band, band}, tr{W - band, band}, br{W - band, H - band}, bl{band, H - band};
     const double s2 = 1 / std::sqrt(2.0);
-    for (const Scallop& c : {Scallop{tl, {s2, s2}}, Scallop{tr, {-s2, s2}}, Scallop{br, {-s2, -s2}},
-                             Scallop{bl, {s2, -s2}}})
+    for (const Scallop& c :
+         {Scallop{tl, {s2, s2}}, Scallop{tr, {-s2, s2}}, Scallop{br, {-s2, -s2}}, Scallop{bl, {s2, -s2}}})
         scallops.push_back(c);
     edge(tl, tr, {0, 1});
     edge(tr, br, {-1, 0});
@@ -548,8 +548,8 @@ void DrawRoundedMat(Canvas& cv) {
             // The bevelled cut: its pale core catches the light on the lower
             // and right sides and falls into shade on the upper and left.
             const double e = 0.05;
-            const V g = Unit({opening({p.x + e, p.y}) - opening({p.x - e, p.y}),
-                              opening({p.x, p.y + e}) - opening({p.x, p.y - e})});
+            const V g = Unit(
+                {opening({p.x + e, p.y}) - opening({p.x - e, p.y}), opening({p.x, p.y + e}) - opening({p.x, p.y - e})});
             const double facing = Dot(g, Unit({0.55, 0.65}));
             c = Mixed(Hex(0xF2E6DF), Hex(0xFFFFFF), 0.5 + 0.5 * facing);
         }
@@ -564,8 +564,8 @@ void DrawRoundedMat(Canvas& cv) {
         };
         cv.Fill(groove, Solid(Hex(0xD49AAE)));
         const Sdf shine = [=](V p) {
-            return std::fabs(SdBox(p, centre, {W / 2 - inset + gw * 2, H / 2 - inset + gw * 2},
-                                   R + band - inset + gw * 2)) -
+            return std::fabs(
+                       SdBox(p, centre, {W / 2 - inset + gw * 2, H / 2 - inset + gw * 2}, R + band - inset + gw * 2)) -
                    gw * 0.8;
         };
         cv.Fill(shine, Solid(Hex(0xFFF7F9)));
@@ -576,8 +576,7 @@ void DrawRoundedMat(Canvas& cv) {
             const double pr = std::max(1.2, band * 0.14);
             const V c = at({band * 0.42 + R * 0.3, band * 0.42 + R * 0.3});
             const Sdf pearl = [=](V p) { return SdCircle(p, c, pr); };
-            cv.Fill(pearl, Around(c, pr + 2),
-                    [&](V p, double d) { return Lit(Hex(0xF6E2E8), pearl, p, d, pr, 0.7); });
+            cv.Fill(pearl, Around(c, pr + 2), [&](V p, double d) { return Lit(Hex(0xF6E2E8), pearl, p, d, pr, 0.7); });
         });
     }
 }
@@ -699,8 +698,11 @@ void DrawRibbon(Canvas& cv) {
     for (int side = 0; side < 2; ++side) {
         auto X = [&](double x) { return side == 0 ? x : W - x; };
         const double yTop = top(x0) + 9;
-        std::vector<V> tail = {{X(x0 + 10), yTop}, {X(2), yTop + 3}, {X(11), yTop + bandH / 2 + 3},
-                               {X(2), yTop + bandH + 3}, {X(x0 + 10), yTop + bandH}};
+        std::vector<V> tail = {{X(x0 + 10), yTop},
+                               {X(2), yTop + 3},
+                               {X(11), yTop + bandH / 2 + 3},
+                               {X(2), yTop + bandH + 3},
+                               {X(x0 + 10), yTop + bandH}};
         const Sdf t = [=](V p) { return SdPolygon(p, tail); };
         cv.Outlined(t, Around(tail, 3), rimC, rim, [&](V p, double d) {
             const double g = Clamp((p.y - yTop) / bandH, 0, 1);
@@ -767,8 +769,7 @@ void DrawHearts(Canvas& cv) {
     cv.Outlined(s, Around(small, 3), rimC, 1.0, [&](V p, double d) { return Lit(Hex(0xF77FA5), s, p, d, 4, 0.8); });
     const std::vector<V> star = StarPoints({45.5, 26}, 6.2, 2.6, 5, 0.15);
     const Sdf st = [=](V p) { return SdPolygon(p, star); };
-    cv.Outlined(st, Around(star, 3), Hex(0x7A5208), 0.9,
-                [&](V p, double d) { return Gold(st, p, d, 2.5); });
+    cv.Outlined(st, Around(star, 3), Hex(0x7A5208), 0.9, [&](V p, double d) { return Gold(st, p, d, 2.5); });
     // Four-pointed sparkles.
     for (const V c : {V{33.5, 27}, V{52.5, 5}, V{6, 4}}) {
         const std::vector<V> sp = StarPoints(c, 4.4, 1.1, 4, 0);
@@ -811,7 +812,8 @@ void DrawSpray(Canvas& cv) {
             const V p = pts[at];
             const V dir = Unit(pts[at + 1] - pts[at]);
             const double size = 22 * (1 - 0.45 * t);
-            for (double side : {1.0, -1.0}) Leaf(cv, p, p + Unit(dir * 0.9 + Perp(dir) * side) * size, size * 0.45, rim, col);
+            for (double side : {1.0, -1.0})
+                Leaf(cv, p, p + Unit(dir * 0.9 + Perp(dir) * side) * size, size * 0.45, rim, col);
         }
     }
     // Buds at the two long stems' tips.
@@ -823,8 +825,8 @@ void DrawSpray(Canvas& cv) {
                     [&](V p, double d) { return Lit(col.pink, bud, p, d, 3.5, 0.4); });
     }
     // Berries.
-    for (const V c : {V{66, H - 64}, V{73, H - 58}, V{63, H - 55}, V{16, H - 132}, V{21, H - 138},
-                      V{120, H - 34}, V{127, H - 30}}) {
+    for (const V c : {V{66, H - 64}, V{73, H - 58}, V{63, H - 55}, V{16, H - 132}, V{21, H - 138}, V{120, H - 34},
+                      V{127, H - 30}}) {
         const Sdf berry = [=](V p) { return SdCircle(p, c, 3.4); };
         cv.Outlined(berry, Around(c, 5), Hex(0x5A1030), rim,
                     [&](V p, double d) { return Lit(Hex(0xC8325E), berry, p, d, 3.4, 0.9); });
@@ -946,8 +948,8 @@ bool ToPicture(const Canvas& cv, int bpp, CPicture& pic) {
         }
     std::vector<ColourCount> colours;
     for (const auto& [key, n] : counts)
-        colours.push_back({static_cast<int>(key >> 16), static_cast<int>((key >> 8) & 0xFF),
-                           static_cast<int>(key & 0xFF), n});
+        colours.push_back(
+            {static_cast<int>(key >> 16), static_cast<int>((key >> 8) & 0xFF), static_cast<int>(key & 0xFF), n});
     const size_t entries = bpp == 4 ? 16 : 256;
     const std::vector<Rgb> palette = MakePalette(colours, entries - 1);
 
@@ -1098,7 +1100,8 @@ int Sheet(const std::string& photoPath, const std::string& decoDir, const std::s
     for (int panel = 0; panel < 6; ++panel) {
         CPicture out;
         if (panel < 5) {
-            if (!Composite(photo, decoDir + "/" + std::to_string(BuiltInBorderNumber(panel, 13)) + ".gif", w, h, out)) return 1;
+            if (!Composite(photo, decoDir + "/" + std::to_string(BuiltInBorderNumber(panel, 13)) + ".gif", w, h, out))
+                return 1;
         } else {
             if (!PhotoAt(photo, w, h, out)) return 1;
             CPicture spray((decoDir + "/258.gif").c_str(), kFormatGif);

@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     if (!pictures.isValid()) return 1;
     const int hues[] = {20, 200, 300, 90};
     for (int i = 0; i < 4; ++i)
-        Landscape(250 + 30 * i, 340 + 20 * i, hues[i]).save(pictures.filePath(QStringLiteral("photo%1.jpg").arg(i + 1)), "JPG", 92);
+        Landscape(250 + 30 * i, 340 + 20 * i, hues[i])
+            .save(pictures.filePath(QStringLiteral("photo%1.jpg").arg(i + 1)), "JPG", 92);
 
     CVexlorDlg dlg;
     if (!dlg.Create()) return 1;

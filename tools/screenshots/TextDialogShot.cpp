@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
         t->SetDlgItemText(1032, QStringLiteral("霓影壁纸"));
         t->SetDlgItemText(1073, QStringLiteral("20"));
         t->DlgItem<QComboBox>(1035)->setCurrentIndex(11);  // size 12
-        t->ClickDlgButton(1038);                          // 镂 空
-        t->DlgItem<QComboBox>(1037)->setCurrentIndex(3);  // filled green
-        t->DlgItem<QComboBox>(1034)->setCurrentIndex(0);  // red outline
+        t->ClickDlgButton(1038);                           // 镂 空
+        t->DlgItem<QComboBox>(1037)->setCurrentIndex(3);   // filled green
+        t->DlgItem<QComboBox>(1034)->setCurrentIndex(0);   // red outline
         const Rect p = t->PreviewRect();
         t->show();
         t->move(0, 0);
@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(p.left + 2, p.top + 2), QPointF(), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(t->ClientWidget(), &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p.left + 30, p.top + 150), QPointF(), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p.left + 30, p.top + 150), QPointF(), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(t->ClientWidget(), &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p.left + 30, p.top + 150), QPointF(),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p.left + 30, p.top + 150), QPointF(), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(t->ClientWidget(), &release);
         QApplication::processEvents();
         saved = t->grab().save(out);

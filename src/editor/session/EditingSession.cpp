@@ -19,7 +19,7 @@ void EditingSession::FreePictures() {
 
 Rect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
     const Rect g{m_rcEditingArea.left + 20, m_rcEditingArea.top + 20, m_rcEditingArea.right - 20,
-                    m_rcEditingArea.bottom - 20};
+                 m_rcEditingArea.bottom - 20};
     const int32_t gw = g.Width();
     const int32_t gh = g.Height();
     // The ratios are single-precision: 416 / 311 rounds upward there, which
@@ -84,8 +84,7 @@ bool ResampleBy(CPicture& picture, float s) {
 
 }  // namespace
 
-bool EditingSession::ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth,
-                                      int32_t& newHeight) {
+bool EditingSession::ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight) {
     if (width <= 800 || height <= 800) return false;
     // Ratios rounded to single precision: a side of 801 ends as 799. The
     // shorter side never ends above 800, so a picture loaded at this size
@@ -127,7 +126,7 @@ void EditingSession::FitLoadedPicture() {
         w = h = 0;
     }
     m_rcPicture = Rect{m_rcFrame.left, m_rcFrame.top, m_rcFrame.left + static_cast<int32_t>(w),
-                          m_rcFrame.top + static_cast<int32_t>(h)};
+                       m_rcFrame.top + static_cast<int32_t>(h)};
     m_nRectPictureWidth = w;
     m_nRectPictureHeight = h;
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 struct ScreenSizePreset {
-    int radioId;       // 1101..1117
-    int labelId;       // 1056..1072: a click on it clicks radio labelId + 45
+    int radioId;  // 1101..1117
+    int labelId;  // 1056..1072: a click on it clicks radio labelId + 45
     const char* caption;
     int32_t width;
     int32_t height;

@@ -12,24 +12,26 @@ struct Edges {
     int64_t left, top, right, bottom;
 };
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t Saturate(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Four pure shifts in this order: when the picture is smaller than the
 // frame in a direction, the right or bottom shift, coming last, wins.
 void ClampEdges(Edges& r, const Rect& frame) {
-    auto shiftX = [&r](int64_t d) { r.left += d; r.right += d; };
-    auto shiftY = [&r](int64_t d) { r.top += d; r.bottom += d; };
+    auto shiftX = [&r](int64_t d) {
+        r.left += d;
+        r.right += d;
+    };
+    auto shiftY = [&r](int64_t d) {
+        r.top += d;
+        r.bottom += d;
+    };
     if (r.left > frame.left) shiftX(frame.left - r.left);
     if (r.top > frame.top) shiftY(frame.top - r.top);
     if (r.right < frame.right) shiftX(frame.right - r.right);
     if (r.bottom < frame.bottom) shiftY(frame.bottom - r.bottom);
 }
 
-Rect ToRect(const Edges& e) {
-    return Rect{Saturate(e.left), Saturate(e.top), Saturate(e.right), Saturate(e.bottom)};
-}
+Rect ToRect(const Edges& e) { return Rect{Saturate(e.left), Saturate(e.top), Saturate(e.right), Saturate(e.bottom)}; }
 
 }  // namespace
 

@@ -36,13 +36,11 @@ constexpr uint32_t kBitFields = 3;
 constexpr uint64_t kRlePixelsPerByte = 256;
 constexpr uint64_t kRleFreePixels = uint64_t(1) << 20;
 
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool ReadExact(CByteStream& stream, void* buffer, size_t size) {
@@ -76,9 +74,7 @@ struct Channel {
     int right = 0;
     int left = 0;
 
-    uint8_t Get(uint32_t w) const {
-        return static_cast<uint8_t>((((w & mask) >> right) << left) & 0xFF);
-    }
+    uint8_t Get(uint32_t w) const { return static_cast<uint8_t>((((w & mask) >> right) << left) & 0xFF); }
 };
 
 // The field under the mask, brought to 8 bits by putting its top bit at bit 7:
@@ -122,10 +118,8 @@ void SixteenBitChannels(const uint32_t masks[3], Channel out[3]) {
         out[2] = ScaledChannel(masks[2]);
     }
     out[1] = (r + g - 8 >= 0) ? ShiftedChannel(masks[1], r + g - 8) : ScaledChannel(masks[1]);
-    out[0] = (r + g + b - 8 >= 0) ? ShiftedChannel(masks[0], r + g + b - 8)
-                                   : ScaledChannel(masks[0]);
+    out[0] = (r + g + b - 8 >= 0) ? ShiftedChannel(masks[0], r + g + b - 8) : ScaledChannel(masks[0]);
 }
-
 
 // Buffered byte source for the run-length decoder.
 class ByteSource {
@@ -166,8 +160,8 @@ bool ExpandRle(CByteStream& stream, CPicture& picture, bool rle8) {
             const int64_t end = std::min<int64_t>(x + count, width);
             for (int64_t i = x; i < end; ++i) {
                 const int64_t k = i - x;
-                const uint8_t v = rle8 ? static_cast<uint8_t>(code)
-                                       : static_cast<uint8_t>((k & 1) ? (code & 0x0F) : (code >> 4));
+                const uint8_t v =
+                    rle8 ? static_cast<uint8_t>(code) : static_cast<uint8_t>((k & 1) ? (code & 0x0F) : (code >> 4));
                 pixelrow::WriteIndex(row, static_cast<uint32_t>(i), bpp, v);
             }
             x += count;
@@ -273,15 +267,13 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
                 static_cast<int64_t>(imageSize) != stride * rows)
                 return Fail(picture, kBadInfo);
         }
-        if (headerSize > 40 && !masksInHeader &&
-            !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
+        if (headerSize > 40 && !masksInHeader && !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
             return Fail(picture, kBadInfo);
     } else {
         return Fail(picture, kBadInfo);
     }
 
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return Fail(picture, kBadInfo);
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(picture, kBadInfo);
 
     const bool topDown = height < 0;
     if (topDown) height = -height;
@@ -293,8 +285,7 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
     } else if (bpp == 24) {
         if (compression != kRgb) return Fail(picture, kUnknownCompression);
     } else if (bpp == 32) {
-        if (compression != kRgb && compression != kBitFields)
-            return Fail(picture, kUnknownCompression);
+        if (compression != kRgb && compression != kBitFields) return Fail(picture, kUnknownCompression);
     }
     const bool bitFields = (bpp == 16 || bpp == 32) && compression == kBitFields;
     if (bitFields && !masksInHeader) {
@@ -307,15 +298,13 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
 
     // ---- palette ----
     PixelColor palette[256];  // entries the file leaves out stay black
-    const uint64_t tableEntries =
-        colorsUsed != 0 ? colorsUsed : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
+    const uint64_t tableEntries = colorsUsed != 0 ? colorsUsed : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
     const uint64_t entrySize = core ? 3 : 4;
     uint64_t entriesRead = 0;
     if (bpp <= 8) {
         entriesRead = std::min<uint64_t>(tableEntries, uint64_t(1) << bpp);
         uint8_t raw[256 * 4];
-        if (!ReadExact(stream, raw, static_cast<size_t>(entriesRead * entrySize)))
-            return Fail(picture, kBadInfo);
+        if (!ReadExact(stream, raw, static_cast<size_t>(entriesRead * entrySize))) return Fail(picture, kBadInfo);
         for (uint64_t i = 0; i < entriesRead; ++i) {
             const uint8_t* e = raw + i * entrySize;
             palette[i] = MakeColor(e[2], e[1], e[0], 0);
@@ -348,8 +337,7 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
         if (size >= 0 && here >= 0) {
             const uint64_t remaining = size > here ? static_cast<uint64_t>(size - here) : 0;
             if (rle) {
-                if (pixels > kRleFreePixels && pixels / kRlePixelsPerByte > remaining)
-                    return Fail(picture, kTruncated);
+                if (pixels > kRleFreePixels && pixels / kRlePixelsPerByte > remaining) return Fail(picture, kTruncated);
             } else if (dataBytes > remaining) {
                 return Fail(picture, kTruncated);
             }

@@ -34,8 +34,7 @@ bool WriteBmp(CByteStream& stream, CPicture& picture) {
     PutLe16(fileHeader + 8, 0);
     PutLe32(fileHeader + 10, 14 + 40 + picture.GetNumColors() * 4);
 
-    if (stream.Write(fileHeader, sizeof(fileHeader), 1) != 1 ||
-        stream.Write(picture.GetBlock(), blockSize, 1) != 1) {
+    if (stream.Write(fileHeader, sizeof(fileHeader), 1) != 1 || stream.Write(picture.GetBlock(), blockSize, 1) != 1) {
         picture.SetLastError("Can't write BMP file");
         return false;
     }

@@ -68,8 +68,8 @@ constexpr unsigned kMaxMinCodeSize = kMaxCodeBits - 1;
 constexpr uint64_t kFreeCanvasPixels = 4096 * 4096;
 
 struct ColorTable {
-    size_t offset = 0;   // first RGB triple inside the file data
-    uint32_t size = 0;   // entries; 0 = no table
+    size_t offset = 0;  // first RGB triple inside the file data
+    uint32_t size = 0;  // entries; 0 = no table
 };
 
 struct Frame {
@@ -81,9 +81,9 @@ struct Frame {
     ColorTable table;          // local if present, else global
     int32_t transparent = -1;  // from the extension just before the frame
     uint8_t minCodeSize = 0;
-    size_t dataOffset = 0;     // first sub-block length byte
-    uint64_t dataBytes = 0;    // sum of the sub-block payloads present
-    bool dataComplete = false; // the block terminator was found
+    size_t dataOffset = 0;      // first sub-block length byte
+    uint64_t dataBytes = 0;     // sum of the sub-block payloads present
+    bool dataComplete = false;  // the block terminator was found
 };
 
 struct GifFile {
@@ -191,8 +191,7 @@ void WalkBlocks(const std::vector<uint8_t>& data, Cursor c, GifFile& gif) {
 
         Frame f;
         uint8_t packed = 0;
-        if (!c.Word(f.left) || !c.Word(f.top) || !c.Word(f.width) || !c.Word(f.height) || !c.Byte(packed))
-            return;
+        if (!c.Word(f.left) || !c.Word(f.top) || !c.Word(f.width) || !c.Word(f.height) || !c.Byte(packed)) return;
         f.interlaced = (packed & 0x40) != 0;
         f.table = gif.global;
         if (packed & 0x80) {
@@ -241,8 +240,7 @@ std::vector<PixelColor> FrameColors(const std::vector<uint8_t>& data, const Fram
     if (f.table.size) {
         colors.resize(f.table.size);
         const uint8_t* rgb = data.data() + f.table.offset;
-        for (uint32_t i = 0; i < f.table.size; ++i)
-            colors[i] = MakeColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+        for (uint32_t i = 0; i < f.table.size; ++i) colors[i] = MakeColor(rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
     } else {
         const unsigned bits = std::min<unsigned>(std::max<unsigned>(f.minCodeSize, 1), 8);
         const uint32_t n = 1u << bits;
@@ -425,9 +423,9 @@ LzwResult DecodeLzw(SubBlockReader& in, unsigned minCodeSize, uint64_t pixels, S
 
 const char* LzwMessage(LzwResult r) {
     switch (r) {
-    case LzwResult::Truncated: return kTruncated;
-    case LzwResult::Incomplete: return kIncomplete;
-    default: return kCorrupt;
+        case LzwResult::Truncated: return kTruncated;
+        case LzwResult::Incomplete: return kIncomplete;
+        default: return kCorrupt;
     }
 }
 
@@ -524,8 +522,7 @@ bool ReadTrueColor(const std::vector<uint8_t>& data, const GifFile& gif, CPictur
     return true;
 }
 
-bool ReadPaletteFrame(const std::vector<uint8_t>& data, const GifFile& gif, const Frame& f,
-                      CPicture& picture) {
+bool ReadPaletteFrame(const std::vector<uint8_t>& data, const GifFile& gif, const Frame& f, CPicture& picture) {
     const std::vector<PixelColor> colors = FrameColors(data, f);
     const uint32_t tableSize = static_cast<uint32_t>(colors.size());
     unsigned bpp = tableSize <= 2 ? 1 : tableSize <= 16 ? 4 : 8;
@@ -604,8 +601,7 @@ bool ReadGif(CByteStream& stream, CPicture& picture) {
     if (count == 0) return Fail(picture, kNoImage);
 
     const Frame& first = gif.frames[0];
-    if (gif.global.size == 0 && count > 1 && first.width != gif.screenWidth &&
-        first.height != gif.screenHeight)
+    if (gif.global.size == 0 && count > 1 && first.width != gif.screenWidth && first.height != gif.screenHeight)
         return ReadTrueColor(data, gif, picture);
 
     const int32_t wanted = picture.GetFrame();

@@ -172,7 +172,7 @@ bool WriteGif(CByteStream& stream, CPicture& picture) {
         PutWord(out, height);
         out.push_back(static_cast<uint8_t>(0x80 | (sizeField << 4) | sizeField));
         out.push_back(hasTransparency ? static_cast<uint8_t>(transparent) : 0);  // background
-        out.push_back(0);  // no aspect ratio
+        out.push_back(0);                                                        // no aspect ratio
         for (uint32_t i = 0; i < colors; ++i) {
             const PixelColor c = picture.GetPaletteColor(i);
             out.push_back(c.red);

@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 struct JpegErrorManager {
     jpeg_error_mgr pub;  // first, so the library's err pointer is ours too

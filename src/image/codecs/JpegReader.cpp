@@ -148,13 +148,13 @@ void Decode(ReadJob* job) {
     // The rule sees the picture's own size even when the library scales it.
     int32_t newWidth = 0, newHeight = 0;
     const bool wanted = job->rule != nullptr &&
-                        job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) &&
-                        newWidth > 0 && newHeight > 0;
+                        job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) && newWidth > 0 &&
+                        newHeight > 0;
     // Checked before the library allocates its own buffers for the picture:
     // the picture that will be made, fitted when a rule sizes it.
     if (!CheckPictureLimit(picture, wanted ? static_cast<uint32_t>(newWidth) : cinfo->image_width,
-                           wanted ? static_cast<uint32_t>(newHeight) : cinfo->image_height,
-                           components == 1 ? 8 : 24, false))
+                           wanted ? static_cast<uint32_t>(newHeight) : cinfo->image_height, components == 1 ? 8 : 24,
+                           false))
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
     if (wanted && job->draftSide > 0) {
         // The library scales by n/8 inside its inverse DCT, far cheaper than
@@ -279,8 +279,8 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
     job->source.stream = &stream;
     const int64_t size = stream.Size();
     const int64_t position = stream.Tell();
-    job->available = size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position)
-                                                                      : UINT64_MAX;
+    job->available =
+        size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position) : UINT64_MAX;
     JpegInstallErrorManager(reinterpret_cast<j_common_ptr>(&job->cinfo), job->error);
 
     const bool ok = DecodeGuarded(job);

@@ -27,9 +27,7 @@ struct WriteJob {
     bool gray;
 };
 
-DestinationManager* Destination(j_compress_ptr cinfo) {
-    return reinterpret_cast<DestinationManager*>(cinfo->dest);
-}
+DestinationManager* Destination(j_compress_ptr cinfo) { return reinterpret_cast<DestinationManager*>(cinfo->dest); }
 
 void InitDestination(j_compress_ptr cinfo) {
     DestinationManager* dest = Destination(cinfo);
@@ -39,8 +37,7 @@ void InitDestination(j_compress_ptr cinfo) {
 
 boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
     DestinationManager* dest = Destination(cinfo);
-    if (dest->stream->Write(dest->buffer, 1, kOutputBufferSize) != kOutputBufferSize)
-        ERREXIT(cinfo, JERR_FILE_WRITE);
+    if (dest->stream->Write(dest->buffer, 1, kOutputBufferSize) != kOutputBufferSize) ERREXIT(cinfo, JERR_FILE_WRITE);
     dest->pub.next_output_byte = dest->buffer;
     dest->pub.free_in_buffer = kOutputBufferSize;
     return TRUE;
@@ -49,8 +46,7 @@ boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
 void TermDestination(j_compress_ptr cinfo) {
     DestinationManager* dest = Destination(cinfo);
     const size_t pending = kOutputBufferSize - dest->pub.free_in_buffer;
-    if (pending > 0 && dest->stream->Write(dest->buffer, 1, pending) != pending)
-        ERREXIT(cinfo, JERR_FILE_WRITE);
+    if (pending > 0 && dest->stream->Write(dest->buffer, 1, pending) != pending) ERREXIT(cinfo, JERR_FILE_WRITE);
     if (!dest->stream->Flush()) ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
@@ -96,8 +92,7 @@ void Encode(WriteJob* job) {
     jpeg_start_compress(cinfo, TRUE);
 #ifndef JCS_EXTENSIONS
     JSAMPARRAY rgb = nullptr;
-    if (!job->gray)
-        rgb = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 3, 1);
+    if (!job->gray) rgb = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 3, 1);
 #endif
     while (cinfo->next_scanline < height) {
         JSAMPROW row = picture.GetRow(height - 1 - cinfo->next_scanline);

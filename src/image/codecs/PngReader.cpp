@@ -58,9 +58,7 @@ void ReadData(png_structp png, png_bytep data, size_t length) {
     if (job->stream->Read(data, 1, length) != length) png_error(png, "Read Error");
 }
 
-uint8_t Nibble(const uint8_t* row, uint32_t x) {
-    return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-}
+uint8_t Nibble(const uint8_t* row, uint32_t x) { return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4); }
 
 void SetPaletteFromFile(ReadJob* job) {
     CPicture& picture = *job->picture;
@@ -72,8 +70,7 @@ void SetPaletteFromFile(ReadJob* job) {
     }
     png_bytep alpha = nullptr;
     int transparent = 0;
-    if (!png_get_tRNS(job->png, job->info, &alpha, &transparent, nullptr) || transparent <= 0 || !alpha)
-        return;
+    if (!png_get_tRNS(job->png, job->info, &alpha, &transparent, nullptr) || transparent <= 0 || !alpha) return;
     if (transparent == 1 && alpha[0] == 0) {
         picture.SetTransparentIndex(0);
         return;
@@ -125,8 +122,7 @@ void Decode(ReadJob* job) {
     png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
 
     const uint64_t fileRowBytes = (uint64_t{width} * depth * png_get_channels(png, info) + 7) / 8 + 1;
-    if (job->available != UINT64_MAX &&
-        fileRowBytes * height > job->available * kMaxInflateRatio + kInflateSlack)
+    if (job->available != UINT64_MAX && fileRowBytes * height > job->available * kMaxInflateRatio + kInflateSlack)
         png_error(png, "PNG file too short for its picture size");
 
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -159,17 +155,14 @@ void Decode(ReadJob* job) {
                 bpp = 8;
             }
             break;
-        case PNG_COLOR_TYPE_RGB:
-            compose = hasTrns;
-            break;
+        case PNG_COLOR_TYPE_RGB: compose = hasTrns; break;
         case PNG_COLOR_TYPE_RGB_ALPHA:
             if (depth == 8)
                 layout = Layout::kSplitAlpha;
             else
                 compose = true;
             break;
-        default:
-            png_error(png, "Unsupported PNG colour type");
+        default: png_error(png, "Unsupported PNG colour type");
     }
 
     if (depth == 16) png_set_strip_16(png);
@@ -230,9 +223,7 @@ void Decode(ReadJob* job) {
             // it never fills.
             if (passes > 1 && pass == 0) std::memset(row, 0, picture.GetStride());
             switch (layout) {
-                case Layout::kDirect:
-                    png_read_row(png, row, nullptr);
-                    break;
+                case Layout::kDirect: png_read_row(png, row, nullptr); break;
                 case Layout::kWiden2:
                     if (passes > 1)
                         for (uint32_t x = 0; x < width; ++x) scratch[x] = Nibble(row, x);
@@ -278,8 +269,8 @@ bool ReadPng(CByteStream& stream, CPicture& picture) {
     job.picture = &picture;
     const int64_t size = stream.Size();
     const int64_t position = stream.Tell();
-    job.available = size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position)
-                                                                     : UINT64_MAX;
+    job.available =
+        size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position) : UINT64_MAX;
 
     job.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.error, PngKeepErrorAndJump, PngIgnoreWarning);
     if (!job.png) {

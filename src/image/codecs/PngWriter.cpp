@@ -39,9 +39,7 @@ void WriteData(png_structp png, png_bytep data, size_t length) {
 
 void FlushData(png_structp) {}
 
-png_uint_32 PixelsPerMetre(int32_t dpi) {
-    return dpi > 0 ? static_cast<png_uint_32>(std::lround(dpi / 0.0254)) : 0;
-}
+png_uint_32 PixelsPerMetre(int32_t dpi) { return dpi > 0 ? static_cast<png_uint_32>(std::lround(dpi / 0.0254)) : 0; }
 
 // Everything that may end in a library error. No object with a destructor
 // lives here: a library error leaves through longjmp.
@@ -60,8 +58,8 @@ void Encode(WriteJob* job) {
 
     png_set_write_fn(png, job, WriteData, FlushData);
     if (palette) {
-        png_set_IHDR(png, info, width, height, static_cast<int>(bpp), PNG_COLOR_TYPE_PALETTE,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, width, height, static_cast<int>(bpp), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_color colors[256];
         png_byte opacity[256];
         const uint32_t count = std::min<uint32_t>(picture.GetNumColors(), 1u << bpp);
@@ -89,8 +87,7 @@ void Encode(WriteJob* job) {
         png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
-    png_set_pHYs(png, info, PixelsPerMetre(picture.GetXDpi()), PixelsPerMetre(picture.GetYDpi()),
-                 PNG_RESOLUTION_METER);
+    png_set_pHYs(png, info, PixelsPerMetre(picture.GetXDpi()), PixelsPerMetre(picture.GetYDpi()), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     // The rows hold blue, green, red; the file wants red first.
     if (!palette && !alpha) png_set_bgr(png);

@@ -17,9 +17,7 @@ namespace {
 
 // The single-precision distance: the integer sum becomes a float and its
 // square root is taken in float before anything else uses it.
-inline float FloatHypot(int64_t dx, int64_t dy) {
-    return std::sqrt(static_cast<float>(dx * dx + dy * dy));
-}
+inline float FloatHypot(int64_t dx, int64_t dy) { return std::sqrt(static_cast<float>(dx * dx + dy * dy)); }
 
 // Truncation toward zero. A value that does not fit (only a NaN or infinite
 // koeff can produce one) becomes a position far outside the picture.
@@ -103,8 +101,7 @@ void Transform(const Mapping& m, const Planes& p, int64_t yBegin, int64_t yEnd) 
             } else {
                 // Palette pictures copy indices; nothing is re-matched.
                 const uint8_t index =
-                    inside ? pixelrows::ReadIndex(p.srcRows[static_cast<size_t>(ny)],
-                                                  static_cast<uint32_t>(nx), p.bpp)
+                    inside ? pixelrows::ReadIndex(p.srcRows[static_cast<size_t>(ny)], static_cast<uint32_t>(nx), p.bpp)
                            : p.outsideIndex;
                 pixelrows::WriteIndex(out, static_cast<uint32_t>(x), p.bpp, index);
             }
@@ -150,11 +147,11 @@ bool CPicture::CircleTransform(int type, int32_t rmax, float koeff) {
     // Every row reads only the source, so the rows split over the cores.
     rowbands::ForEach(GetHeight(), uint64_t{GetWidth()} * GetHeight(), [&](uint32_t begin, uint32_t end) {
         switch (type) {
-        case 0: Transform<0>(m, p, begin, end); break;
-        case 1: Transform<1>(m, p, begin, end); break;
-        case 2: Transform<2>(m, p, begin, end); break;
-        case 3: Transform<3>(m, p, begin, end); break;
-        default: Transform<4>(m, p, begin, end); break;
+            case 0: Transform<0>(m, p, begin, end); break;
+            case 1: Transform<1>(m, p, begin, end); break;
+            case 2: Transform<2>(m, p, begin, end); break;
+            case 3: Transform<3>(m, p, begin, end); break;
+            default: Transform<4>(m, p, begin, end); break;
         }
     });
     Transfer(work);

@@ -14,8 +14,7 @@ int64_t ClampTo(int64_t v, int64_t limit) { return std::max<int64_t>(0, std::min
 
 }  // namespace
 
-bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                    CPicture* destination) {
+bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CPicture* destination) {
     if (!IsValid()) return false;
 
     const int64_t width = GetWidth();
@@ -56,8 +55,7 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
         } else {
             std::memset(dst, 0, stride);
             for (uint32_t x = 0; x < newWidth; ++x)
-                pixelrow::WriteIndex(dst, x, bpp,
-                                     pixelrow::ReadIndex(src, static_cast<uint32_t>(startX) + x, bpp));
+                pixelrow::WriteIndex(dst, x, bpp, pixelrow::ReadIndex(src, static_cast<uint32_t>(startX) + x, bpp));
         }
     }
 
@@ -70,10 +68,10 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom,
         const uint8_t* src = AlphaData();
         uint8_t* dst = result.AlphaData();
         for (uint32_t y = 0; y < newHeight; ++y)
-            std::memcpy(dst + static_cast<size_t>(y) * newWidth,
-                        src + (static_cast<size_t>(startY) + y) * static_cast<size_t>(width) +
-                            static_cast<size_t>(startX),
-                        newWidth);
+            std::memcpy(
+                dst + static_cast<size_t>(y) * newWidth,
+                src + (static_cast<size_t>(startY) + y) * static_cast<size_t>(width) + static_cast<size_t>(startX),
+                newWidth);
     }
 
     (destination ? *destination : *this).Transfer(result);

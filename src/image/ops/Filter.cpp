@@ -28,8 +28,7 @@ public:
         const int64_t span = maxSum - minSum + 1;
         if (span > 0 && span <= (int64_t(1) << 16)) {
             m_table.resize(static_cast<size_t>(span));
-            for (int64_t s = minSum; s <= maxSum; ++s)
-                m_table[static_cast<size_t>(s - minSum)] = Compute(s);
+            for (int64_t s = minSum; s <= maxSum; ++s) m_table[static_cast<size_t>(s - minSum)] = Compute(s);
         }
     }
     bool HasTable() const { return !m_table.empty(); }
@@ -62,7 +61,9 @@ void AccumulateRow(Acc* __restrict acc, const uint8_t* __restrict src, Acc weigh
 class RowRing {
 public:
     RowRing(int32_t size, size_t rowBytes)
-        : m_size(size), m_rowBytes(rowBytes), m_data(static_cast<size_t>(size) * rowBytes),
+        : m_size(size),
+          m_rowBytes(rowBytes),
+          m_data(static_cast<size_t>(size) * rowBytes),
           m_tag(static_cast<size_t>(size), INT64_MIN) {}
 
     // The saved row for source row sy; fill(row) saves it the first time.
@@ -116,8 +117,8 @@ private:
 // that a window of k2 rows below and kmax - 1 above reads across each band
 // edge.
 template <typename Body>
-void ForEachFilterBand(const CPicture& pic, size_t rowBytes, int64_t first, int64_t last, int32_t k2,
-                       int32_t kmax, Body body) {
+void ForEachFilterBand(const CPicture& pic, size_t rowBytes, int64_t first, int64_t last, int32_t k2, int32_t kmax,
+                       Body body) {
     std::vector<rowbands::Band> bands =
         rowbands::Split(static_cast<uint32_t>(last - first), uint64_t{pic.GetWidth()} * pic.GetHeight());
     // A band narrower than the window would read beyond its neighbours.
@@ -154,23 +155,23 @@ void FilterGray(CPicture& pic, const std::vector<Tap>& taps, int32_t size, int32
     const size_t count = static_cast<size_t>(x1 - x0 + 1);
     ForEachFilterBand(pic, static_cast<size_t>(width), y0, y1 + 1, k2, kmax,
                       [&](const OriginalRows& original, int64_t yBegin, int64_t yEnd) {
-        RowRing ring(size, static_cast<size_t>(width));
-        auto save = [&original, width](int64_t sy, uint8_t* row) {
-            std::memcpy(row, original.Get(sy), static_cast<size_t>(width));
-        };
-        std::vector<Acc> acc(count);
-        for (int64_t y = yBegin; y < yEnd; ++y) {
-            // Every row of the window is saved before this row is overwritten,
-            // whether or not a weight reads it now.
-            for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
-            std::fill(acc.begin(), acc.end(), Acc(0));
-            for (const Tap& t : taps) {
-                const uint8_t* row = ring.Get(y + t.dy, save);
-                AccumulateRow<Acc>(acc.data(), row + x0 + t.dx, static_cast<Acc>(t.weight), count);
-            }
-            MapRow(acc, pic.GetRow(static_cast<uint32_t>(y)) + x0, map);
-        }
-    });
+                          RowRing ring(size, static_cast<size_t>(width));
+                          auto save = [&original, width](int64_t sy, uint8_t* row) {
+                              std::memcpy(row, original.Get(sy), static_cast<size_t>(width));
+                          };
+                          std::vector<Acc> acc(count);
+                          for (int64_t y = yBegin; y < yEnd; ++y) {
+                              // Every row of the window is saved before this row is overwritten,
+                              // whether or not a weight reads it now.
+                              for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
+                              std::fill(acc.begin(), acc.end(), Acc(0));
+                              for (const Tap& t : taps) {
+                                  const uint8_t* row = ring.Get(y + t.dy, save);
+                                  AccumulateRow<Acc>(acc.data(), row + x0 + t.dx, static_cast<Acc>(t.weight), count);
+                              }
+                              MapRow(acc, pic.GetRow(static_cast<uint32_t>(y)) + x0, map);
+                          }
+                      });
 }
 
 // The colour path. Window pixels outside the picture count with the colour
@@ -195,54 +196,54 @@ void FilterColour(CPicture& pic, const std::vector<Tap>& taps, int32_t size, int
             p[2] = outside.red;
         }
     };
-    ForEachFilterBand(pic, pic.GetStride(), 0, height, k2, kmax,
-                      [&](const OriginalRows& original, int64_t yBegin, int64_t yEnd) {
-        auto save = [&](int64_t sy, uint8_t* row) {
-            if (sy < 0 || sy >= height) {
-                fillOutside(row, paddedWidth);
-                return;
-            }
-            fillOutside(row, left);
-            fillOutside(row + (left + width) * 3, paddedWidth - left - width);
-            const uint8_t* in = original.Get(sy);
-            uint8_t* p = row + left * 3;
-            if (bpp == 24) {
-                std::memcpy(p, in, count);
-                return;
-            }
-            for (int64_t x = 0; x < width; ++x, p += 3) {
-                const PixelColor& c = palette[pixelrows::ReadIndex(in, static_cast<uint32_t>(x), bpp)];
-                p[0] = c.blue;
-                p[1] = c.green;
-                p[2] = c.red;
-            }
-        };
-        RowRing ring(size, static_cast<size_t>(paddedWidth) * 3);
+    ForEachFilterBand(
+        pic, pic.GetStride(), 0, height, k2, kmax, [&](const OriginalRows& original, int64_t yBegin, int64_t yEnd) {
+            auto save = [&](int64_t sy, uint8_t* row) {
+                if (sy < 0 || sy >= height) {
+                    fillOutside(row, paddedWidth);
+                    return;
+                }
+                fillOutside(row, left);
+                fillOutside(row + (left + width) * 3, paddedWidth - left - width);
+                const uint8_t* in = original.Get(sy);
+                uint8_t* p = row + left * 3;
+                if (bpp == 24) {
+                    std::memcpy(p, in, count);
+                    return;
+                }
+                for (int64_t x = 0; x < width; ++x, p += 3) {
+                    const PixelColor& c = palette[pixelrows::ReadIndex(in, static_cast<uint32_t>(x), bpp)];
+                    p[0] = c.blue;
+                    p[1] = c.green;
+                    p[2] = c.red;
+                }
+            };
+            RowRing ring(size, static_cast<size_t>(paddedWidth) * 3);
 
-        std::vector<Acc> acc(count);
-        std::vector<uint8_t> result(count);
-        std::unique_ptr<pixelrows::NearestMatcher> matcher;
-        if (bpp != 24) matcher = std::make_unique<pixelrows::NearestMatcher>(palette, pic.GetNumColors());
-        for (int64_t y = yBegin; y < yEnd; ++y) {
-            for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
-            std::fill(acc.begin(), acc.end(), Acc(0));
-            for (const Tap& t : taps) {
-                const uint8_t* row = ring.Get(y + t.dy, save);
-                AccumulateRow<Acc>(acc.data(), row + (left + t.dx) * 3, static_cast<Acc>(t.weight), count);
+            std::vector<Acc> acc(count);
+            std::vector<uint8_t> result(count);
+            std::unique_ptr<pixelrows::NearestMatcher> matcher;
+            if (bpp != 24) matcher = std::make_unique<pixelrows::NearestMatcher>(palette, pic.GetNumColors());
+            for (int64_t y = yBegin; y < yEnd; ++y) {
+                for (int64_t k = -k2; k < kmax; ++k) ring.Get(y + k, save);
+                std::fill(acc.begin(), acc.end(), Acc(0));
+                for (const Tap& t : taps) {
+                    const uint8_t* row = ring.Get(y + t.dy, save);
+                    AccumulateRow<Acc>(acc.data(), row + (left + t.dx) * 3, static_cast<Acc>(t.weight), count);
+                }
+                uint8_t* out = pic.GetRow(static_cast<uint32_t>(y));
+                if (bpp == 24) {
+                    MapRow(acc, out, map);
+                    continue;
+                }
+                // Palette pictures store the nearest palette entry, as SetPixelColor does.
+                MapRow(acc, result.data(), map);
+                for (int64_t x = 0; x < width; ++x) {
+                    const uint8_t* c = result.data() + x * 3;
+                    pixelrows::WriteIndex(out, static_cast<uint32_t>(x), bpp, matcher->Find(c[0], c[1], c[2]));
+                }
             }
-            uint8_t* out = pic.GetRow(static_cast<uint32_t>(y));
-            if (bpp == 24) {
-                MapRow(acc, out, map);
-                continue;
-            }
-            // Palette pictures store the nearest palette entry, as SetPixelColor does.
-            MapRow(acc, result.data(), map);
-            for (int64_t x = 0; x < width; ++x) {
-                const uint8_t* c = result.data() + x * 3;
-                pixelrows::WriteIndex(out, static_cast<uint32_t>(x), bpp, matcher->Find(c[0], c[1], c[2]));
-            }
-        }
-    });
+        });
 }
 
 }  // namespace
@@ -285,8 +286,8 @@ bool CPicture::Filter(const int32_t* kernel, int32_t size, int32_t divisor, int3
     }
     const bool narrow = positive < 2147483647.0 && negative > -2147483648.0;
     // Sums beyond 32 bits are rare enough to go without a table.
-    const SumToByte map(narrow ? static_cast<int64_t>(negative) : 0,
-                        narrow ? static_cast<int64_t>(positive) : -1, divisor, offset);
+    const SumToByte map(narrow ? static_cast<int64_t>(negative) : 0, narrow ? static_cast<int64_t>(positive) : -1,
+                        divisor, offset);
 
     if (gray) {
         if (narrow)

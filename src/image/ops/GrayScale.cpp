@@ -55,8 +55,7 @@ bool CPicture::GrayScale() {
         c.blue = Gray(c.blue, c.green, c.red);
         SetPaletteColor(i, c);
     }
-    if (TransparentIndex() != -1)
-        SetTransparentIndex(GetPaletteColor(static_cast<uint32_t>(TransparentIndex())).blue);
+    if (TransparentIndex() != -1) SetTransparentIndex(GetPaletteColor(static_cast<uint32_t>(TransparentIndex())).blue);
 
     const PixelColor* palette = GetPalette();
     if (bpp == 8) {
@@ -76,8 +75,7 @@ bool CPicture::GrayScale() {
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* in = GetRow(y);
         uint8_t* out = gray.GetRow(y);
-        for (uint32_t x = 0; x < width; ++x)
-            out[x] = palette[pixelrows::ReadIndex(in, x, bpp)].blue;
+        for (uint32_t x = 0; x < width; ++x) out[x] = palette[pixelrows::ReadIndex(in, x, bpp)].blue;
         for (uint32_t x = width; x < gray.GetStride(); ++x) out[x] = 0;
     }
     Transfer(gray);

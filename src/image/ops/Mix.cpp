@@ -66,15 +66,9 @@ bool Combine(int mode, const PixelColor& c1, const PixelColor& c2, const PixelCo
             d.red = c1.red | c2.red;
             d.reserved = c1.reserved | c2.reserved;
             return true;
-        case 4:
-            d = (c2.blue || c2.green || c2.red) ? c1 : bg;
-            return true;
-        case 5:
-            d = (c1 == bg) ? c2 : c1;
-            return true;
-        case 6:
-            d = (c2 == bg) ? c1 : c2;
-            return true;
+        case 4: d = (c2.blue || c2.green || c2.red) ? c1 : bg; return true;
+        case 5: d = (c1 == bg) ? c2 : c1; return true;
+        case 6: d = (c2 == bg) ? c1 : c2; return true;
         case 7:
             d.blue = SubSat(c1.blue, c2.blue);
             d.green = SubSat(c1.green, c2.green);
@@ -86,8 +80,8 @@ bool Combine(int mode, const PixelColor& c1, const PixelColor& c2, const PixelCo
                 d = c2;
                 return true;
             }
-            const int avg = (std::abs(c1.blue - bg.blue) + std::abs(c1.green - bg.green) +
-                             std::abs(c1.red - bg.red)) / 3;
+            const int avg =
+                (std::abs(c1.blue - bg.blue) + std::abs(c1.green - bg.green) + std::abs(c1.red - bg.red)) / 3;
             if (avg < 17) {
                 d.blue = NearBlendChannel(c1.blue, c2.blue, avg);
                 d.green = NearBlendChannel(c1.green, c2.green, avg);
@@ -106,8 +100,7 @@ bool Combine(int mode, const PixelColor& c1, const PixelColor& c2, const PixelCo
             // Only written when the alpha channels are mixed.
             d.reserved = static_cast<uint8_t>(((c1.reserved + 1u) * opacity) >> 8);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -204,8 +197,7 @@ void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t of
             uint8_t* d = GetRow(static_cast<uint32_t>(y));
             const int64_t sy = y + offsetY;
             const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
-            const uint8_t* sa =
-                source.HasAlpha() ? source.AlphaData() + static_cast<size_t>(sy) * srcWidth : nullptr;
+            const uint8_t* sa = source.HasAlpha() ? source.AlphaData() + static_cast<size_t>(sy) * srcWidth : nullptr;
             if (bpp == 24 && source.GetBpp() == 8 && !sa) {
                 // The built-in borders: an 8-bit picture without alpha over
                 // a true-colour preview, every pixel either kept or replaced.

@@ -13,11 +13,8 @@ bool CPicture::Noise(int32_t level) {
     // The amount for every generator value, trunc((r / 32767 - 0.5) * level)
     // in double precision; at most 2^30 in magnitude, so it fits an int.
     std::vector<int32_t> amount(32768);
-    for (int r = 0; r < 32768; ++r)
-        amount[r] = static_cast<int32_t>(std::trunc((r / 32767.0 - 0.5) * level));
-    auto shift = [&amount](uint8_t channel) {
-        return pixelrows::ClampByte(int64_t(channel) + amount[PictureRand()]);
-    };
+    for (int r = 0; r < 32768; ++r) amount[r] = static_cast<int32_t>(std::trunc((r / 32767.0 - 0.5) * level));
+    auto shift = [&amount](uint8_t channel) { return pixelrows::ClampByte(int64_t(channel) + amount[PictureRand()]); };
 
     const uint32_t width = GetWidth(), height = GetHeight(), bpp = GetBpp();
     if (bpp == 24) {

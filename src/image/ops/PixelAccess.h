@@ -14,23 +14,16 @@ namespace pixelrow {
 
 inline uint8_t ReadIndex(const uint8_t* row, uint32_t x, uint32_t bpp) {
     switch (bpp) {
-        case 8:
-            return row[x];
-        case 4:
-            return (x & 1) ? static_cast<uint8_t>(row[x >> 1] & 0x0F)
-                           : static_cast<uint8_t>(row[x >> 1] >> 4);
-        case 1:
-            return static_cast<uint8_t>((row[x >> 3] >> (7 - (x & 7))) & 1);
-        default:
-            return 0;
+        case 8: return row[x];
+        case 4: return (x & 1) ? static_cast<uint8_t>(row[x >> 1] & 0x0F) : static_cast<uint8_t>(row[x >> 1] >> 4);
+        case 1: return static_cast<uint8_t>((row[x >> 3] >> (7 - (x & 7))) & 1);
+        default: return 0;
     }
 }
 
 inline void WriteIndex(uint8_t* row, uint32_t x, uint32_t bpp, uint8_t index) {
     switch (bpp) {
-        case 8:
-            row[x] = index;
-            break;
+        case 8: row[x] = index; break;
         case 4: {
             uint8_t& b = row[x >> 1];
             if (x & 1)
@@ -45,8 +38,7 @@ inline void WriteIndex(uint8_t* row, uint32_t x, uint32_t bpp, uint8_t index) {
             b = (index & 1) ? static_cast<uint8_t>(b | mask) : static_cast<uint8_t>(b & ~mask);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -66,8 +58,7 @@ inline void ZeroPadding(uint8_t* row, uint32_t width, uint32_t bpp, uint32_t str
 // The three colour bytes of a palette entry or a true-colour pixel as one
 // number, for exact-match lookups (the reserved byte plays no part).
 inline uint32_t ColorKey(const PixelColor& c) {
-    return static_cast<uint32_t>(c.blue) | (static_cast<uint32_t>(c.green) << 8) |
-           (static_cast<uint32_t>(c.red) << 16);
+    return static_cast<uint32_t>(c.blue) | (static_cast<uint32_t>(c.green) << 8) | (static_cast<uint32_t>(c.red) << 16);
 }
 
 // For every entry i of a palette of n colours (n <= 256): the first entry

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "image/PictureTypes.h"
@@ -42,8 +42,7 @@ public:
             m_blue[i] = palette[i].blue;
             m_green[i] = palette[i].green;
             m_red[i] = palette[i].red;
-            if (palette[i].blue != i || palette[i].green != i || palette[i].red != i)
-                m_identityGray = false;
+            if (palette[i].blue != i || palette[i].green != i || palette[i].red != i) m_identityGray = false;
         }
         if (m_count > 0 && !m_identityGray) {
             m_cellStart.assign(kCells, -1);
@@ -80,8 +79,8 @@ private:
     static constexpr size_t kCells = size_t(kSide) * kSide * kSide;
 
     uint8_t Search(int blue, int green, int red) {
-        const size_t cell = (size_t(red >> kCellShift) * kSide + size_t(green >> kCellShift)) * kSide +
-                            size_t(blue >> kCellShift);
+        const size_t cell =
+            (size_t(red >> kCellShift) * kSide + size_t(green >> kCellShift)) * kSide + size_t(blue >> kCellShift);
         if (m_cellStart[cell] < 0) BuildCell(cell, blue, green, red);
         const Candidate* c = m_candidates.data() + m_cellStart[cell];
         const int n = m_cellCount[cell];
@@ -136,8 +135,6 @@ private:
     std::vector<Slot> m_cache;
 };
 
-inline uint8_t ClampByte(int64_t v) {
-    return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+inline uint8_t ClampByte(int64_t v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 }  // namespace pixelrows

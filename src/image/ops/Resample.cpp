@@ -83,9 +83,7 @@ void FillNearest(const CPicture& src, CPicture& dst, float xScale, float yScale)
         // the last sample past the edge: sample through the outside rule.
         for (uint32_t y = 0; y < newHeight; ++y)
             for (uint32_t x = 0; x < newWidth; ++x)
-                dst.SetPixelColor(x, y,
-                                  src.GetPixelColor(SamplePos(x, xScale), SamplePos(y, yScale), true),
-                                  false);
+                dst.SetPixelColor(x, y, src.GetPixelColor(SamplePos(x, xScale), SamplePos(y, yScale), true), false);
         return;
     }
 
@@ -389,9 +387,7 @@ bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture*
             for (int32_t x = 0; x < newWidth; ++x) {
                 const int64_t sx = cols[x];
                 // Outside the source an alpha read gives 0.
-                o[x] = (sx < width && sy < height)
-                           ? in[static_cast<size_t>(sy) * width + static_cast<size_t>(sx)]
-                           : 0;
+                o[x] = (sx < width && sy < height) ? in[static_cast<size_t>(sy) * width + static_cast<size_t>(sx)] : 0;
             }
         }
     }

@@ -120,8 +120,7 @@ namespace {
 bool RotateQuarter(CPicture& self, CPicture* destination, bool left) {
     if (!self.IsValid()) return false;
 
-    if (!CheckPictureLimit(self, self.GetHeight(), self.GetWidth(), self.GetBpp(), self.HasAlpha()))
-        return false;
+    if (!CheckPictureLimit(self, self.GetHeight(), self.GetWidth(), self.GetBpp(), self.HasAlpha())) return false;
     CPicture result;
     result.CopyInfo(self);
     result.Create(self.GetHeight(), self.GetWidth(), self.GetBpp(), self.GetType());
@@ -133,18 +132,10 @@ bool RotateQuarter(CPicture& self, CPicture* destination, bool left) {
     if (self.GetNumColors() > 0) result.SetPalette(self.GetPalette(), self.GetNumColors());
 
     switch (self.GetBpp()) {
-        case 24:
-            RotateBytes<3>(self, result, left);
-            break;
-        case 8:
-            RotateBytes<1>(self, result, left);
-            break;
-        case 4:
-            RotateNibbles(self, result, left);
-            break;
-        default:
-            RotateBits(self, result, left);
-            break;
+        case 24: RotateBytes<3>(self, result, left); break;
+        case 8: RotateBytes<1>(self, result, left); break;
+        case 4: RotateNibbles(self, result, left); break;
+        default: RotateBits(self, result, left); break;
     }
     if (self.HasAlpha()) RotateAlpha(self, result, left);
 

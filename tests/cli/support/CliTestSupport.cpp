@@ -128,16 +128,14 @@ void MakeFixturePicture(CPicture& picture) {
 
 testing::AssertionResult SamePixels(const CPicture& expected, const CPicture& actual) {
     if (!expected.IsValid() || !actual.IsValid()) {
-        return testing::AssertionFailure() << "a picture has no pixels (expected valid: "
-                                           << expected.IsValid() << ", actual valid: "
-                                           << actual.IsValid() << ")";
+        return testing::AssertionFailure() << "a picture has no pixels (expected valid: " << expected.IsValid()
+                                           << ", actual valid: " << actual.IsValid() << ")";
     }
     if (expected.GetWidth() != actual.GetWidth() || expected.GetHeight() != actual.GetHeight() ||
         expected.GetBpp() != actual.GetBpp()) {
         return testing::AssertionFailure()
-               << "expected " << expected.GetWidth() << "x" << expected.GetHeight() << "x"
-               << expected.GetBpp() << ", got " << actual.GetWidth() << "x" << actual.GetHeight()
-               << "x" << actual.GetBpp();
+               << "expected " << expected.GetWidth() << "x" << expected.GetHeight() << "x" << expected.GetBpp()
+               << ", got " << actual.GetWidth() << "x" << actual.GetHeight() << "x" << actual.GetBpp();
     }
     for (uint32_t y = 0; y < expected.GetHeight(); ++y) {
         for (uint32_t x = 0; x < expected.GetWidth(); ++x) {
@@ -145,9 +143,8 @@ testing::AssertionResult SamePixels(const CPicture& expected, const CPicture& ac
             PixelColor a = actual.GetPixelColor(x, y, false);
             if (e.blue != a.blue || e.green != a.green || e.red != a.red) {
                 return testing::AssertionFailure()
-                       << "pixel (" << x << ", " << y << "): expected bgr(" << int(e.blue) << ","
-                       << int(e.green) << "," << int(e.red) << "), got bgr(" << int(a.blue) << ","
-                       << int(a.green) << "," << int(a.red) << ")";
+                       << "pixel (" << x << ", " << y << "): expected bgr(" << int(e.blue) << "," << int(e.green) << ","
+                       << int(e.red) << "), got bgr(" << int(a.blue) << "," << int(a.green) << "," << int(a.red) << ")";
             }
         }
     }

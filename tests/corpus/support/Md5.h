@@ -69,10 +69,19 @@ private:
             uint32_t f;
             int g;
             const int round = i / 16;
-            if (round == 0) { f = (b & c) | (~b & d); g = i; }
-            else if (round == 1) { f = (d & b) | (~d & c); g = (5 * i + 1) % 16; }
-            else if (round == 2) { f = b ^ c ^ d; g = (3 * i + 5) % 16; }
-            else { f = c ^ (b | ~d); g = (7 * i) % 16; }
+            if (round == 0) {
+                f = (b & c) | (~b & d);
+                g = i;
+            } else if (round == 1) {
+                f = (d & b) | (~d & c);
+                g = (5 * i + 1) % 16;
+            } else if (round == 2) {
+                f = b ^ c ^ d;
+                g = (3 * i + 5) % 16;
+            } else {
+                f = c ^ (b | ~d);
+                g = (7 * i) % 16;
+            }
             const uint32_t next = d;
             d = c;
             c = b;

@@ -25,8 +25,7 @@ namespace editortest {
 
 // ---- mouse -------------------------------------------------------------------
 
-inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                      Qt::MouseButtons buttons) {
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -46,8 +45,8 @@ inline void Click(CVexlorDlg& dlg, QPoint at) { Drag(dlg, at, at); }
 // One wheel notch (+1 away from the user, -1 towards) over a client point.
 inline void WheelNotch(CVexlorDlg& dlg, QPoint at, int direction) {
     QWidget* client = dlg.ClientWidget();
-    QWheelEvent e(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, direction * 120),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, direction * 120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(client, &e);
 }
 

@@ -40,11 +40,11 @@ struct BmpParts {
     int32_t xPpm = 2835;
     int32_t yPpm = 2835;
     uint32_t colorsUsed = 0;
-    bool masksAfterHeader = false;          // three uint32 after a 40/64-byte header
-    uint32_t masks[3] = {0, 0, 0};          // red, green, blue
-    std::vector<PixelColor> palette;        // 3 bytes each for the 12-byte header
-    uint8_t paletteReserved = 0;            // the fourth byte of each written entry
-    size_t gap = 0;                         // junk bytes between palette and pixels
+    bool masksAfterHeader = false;    // three uint32 after a 40/64-byte header
+    uint32_t masks[3] = {0, 0, 0};    // red, green, blue
+    std::vector<PixelColor> palette;  // 3 bytes each for the 12-byte header
+    uint8_t paletteReserved = 0;      // the fourth byte of each written entry
+    size_t gap = 0;                   // junk bytes between palette and pixels
     std::vector<uint8_t> pixels;
 };
 
@@ -83,6 +83,4 @@ inline std::vector<uint8_t> BuildBmp(const BmpParts& p) {
     return file.data;
 }
 
-inline CMemStream StreamOf(const std::vector<uint8_t>& bytes) {
-    return CMemStream(bytes.data(), bytes.size());
-}
+inline CMemStream StreamOf(const std::vector<uint8_t>& bytes) { return CMemStream(bytes.data(), bytes.size()); }

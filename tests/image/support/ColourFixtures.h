@@ -74,13 +74,13 @@ inline void Make(CPicture& pic, uint32_t width, uint32_t height, const Kind& kin
     for (uint32_t y = 0; y < height; ++y) {
         for (uint32_t x = 0; x < width; ++x) {
             if (n) {
-                pic.SetPixelIndex(x, y, static_cast<uint8_t>(((x * 7 + y * 3) % 5 == 0) ? rnd.Next() % n
-                                                                                   : (x + y * 2) % n));
+                pic.SetPixelIndex(x, y,
+                                  static_cast<uint8_t>(((x * 7 + y * 3) % 5 == 0) ? rnd.Next() % n : (x + y * 2) % n));
             } else {
                 const uint8_t smooth = static_cast<uint8_t>(x * 19 + y * 11);
-                pic.SetPixelColor(x, y,
-                                  MakeColor(rnd.Next() % 3 ? smooth : rnd.Byte(), rnd.Byte(),
-                                            static_cast<uint8_t>(255 - smooth)));
+                pic.SetPixelColor(
+                    x, y,
+                    MakeColor(rnd.Next() % 3 ? smooth : rnd.Byte(), rnd.Byte(), static_cast<uint8_t>(255 - smooth)));
             }
         }
     }
@@ -97,8 +97,7 @@ inline void Make(CPicture& pic, uint32_t width, uint32_t height, const Kind& kin
 
 inline std::string ColorText(const PixelColor& c) {
     std::ostringstream s;
-    s << "(r" << int(c.red) << " g" << int(c.green) << " b" << int(c.blue) << " a" << int(c.reserved)
-      << ")";
+    s << "(r" << int(c.red) << " g" << int(c.green) << " b" << int(c.blue) << " a" << int(c.reserved) << ")";
     return s.str();
 }
 
@@ -107,37 +106,33 @@ inline std::string ColorText(const PixelColor& c) {
 inline ::testing::AssertionResult Same(const CPicture& a, const CPicture& b) {
     if (a.IsValid() != b.IsValid()) return ::testing::AssertionFailure() << "validity differs";
     if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp())
-        return ::testing::AssertionFailure()
-               << "shape " << a.GetWidth() << "x" << a.GetHeight() << "x" << a.GetBpp() << " vs "
-               << b.GetWidth() << "x" << b.GetHeight() << "x" << b.GetBpp();
+        return ::testing::AssertionFailure() << "shape " << a.GetWidth() << "x" << a.GetHeight() << "x" << a.GetBpp()
+                                             << " vs " << b.GetWidth() << "x" << b.GetHeight() << "x" << b.GetBpp();
     for (uint32_t i = 0; i < a.GetNumColors(); ++i)
         if (a.GetPaletteColor(i) != b.GetPaletteColor(i))
-            return ::testing::AssertionFailure() << "palette entry " << i << ": "
-                                                 << ColorText(a.GetPaletteColor(i)) << " vs "
-                                                 << ColorText(b.GetPaletteColor(i));
+            return ::testing::AssertionFailure() << "palette entry " << i << ": " << ColorText(a.GetPaletteColor(i))
+                                                 << " vs " << ColorText(b.GetPaletteColor(i));
     for (uint32_t y = 0; y < a.GetHeight(); ++y) {
         for (uint32_t x = 0; x < a.GetWidth(); ++x) {
             if (a.GetNumColors()) {
                 if (a.GetPixelIndex(x, y) != b.GetPixelIndex(x, y))
                     return ::testing::AssertionFailure()
-                           << "index at (" << x << ", " << y << "): " << int(a.GetPixelIndex(x, y))
-                           << " vs " << int(b.GetPixelIndex(x, y));
+                           << "index at (" << x << ", " << y << "): " << int(a.GetPixelIndex(x, y)) << " vs "
+                           << int(b.GetPixelIndex(x, y));
             } else if (a.GetPixelColor(x, y, false) != b.GetPixelColor(x, y, false)) {
                 return ::testing::AssertionFailure()
-                       << "colour at (" << x << ", " << y << "): "
-                       << ColorText(a.GetPixelColor(x, y, false)) << " vs "
+                       << "colour at (" << x << ", " << y << "): " << ColorText(a.GetPixelColor(x, y, false)) << " vs "
                        << ColorText(b.GetPixelColor(x, y, false));
             }
             if (a.AlphaGet(x, y) != b.AlphaGet(x, y))
-                return ::testing::AssertionFailure() << "alpha at (" << x << ", " << y << "): "
-                                                     << int(a.AlphaGet(x, y)) << " vs "
-                                                     << int(b.AlphaGet(x, y));
+                return ::testing::AssertionFailure() << "alpha at (" << x << ", " << y << "): " << int(a.AlphaGet(x, y))
+                                                     << " vs " << int(b.AlphaGet(x, y));
         }
     }
     if (a.HasAlpha() != b.HasAlpha()) return ::testing::AssertionFailure() << "alpha presence differs";
     if (a.TransparentIndex() != b.TransparentIndex())
-        return ::testing::AssertionFailure() << "transparent index " << a.TransparentIndex() << " vs "
-                                             << b.TransparentIndex();
+        return ::testing::AssertionFailure()
+               << "transparent index " << a.TransparentIndex() << " vs " << b.TransparentIndex();
     if (a.GetInfo().transparentColor != b.GetInfo().transparentColor)
         return ::testing::AssertionFailure() << "transparent colour differs";
     return ::testing::AssertionSuccess();

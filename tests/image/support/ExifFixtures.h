@@ -24,7 +24,7 @@ constexpr int kUprightHeight = 2 * kBlock;
 // The colour of the upright picture at (x, y), y counted from the top.
 inline PixelColor UprightColour(int x, int y) {
     static const PixelColor colours[6] = {
-        MakeColor(220, 30, 30), MakeColor(30, 200, 30),  MakeColor(30, 30, 220),
+        MakeColor(220, 30, 30),  MakeColor(30, 200, 30),  MakeColor(30, 30, 220),
         MakeColor(230, 220, 40), MakeColor(30, 210, 210), MakeColor(20, 20, 20),
     };
     return colours[(y / kBlock) * 3 + x / kBlock];
@@ -36,14 +36,38 @@ inline PixelColor UprightColour(int x, int y) {
 inline void UprightSource(int orientation, int x, int y, int* ux, int* uy) {
     const int w = kUprightWidth, h = kUprightHeight;
     switch (orientation) {
-        case 2: *ux = w - 1 - x; *uy = y; break;                  // row 0 top, column 0 right
-        case 3: *ux = w - 1 - x; *uy = h - 1 - y; break;          // bottom, right
-        case 4: *ux = x; *uy = h - 1 - y; break;                  // bottom, left
-        case 5: *ux = y; *uy = x; break;                          // left, top
-        case 6: *ux = w - 1 - y; *uy = x; break;                  // right, top
-        case 7: *ux = w - 1 - y; *uy = h - 1 - x; break;          // right, bottom
-        case 8: *ux = y; *uy = h - 1 - x; break;                  // left, bottom
-        default: *ux = x; *uy = y; break;
+        case 2:
+            *ux = w - 1 - x;
+            *uy = y;
+            break;  // row 0 top, column 0 right
+        case 3:
+            *ux = w - 1 - x;
+            *uy = h - 1 - y;
+            break;  // bottom, right
+        case 4:
+            *ux = x;
+            *uy = h - 1 - y;
+            break;  // bottom, left
+        case 5:
+            *ux = y;
+            *uy = x;
+            break;  // left, top
+        case 6:
+            *ux = w - 1 - y;
+            *uy = x;
+            break;  // right, top
+        case 7:
+            *ux = w - 1 - y;
+            *uy = h - 1 - x;
+            break;  // right, bottom
+        case 8:
+            *ux = y;
+            *uy = h - 1 - x;
+            break;  // left, bottom
+        default:
+            *ux = x;
+            *uy = y;
+            break;
     }
 }
 
@@ -65,13 +89,42 @@ inline void MakeStoredPicture(CPicture& pic, int orientation) {
 // Orientation, SHORT) inserted right after the start-of-image marker.
 inline std::vector<uint8_t> WithOrientation(const std::vector<uint8_t>& jpeg, int orientation) {
     const uint8_t app1[] = {
-        0xFF, 0xE1, 0x00, 0x22,                          // APP1, length 34
-        'E', 'x', 'i', 'f', 0, 0,                        // EXIF header
-        'I', 'I', 0x2A, 0x00, 0x08, 0x00, 0x00, 0x00,    // TIFF header, IFD at 8
-        0x01, 0x00,                                      // one entry
-        0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00,  // 0x0112 Orientation, SHORT, 1
-        static_cast<uint8_t>(orientation), 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x00, 0x00,                          // no next IFD
+        0xFF,
+        0xE1,
+        0x00,
+        0x22,  // APP1, length 34
+        'E',
+        'x',
+        'i',
+        'f',
+        0,
+        0,  // EXIF header
+        'I',
+        'I',
+        0x2A,
+        0x00,
+        0x08,
+        0x00,
+        0x00,
+        0x00,  // TIFF header, IFD at 8
+        0x01,
+        0x00,  // one entry
+        0x12,
+        0x01,
+        0x03,
+        0x00,
+        0x01,
+        0x00,
+        0x00,
+        0x00,  // 0x0112 Orientation, SHORT, 1
+        static_cast<uint8_t>(orientation),
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,  // no next IFD
     };
     // Sized once and filled by index: GCC 12 misreads growing inserts here as
     // out of bounds (-Warray-bounds).

@@ -30,15 +30,16 @@ inline void MakeNoisePicture(CPicture& pic, uint32_t width, uint32_t height, uin
     ASSERT_NE(pic.Create(width, height, bpp, 0), nullptr);
     for (uint32_t i = 0; i < pic.GetNumColors(); ++i) {
         const uint32_t h = Mix32(i * 7919u + seed * 104729u + 17u);
-        pic.SetPaletteColor(i, MakeColor(static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8),
-                                         static_cast<uint8_t>(h >> 16)));
+        pic.SetPaletteColor(
+            i, MakeColor(static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 16)));
     }
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t h = Mix32(x * 73856093u ^ y * 19349663u ^ seed * 83492791u);
             if (bpp == 24)
-                pic.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8),
-                                                  static_cast<uint8_t>(h >> 16)));
+                pic.SetPixelColor(
+                    x, y,
+                    MakeColor(static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 16)));
             else
                 pic.SetPixelIndex(x, y, static_cast<uint8_t>(h >> 3));
         }
@@ -61,8 +62,7 @@ inline uint32_t PixelValue(const CPicture& pic, int64_t x, int64_t y) {
 }
 
 inline std::string Describe(const CPicture& pic) {
-    return std::to_string(pic.GetWidth()) + "x" + std::to_string(pic.GetHeight()) + "@" +
-           std::to_string(pic.GetBpp());
+    return std::to_string(pic.GetWidth()) + "x" + std::to_string(pic.GetHeight()) + "@" + std::to_string(pic.GetBpp());
 }
 
 // Same size, depth, palette, pixels and alpha channel.
@@ -75,8 +75,8 @@ inline ::testing::AssertionResult SamePixels(const CPicture& a, const CPicture& 
     for (uint32_t y = 0; y < a.GetHeight(); ++y)
         for (uint32_t x = 0; x < a.GetWidth(); ++x)
             if (PixelValue(a, x, y) != PixelValue(b, x, y))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of " << Describe(a)
-                                                     << ": " << PixelValue(a, x, y) << " vs " << PixelValue(b, x, y);
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of " << Describe(a) << ": "
+                                                     << PixelValue(a, x, y) << " vs " << PixelValue(b, x, y);
     if (a.HasAlpha() != b.HasAlpha()) return ::testing::AssertionFailure() << "alpha channel presence differs";
     if (a.HasAlpha())
         for (uint32_t y = 0; y < a.GetHeight(); ++y)

@@ -33,18 +33,19 @@ PixelColor PixelFromTop(const CPicture& pic, int x, int y) {
 }
 
 Rect ChangedBox(const QImage& before, const QImage& after, int* count) {
-    return BoxOf(before.width(), before.height(),
-                 [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); }, count);
+    return BoxOf(
+        before.width(), before.height(), [&](int x, int y) { return before.pixel(x, y) != after.pixel(x, y); }, count);
 }
 
 Rect ChangedBox(const CPicture& before, const CPicture& after, int* count) {
-    return BoxOf(int(before.GetWidth()), int(before.GetHeight()),
-                 [&](int x, int y) {
-                     return PixelFromTop(before, x, y) != PixelFromTop(after, x, y) ||
-                            before.GetPixelIndex(x, int64_t(before.GetHeight()) - 1 - y) !=
-                                after.GetPixelIndex(x, int64_t(after.GetHeight()) - 1 - y);
-                 },
-                 count);
+    return BoxOf(
+        int(before.GetWidth()), int(before.GetHeight()),
+        [&](int x, int y) {
+            return PixelFromTop(before, x, y) != PixelFromTop(after, x, y) ||
+                   before.GetPixelIndex(x, int64_t(before.GetHeight()) - 1 - y) !=
+                       after.GetPixelIndex(x, int64_t(after.GetHeight()) - 1 - y);
+        },
+        count);
 }
 
 TextOptions RedText(const QString& text, int size) {

@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-#include "image/Picture.h"
 #include "image/Geometry.h"
+#include "image/Picture.h"
 #include "text/TextOptions.h"
 
 // A width x height true-colour picture of one colour.
