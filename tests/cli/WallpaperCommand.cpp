@@ -1,13 +1,11 @@
-// `vexlor wallpaper`: the editor's main job without a window gives exactly
-// what the editing session gives for the same sequence.
+// `vexlor wallpaper`: the editor's main job without a window, checked by the
+// pixels it must write for small fixtures and by runs against runs.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
-#include "editor/session/EditingSession.h"
 #include "image/ops/Random.h"
 
 namespace {
@@ -16,7 +14,8 @@ namespace {
 std::string WritePhoto(const TempDir& dir) {
     const std::string path = dir.File("photo.bmp");
     WriteBytes(path, MakeBmp24(300, 240, [](int x, int y) {
-                   return MakeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>((x * y) & 255));
+                   return MakeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                    static_cast<uint8_t>((x * y) & 255));
                }));
     return path;
 }
@@ -31,30 +30,39 @@ std::string WriteBorderGifLike(const TempDir& dir) {
 
 }  // namespace
 
-TEST(Wallpaper, MatchesTheSessionSequence) {
+// The 6 x 5 fixture framed at its own size, zoomed to 200 % and dragged 3
+// left and 2 up: the frame shows the zoomed picture from (3, 2), that is
+// the source area from column 1.5 and row 1 (truncated to 1 and 1) to 4.5
+// and 3.5 (truncated to 4 and 3), stretched back to 6 x 5 by nearest pixel
+// (columns 0 0 1 1 2 2 and, since rows are sampled from the bottom up, rows
+// 0 0 1 1 1 of that area counted from the top). The effects turn every
+// colour into its negative and mirror the columns.
+TEST(Wallpaper, ZoomDragAndEffectsGiveKnownPixels) {
     TempDir dir;
-    const std::string photo = WritePhoto(dir);
+    const std::string photo = dir.File("fixture.bmp");
+    WriteBytes(photo, MakeBmp24(kFixtureWidth, kFixtureHeight, FixtureColor));
     const std::string out = dir.File("wall.bmp");
-    RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "176x208", "--zoom", "120", "--move", "-30,-20",
-                             "--effect", "negative", "--effect", "镜像"});
+    RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "6x5", "--zoom", "200", "--move", "-3,-2", "--effect",
+                             "negative", "--effect", "镜像"});
     ASSERT_EQ(r.code, 0) << r.err;
-
-    EditingSession s;
-    s.ApplyScreenSize(176, 208);
-    s.LoadPicture(photo);
-    s.ApplyEffect([](CPicture& p) { p.Negative(); });
-    s.ApplyEffect([](CPicture& p) { p.Mirror(); });
-    s.SetZoom(120);
-    s.LeftButtonDown(Point{s.m_rcFrame.left, s.m_rcFrame.top});
-    s.MouseMove(Point{s.m_rcFrame.left - 30, s.m_rcFrame.top - 20});
-    s.EndDrags();
-    s.ComposePreview();
 
     CPicture written;
     ASSERT_TRUE(written.Load(out.c_str(), kFormatBmp));
-    EXPECT_EQ(written.GetWidth(), 176u);
-    EXPECT_EQ(written.GetHeight(), 208u);
-    EXPECT_TRUE(SamePixels(*s.Preview(), written));
+    ASSERT_EQ(written.GetWidth(), 6u);
+    ASSERT_EQ(written.GetHeight(), 5u);
+    const int areaColumn[6] = {0, 0, 1, 1, 2, 2};
+    const int areaRow[5] = {0, 0, 1, 1, 1};
+    for (int yTop = 0; yTop < 5; ++yTop) {
+        for (int x = 0; x < 6; ++x) {
+            const int mirroredColumn = 1 + areaColumn[x];
+            const int sourceColumn = kFixtureWidth - 1 - mirroredColumn;
+            const int sourceRowFromBottom = kFixtureHeight - 1 - (1 + areaRow[yTop]);
+            const PixelColor c = FixtureColor(sourceColumn, sourceRowFromBottom);
+            const PixelColor expected = MakeColor(255 - c.red, 255 - c.green, 255 - c.blue);
+            EXPECT_EQ(written.GetPixelColor(x, kFixtureHeight - 1 - yTop, false), expected)
+                << "at " << x << "," << yTop << " from the top";
+        }
+    }
 }
 
 TEST(Wallpaper, ScaledFrameStillExportsFullSize) {
@@ -76,8 +84,8 @@ TEST(Wallpaper, UsageAndFileErrors) {
         std::vector<std::string> args;
         int code;
     } cases[] = {
-        {{"wallpaper", photo, dir.File("a.bmp")}, 2},                               // no size
-        {{"wallpaper", photo, dir.File("a.gif"), "--size", "176x208"}, 2},          // bad extension
+        {{"wallpaper", photo, dir.File("a.bmp")}, 2},                       // no size
+        {{"wallpaper", photo, dir.File("a.gif"), "--size", "176x208"}, 2},  // bad extension
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "176by208"}, 2},
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "0x208"}, 2},
         {{"wallpaper", photo, dir.File("a.bmp"), "--size", "176x208", "--zoom", "x"}, 2},
@@ -97,32 +105,36 @@ TEST(Wallpaper, UsageAndFileErrors) {
     EXPECT_FALSE(FileExists(dir.File("a.gif")));
 }
 
-TEST(Wallpaper, BorderFileAndRightDrag) {
+// A blue photo under an opaque 60 x 40 decoration whose every pixel differs.
+// The decoration sits at the bottom left of a 101 x 80 frame; dragged 10
+// right and 5 down it covers columns 10..69 and, counted from the bottom,
+// rows 0..34 (its own bottom 5 rows fall out of the frame); blue elsewhere.
+TEST(Wallpaper, DecorationDraggedWithTheRightButtonLandsWhereDropped) {
     TempDir dir;
-    const std::string photo = WritePhoto(dir);
-    // Any picture file serves as a custom border when its content is
-    // recognised (here an opaque BMP, so the whole border area is covered).
-    WriteBorderGifLike(dir);
+    const std::string photo = dir.File("blue.bmp");
+    const PixelColor blue = MakeColor(0, 0, 255);
+    WriteBytes(photo, MakeBmp24(kFixtureWidth, kFixtureHeight, [&](int, int) { return blue; }));
+    const auto decorationColour = [](int x, int y) {
+        return MakeColor(200, static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 6));
+    };
+    const std::string border = dir.File("border.bmp");
+    WriteBytes(border, MakeBmp24(60, 40, decorationColour));
     const std::string out = dir.File("framed.bmp");
-    RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "101x80", "--border", dir.File("border.bmp"),
-                             "--border-move", "10,5"});
+    RunResult r =
+        RunVexlor({"wallpaper", photo, out, "--size", "101x80", "--border", border, "--border-move", "10,5"});
     ASSERT_EQ(r.code, 0) << r.err;
 
-    EditingSession s;
-    s.ApplyScreenSize(101, 80);
-    s.LoadPicture(photo);
-    auto b = std::make_unique<CPicture>(dir.File("border.bmp").c_str(), kFormatGif);
-    ASSERT_TRUE(b->IsValid());
-    s.SetBorder(std::move(b));
-    s.RightButtonDown(Point{s.m_rcFrame.left, s.m_rcFrame.top});
-    s.MouseMove(Point{s.m_rcFrame.left + 10, s.m_rcFrame.top + 5});
-    s.EndDrags();
-    EXPECT_EQ(s.m_nBorderOffsetX, -10);
-    EXPECT_EQ(s.m_nBorderOffsetY, 5);
-    s.ComposePreview();
     CPicture written;
     ASSERT_TRUE(written.Load(out.c_str(), kFormatBmp));
-    EXPECT_TRUE(SamePixels(*s.Preview(), written));
+    ASSERT_EQ(written.GetWidth(), 101u);
+    ASSERT_EQ(written.GetHeight(), 80u);
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 101; ++x) {
+            const bool covered = x >= 10 && x < 70 && y < 35;
+            const PixelColor expected = covered ? decorationColour(x - 10, y + 5) : blue;
+            ASSERT_EQ(written.GetPixelColor(x, y, false), expected) << "at " << x << "," << y << " from the bottom";
+        }
+    }
 }
 
 TEST(Wallpaper, SeveralSizesEachEqualARunOfTheirOwn) {
@@ -133,8 +145,8 @@ TEST(Wallpaper, SeveralSizesEachEqualARunOfTheirOwn) {
     // before the effects run); noise shows whether each size starts from the
     // same random state.
     const std::vector<std::string> sizes = {"101x80", "352x416", "176x208"};
-    const std::vector<std::string> steps = {"--zoom", "90", "--move", "-12,7", "--effect", "noise",
-                                            "--effect", "swirl", "--border", border, "--border-move", "5,3"};
+    const std::vector<std::string> steps = {"--zoom",   "90",    "--move",   "-12,7", "--effect",      "noise",
+                                            "--effect", "swirl", "--border", border,  "--border-move", "5,3"};
     for (const char* ext : {"png", "bmp", "jpg"}) {
         SCOPED_TRACE(ext);
         std::vector<std::string> all = {"wallpaper", photo, dir.File(std::string("all-{size}.") + ext)};
