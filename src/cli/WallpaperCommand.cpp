@@ -13,7 +13,6 @@
 #include "image/PictureFileName.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
-#include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontList.h"

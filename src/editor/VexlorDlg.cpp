@@ -13,7 +13,6 @@
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
-#include "posix/PrivateTempFolder.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
 #include "ui/CaptionPictures.h"
