@@ -81,6 +81,40 @@ TEST(CircleTransform, MatchesPixelByPixelOnEveryKindOfPicture) {
     }
 }
 
+// The distortions compute most positions without the C library's
+// trigonometry and must still land on exactly the pixels it gives. Every
+// pixel here has a colour of its own, so any position that differs shows;
+// the sizes and turns reach large radii, long thin pictures, turns of many
+// revolutions and turns too large for the fast path.
+TEST(CircleTransform, LargePicturesMatchPixelByPixel) {
+    struct Call {
+        uint32_t width, height;
+        int type;
+        int32_t rmax;
+        float koeff;
+    };
+    const Call calls[] = {
+        {640, 480, 0, 0, 100.0f},   {640, 480, 1, 0, 100.0f}, {640, 480, 2, 0, 100.0f},
+        {640, 480, 2, 900, -0.37f}, {1001, 777, 2, 0, 1.0f},  {1001, 777, 2, 0, 0.003f},
+        {3001, 5, 2, 0, 12345.0f},  {5, 3001, 0, 4000, 1.0f}, {3001, 5, 1, 0, 1.0f},
+    };
+    for (const Call& c : calls) {
+        CPicture fast;
+        fast.Create(c.width, c.height, 24, 0);
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                fast.SetPixelColor(x, y,
+                                   MakeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                             static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4))));
+        CPicture slow;
+        slow.Copy(fast);
+        ASSERT_TRUE(fast.CircleTransform(c.type, c.rmax, c.koeff));
+        SlowCircle(slow, c.type, c.rmax, c.koeff);
+        EXPECT_TRUE(fixtures::Same(fast, slow))
+            << c.width << " x " << c.height << ", type " << c.type << " rmax " << c.rmax << " koeff " << c.koeff;
+    }
+}
+
 TEST(CircleTransform, AutomaticRadiusOf176By208Is136) {
     // Only the bottom-left corner pixel (radius 136.2) lies outside; the pixel
     // next to it (135.6) is inside. Outside pixels lose their opacity.
