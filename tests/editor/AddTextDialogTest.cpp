@@ -10,6 +10,7 @@
 #include "editor/support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "text/DlgTextTemplate.h"
+#include "text/FontList.h"
 #include "text/TextRendering.h"
 #include "ui/MyComboBox.h"
 
@@ -71,6 +72,8 @@ TEST_F(AddTextTest, OpensWithTheDefaultsOfEveryControl) {
         EXPECT_EQ(shown, (QStringList{QStringLiteral("宋体"), QStringLiteral("Gamma"), QStringLiteral("Beta"),
                                       QStringLiteral("alpha")}));
         EXPECT_EQ(faces->currentText(), QStringLiteral("宋体"));
+        // The command line's face list, built without the dialog, is the same.
+        EXPECT_EQ(shown, BuildFontList(shell.fontFamilies));
         EXPECT_TRUE(t.GetDlgItem(1054)->isHidden());
         // Outline enables the fill list, and turning it off disables it again.
         t.ClickDlgButton(1038);
