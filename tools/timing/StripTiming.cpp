@@ -22,18 +22,23 @@ namespace {
 
 QElapsedTimer g_clock;
 
-// Counts the client area's paints and keeps the time of the last one.
+// Times the client area's first paint, and the first paint that shows the
+// strip's page whole.
 class PaintWatch : public QObject {
 public:
+    explicit PaintWatch(const EditingSession& session) : m_session(session) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) {
-            ++paints;
-            lastPaintMs = g_clock.nsecsElapsed() / 1e6;
-        }
+        if (e->type() != QEvent::Paint) return false;
+        const double now = g_clock.nsecsElapsed() / 1e6;
+        if (firstPaintMs < 0) firstPaintMs = now;
+        if (wholePageMs < 0 && !m_session.ThumbnailsPending()) wholePageMs = now;
         return false;
     }
-    int paints = 0;
-    double lastPaintMs = 0;
+    double firstPaintMs = -1;
+    double wholePageMs = -1;
+
+private:
+    const EditingSession& m_session;
 };
 
 // A timer every 2 ms: the longest gap between its turns is how long the
@@ -65,21 +70,20 @@ void RunUntil(const std::function<bool()>& done) {
 }
 
 // Clicks through `act` and waits until a paint shows the whole page.
-double TimePage(CVexlorDlg& dlg, PaintWatch& watch, Heartbeat& beat, const std::function<void()>& act) {
+double TimePage(PaintWatch& watch, Heartbeat& beat, const std::function<void()>& act) {
     beat.Reset();
+    watch.wholePageMs = -1;
     const double start = g_clock.nsecsElapsed() / 1e6;
     act();
-    // The paint that follows the last thumbnail's arrival.
-    RunUntil([&] { return !dlg.m_session.ThumbnailsPending(); });
-    const int seen = watch.paints;
-    RunUntil([&] { return watch.paints > seen; });
-    return watch.lastPaintMs - start;
+    RunUntil([&] { return watch.wholePageMs >= 0; });
+    return watch.wholePageMs - start;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc < 2) {
         std::fprintf(stderr, "usage: strip_timing FOLDER [OTHER_FOLDER]\n");
         return 2;
@@ -88,36 +92,36 @@ int main(int argc, char** argv) {
     ScopedShell useShell(&shell);
     shell.settings[QStringLiteral("ParaInfo/InitDir")] = QString::fromLocal8Bit(argv[1]);
 
-    PaintWatch watch;
     Heartbeat beat;
     g_clock.start();
     CVexlorDlg dlg;
+    PaintWatch watch(dlg.m_session);
     if (!dlg.Create()) return 1;
+    if (dlg.m_session.PathList().size() < 18) {
+        std::fprintf(stderr, "%s: fewer than 18 pictures\n", argv[1]);
+        return 2;
+    }
     dlg.ClientWidget()->installEventFilter(&watch);
     dlg.show();
-    RunUntil([&] { return watch.paints > 0; });
-    const double firstPaint = watch.lastPaintMs;
-    RunUntil([&] { return !dlg.m_session.ThumbnailsPending(); });
-    const int seen = watch.paints;
-    RunUntil([&] { return watch.paints > seen; });
-    std::printf("start to first paint: %.1f ms\n", firstPaint);
-    std::printf("start to page 0 filled on screen: %.1f ms (longest stall %.1f ms)\n", watch.lastPaintMs,
+    RunUntil([&] { return watch.wholePageMs >= 0; });
+    std::printf("start to first paint: %.1f ms\n", watch.firstPaintMs);
+    std::printf("start to page 0 whole on screen: %.1f ms (longest stall %.1f ms)\n", watch.wholePageMs,
                 beat.longestMs);
 
-    const double next = TimePage(dlg, watch, beat, [&] { dlg.ClickDlgButton(1009); });
+    const double next = TimePage(watch, beat, [&] { dlg.ClickDlgButton(1009); });
     std::printf("page 1, clicked as page 0 filled (prefetch under way): %.1f ms (longest stall %.1f ms)\n", next,
                 beat.longestMs);
     // Time for the prefetch of page 2.
     QElapsedTimer idle;
     idle.start();
     RunUntil([&] { return idle.elapsed() > 2000; });
-    const double prefetched = TimePage(dlg, watch, beat, [&] { dlg.ClickDlgButton(1009); });
+    const double prefetched = TimePage(watch, beat, [&] { dlg.ClickDlgButton(1009); });
     std::printf("page 2 after 2 s idle (prefetched): %.1f ms (longest stall %.1f ms)\n", prefetched, beat.longestMs);
-    const double back = TimePage(dlg, watch, beat, [&] { dlg.ClickDlgButton(1005); });
+    const double back = TimePage(watch, beat, [&] { dlg.ClickDlgButton(1005); });
     std::printf("back to page 1 (kept): %.1f ms\n", back);
     if (argc > 2) {
         shell.QueueFolder(QString::fromLocal8Bit(argv[2]));
-        const double opened = TimePage(dlg, watch, beat, [&] { dlg.ClickDlgButton(1008); });
+        const double opened = TimePage(watch, beat, [&] { dlg.ClickDlgButton(1008); });
         std::printf("another folder opened, page 0 cold: %.1f ms (longest stall %.1f ms)\n", opened, beat.longestMs);
     }
     return 0;
