@@ -86,17 +86,20 @@ TEST(ThumbnailCache, DropsTheLeastRecentlyUsedBeyondItsCapacity) {
     EXPECT_NE(cache.Find(c), nullptr);
 }
 
-// Collects what the workers hand over until `count` thumbnails came.
-std::vector<FinishedThumbnail> TakeAtLeast(ThumbnailWorkers& workers, size_t count) {
+// Collects what the workers hand over for `generation` until `count`
+// thumbnails came. A result of an earlier batch finished before the newer
+// batch was given is handed over too; its owner drops it.
+std::vector<FinishedThumbnail> TakeAtLeast(ThumbnailWorkers& workers, uint64_t generation, size_t count) {
     std::vector<FinishedThumbnail> all;
     while (all.size() < count) {
         workers.WaitForFinished();
-        for (FinishedThumbnail& f : workers.TakeFinished()) all.push_back(std::move(f));
+        for (FinishedThumbnail& f : workers.TakeFinished())
+            if (f.generation == generation) all.push_back(std::move(f));
     }
     return all;
 }
 
-TEST(ThumbnailWorkers, HandOverTheNewestBatchWhileEarlierOnesOnlyFillTheCache) {
+TEST(ThumbnailWorkers, HandOverEachSlotOfTheNewestBatchOnce) {
     Folder folder;
     std::vector<std::string> paths;
     for (int i = 0; i < 8; ++i) paths.push_back(folder.Write("p" + std::to_string(i) + ".bmp", 40 + i, 30, kRed));
@@ -112,10 +115,9 @@ TEST(ThumbnailWorkers, HandOverTheNewestBatchWhileEarlierOnesOnlyFillTheCache) {
     second.push_back(ThumbnailJob{2, -1, paths[7]});  // prefetch: nobody waits for it
     workers.Replace(2, second);
 
-    std::vector<FinishedThumbnail> done = TakeAtLeast(workers, 3);
+    std::vector<FinishedThumbnail> done = TakeAtLeast(workers, 2, 3);
     bool seen[3] = {};
     for (const FinishedThumbnail& f : done) {
-        ASSERT_EQ(f.generation, 2u);
         ASSERT_GE(f.slot, 0);
         ASSERT_LT(f.slot, 3);
         EXPECT_FALSE(seen[f.slot]) << f.slot;
@@ -127,8 +129,7 @@ TEST(ThumbnailWorkers, HandOverTheNewestBatchWhileEarlierOnesOnlyFillTheCache) {
     }
     // The prefetched file, asked for again, is the one thumbnail the cache keeps.
     workers.Replace(3, {ThumbnailJob{3, 0, paths[7]}});
-    done = TakeAtLeast(workers, 1);
-    EXPECT_EQ(done.back().generation, 3u);
+    done = TakeAtLeast(workers, 3, 1);
     EXPECT_EQ(cache.Find(paths[7]), done.back().thumbnail);
 }
 
@@ -147,7 +148,7 @@ TEST(ThumbnailWorkers, StopWithWorkStillQueued) {
     ThumbnailWorkers workers(
         cache, [] {}, 1);
     workers.Replace(1, {ThumbnailJob{1, 0, big}});
-    EXPECT_EQ(TakeAtLeast(workers, 1).front().thumbnail->GetWidth(), 100u);
+    EXPECT_EQ(TakeAtLeast(workers, 1, 1).front().thumbnail->GetWidth(), 100u);
 }
 
 }  // namespace
