@@ -57,7 +57,9 @@ private:
     std::string m_path;
 };
 
-// Opening the folder: the scan and page 0 of the strip.
+// Opening the folder: the scan and page 0 of the strip, its six thumbnails
+// made by the worker threads (wall time is what the user waits; the
+// process's processor time counts every thread).
 void BM_StripPageOpenFolder(benchmark::State& state) {
     const std::string& folder = StripFolder::Path();
     if (folder.empty()) {
@@ -67,6 +69,7 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
     for (auto _ : state) {
         EditingSession session;
         session.OpenFolder(folder);
+        session.WaitForThumbnails();
         benchmark::DoNotOptimize(session.Thumb(5));
     }
 }
@@ -74,22 +77,28 @@ BENCHMARK(BM_StripPageOpenFolder)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->ReportAggregatesOnly(true);
 
-// Turning to a page: FillThumbnails over the same six files.
+// Turning back to a page shown before: FillThumbnails over the six kept
+// thumbnails (a look at each file's times, no decode).
 void BM_StripPageFillThumbnails(benchmark::State& state) {
     const std::string& folder = StripFolder::Path();
     EditingSession session;
     session.OpenFolder(folder);
+    session.WaitForThumbnails();
     for (auto _ : state) {
         session.FillThumbnails();
+        session.WaitForThumbnails();
         benchmark::DoNotOptimize(session.Thumb(5));
     }
 }
 BENCHMARK(BM_StripPageFillThumbnails)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->ReportAggregatesOnly(true);
 
 // A thumbnail click: the 12-megapixel JPEG loaded and fitted for editing.

@@ -175,6 +175,12 @@ void CVexlorDlg::PictureRefused(const std::string& message) {
     CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
 }
 
+void CVexlorDlg::ThumbnailsReady() {
+    // A worker thread: the session is only touched on the window's thread.
+    QMetaObject::invokeMethod(
+        this, [this] { m_session.CollectThumbnails(); }, Qt::QueuedConnection);
+}
+
 void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.BeginEditing(std::move(decoded)); }
 
 void CVexlorDlg::UpdateUndoRedoButtons() { m_session.UpdateUndoRedoButtons(); }
@@ -188,7 +194,7 @@ void CVexlorDlg::OpenFolder() {
     // wherever the program happened to be started.
     const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QDir::homePath());
     if (folder.isEmpty()) return;
-    BusyCursor busy;
+    // Only the scan runs here; the thumbnails come in as they are made.
     m_session.OpenFolder(PathBytes(folder));
 }
 
@@ -201,15 +207,9 @@ void CVexlorDlg::OnDropFiles(const QStringList& paths) {
     if (!paths.isEmpty()) OpenPath(paths.first());
 }
 
-void CVexlorDlg::OnPrevPage() {
-    BusyCursor busy;
-    m_session.PreviousPage();
-}
+void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
 
-void CVexlorDlg::OnNextPage() {
-    BusyCursor busy;
-    m_session.NextPage();
-}
+void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
 void CVexlorDlg::ApplyScreenSize(int id) {
     m_session.m_nSizeId = id;

@@ -63,6 +63,7 @@ public:
     void EnablePageButtons(bool previous, bool next) override;
     void PictureUnreadable(const std::string& path) override;
     void PictureRefused(const std::string& message) override;
+    void ThumbnailsReady() override;
 
     // ---- fields ----------------------------------------------------------------
     // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame

@@ -123,18 +123,18 @@ TEST_F(CanvasDialogTest, PageButtonsWalkSevenFiles) {
         EXPECT_EQ(Enabled(*dlg, 1009), e.next) << when;
     };
     check({0, 6, false, true}, "after the scan");
-    dlg->ClickDlgButton(1009);
+    TurnPage(*dlg, 1009);
     check({1, 1, true, false}, "next page");
-    dlg->ClickDlgButton(1009);  // disabled: no third page
+    TurnPage(*dlg, 1009);  // disabled: no third page
     check({1, 1, true, false}, "next again");
 
     // Slot 0 of page 1 is entry 6 of the list.
     ClickSlot(*dlg, 0);
     EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[6]));
 
-    dlg->ClickDlgButton(1005);
+    TurnPage(*dlg, 1005);
     check({0, 6, false, true}, "previous page");
-    dlg->ClickDlgButton(1005);
+    TurnPage(*dlg, 1005);
     check({0, 6, false, true}, "previous again");
 }
 
@@ -142,7 +142,7 @@ TEST_F(CanvasDialogTest, CancelledPickerKeepsTheFolderTheListAndTheStrip) {
     MakeSevenFolder();
     auto dlg = Start();
     OpenFolder(*dlg, folder.path);
-    dlg->ClickDlgButton(1009);
+    TurnPage(*dlg, 1009);
     EditingSession& s = dlg->m_session;
     const std::vector<std::string> list = s.PathList();
 

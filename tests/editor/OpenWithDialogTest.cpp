@@ -48,6 +48,7 @@ TEST_F(OpenWithTest, APictureOnThePageThreeOpensThereAsAClickOnItWould) {
 
     auto opened = Start();
     opened->OpenPath(QString::fromStdString(file));
+    opened->m_session.WaitForThumbnails();
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_EQ(opened->m_session.m_strFolder, pictures.path);
     EXPECT_EQ(opened->m_session.m_nPage, 2);
@@ -61,8 +62,8 @@ TEST_F(OpenWithTest, APictureOnThePageThreeOpensThereAsAClickOnItWould) {
     // click on the second thumbnail.
     auto clicked = Start();
     OpenFolder(*clicked, pictures.path);
-    clicked->ClickDlgButton(1009);
-    clicked->ClickDlgButton(1009);
+    TurnPage(*clicked, 1009);
+    TurnPage(*clicked, 1009);
     ClickSlot(*clicked, 1);
     ASSERT_NE(clicked->m_session.Loaded(), nullptr);
 

@@ -1,5 +1,7 @@
 // The strip as the window shows it: names in a file manager's order, the
 // picker starting at home, and thumbnails kept inside their slots.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 
 #include "image/PictureFileName.h"
@@ -10,6 +12,15 @@ using namespace editortest;
 namespace {
 
 using StripDialogTest = EditorDialogTest;
+
+// Runs the window's events until its page has every thumbnail; the bound
+// only turns a fault into a failure rather than a hang.
+bool PumpUntilThumbnails(CVexlorDlg& dlg) {
+    const QDeadlineTimer bound(120000);
+    while (dlg.m_session.ThumbnailsPending() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !dlg.m_session.ThumbnailsPending();
+}
 
 TEST_F(StripDialogTest, NamesAppearInNaturalCaseInsensitiveOrder) {
     ScratchFolder folder;
@@ -48,6 +59,33 @@ TEST_F(StripDialogTest, LongThinThumbnailsStayInsideTheirSlots) {
         }
     EXPECT_GT(changedInside, 0);
     EXPECT_EQ(changedOutside, 0);
+}
+
+TEST_F(StripDialogTest, SlotsFillInByThemselvesAndAClickDoesNotWaitForThem) {
+    ScratchFolder folder;
+    for (int i = 0; i < 6; ++i) folder.WritePicture("p" + std::to_string(i) + ".bmp", 400 + 60 * i, 300, kFormatBmp);
+    auto dlg = Start();
+    const QImage empty = dlg->ClientWidget()->grab().toImage();
+    shell.QueueFolder(QString::fromStdString(folder.path));
+    dlg->ClickDlgButton(1008);
+    ClickSlot(*dlg, 4);
+
+    EditingSession& s = dlg->m_session;
+    EditingSession reference;
+    reference.ApplyScreenSize(s.m_nScreenWidth, s.m_nScreenHeight);
+    ASSERT_TRUE(reference.LoadPicture(s.PathList()[4]));
+    ASSERT_NE(s.Loaded(), nullptr);
+    EXPECT_EQ(s.Loaded()->GetWidth(), reference.Loaded()->GetWidth());
+    EXPECT_EQ(s.Loaded()->GetHeight(), reference.Loaded()->GetHeight());
+
+    ASSERT_TRUE(PumpUntilThumbnails(*dlg));
+    const QImage filled = dlg->ClientWidget()->grab().toImage();
+    for (int i = 0; i < EditingSession::kThumbCount; ++i) {
+        ASSERT_NE(s.Thumb(i), nullptr) << i;
+        const Rect slot = s.m_rcThumbs[i];
+        const QPoint centre(slot.left + 50, slot.top + 50);
+        EXPECT_NE(empty.pixel(centre), filled.pixel(centre)) << "slot " << i;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,10 @@ TEST(NaturalLess, IsAStrictTotalOrder) {
     const std::vector<std::string> names = {"a", "A", "a0", "a00", "a1", "a01", "b", "", "9", "10", "\xe5\x9b\xbe"};
     for (const std::string& a : names) {
         EXPECT_FALSE(NaturalLess(a, a)) << a;
-        for (const std::string& b : names)
-            if (a != b) EXPECT_NE(NaturalLess(a, b), NaturalLess(b, a)) << a << " / " << b;
+        for (const std::string& b : names) {
+            if (a != b) {
+                EXPECT_NE(NaturalLess(a, b), NaturalLess(b, a)) << a << " / " << b;
+            }
+        }
     }
 }

@@ -107,6 +107,7 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
         PageButtons view;
         s.SetView(&view);
         s.OpenFolder(dir.path.substr(0, dir.path.size() - 1));
+        s.WaitForThumbnails();
         EXPECT_EQ(s.m_strFolder, dir.path);
         EXPECT_EQ(s.PathList().size(), static_cast<size_t>(n));
         EXPECT_FALSE(view.previous);
@@ -114,6 +115,7 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
         for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < n) << n;
         if (n == 7) {
             s.NextPage();
+            s.WaitForThumbnails();
             EXPECT_TRUE(view.previous);
             EXPECT_FALSE(view.next);
             EXPECT_NE(s.Thumb(0), nullptr);
@@ -133,6 +135,7 @@ TEST(Gallery, ThumbnailSizesAndClick) {
     EditingSession s;
     s.ApplyScreenSize(128, 128);
     s.OpenFolder(dir.path);
+    s.WaitForThumbnails();
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(s.Thumb(i), nullptr);
         const std::string name = s.PathList()[i].substr(dir.path.size());
@@ -190,6 +193,7 @@ TEST(Gallery, PngFilesGetTheSameThumbnailsAndLoadAsBmpFiles) {
     EditingSession s;
     s.ApplyScreenSize(128, 128);
     s.OpenFolder(dir.path);
+    s.WaitForThumbnails();
     ASSERT_EQ(s.PathList().size(), 3u);
     const CPicture* thumbs[2] = {};
     for (int i = 0; i < 3; ++i) {
@@ -221,6 +225,7 @@ TEST(Gallery, CancelledPickerKeepsFolder) {
     dir.WriteBmp("a.bmp", 3, 2);
     EditingSession s;
     s.OpenFolder(dir.path);
+    s.WaitForThumbnails();
     s.OpenFolder("");
     EXPECT_EQ(s.m_strFolder, dir.path);
     EXPECT_EQ(s.PathList().size(), 1u);

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
 
     dlg.ClickDlgButton(1113);  // 240 x 320
     dlg.OpenPath(pictures.filePath(QStringLiteral("photo2.jpg")));
+    dlg.m_session.WaitForThumbnails();
     const int border = dlg.m_cbBorder->findText(QStringLiteral("边框五  240×320"));
     if (border >= 0) {
         dlg.m_cbBorder->setCurrentIndex(border);

@@ -3,11 +3,25 @@
 
 #include <cmath>
 
-EditingSession::EditingSession() {
+#include "gallery/ThumbnailCache.h"
+#include "gallery/ThumbnailWorkers.h"
+
+namespace {
+
+// Some sixteen pages of thumbnails, about 100 x 75 pixels each: a few
+// megabytes at most.
+constexpr size_t kKeptThumbnails = 16 * EditingSession::kThumbCount;
+
+}  // namespace
+
+EditingSession::EditingSession() : m_thumbCache(std::make_unique<ThumbnailCache>(kKeptThumbnails)) {
     for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 
-EditingSession::~EditingSession() = default;
+EditingSession::~EditingSession() {
+    // The workers call back into this session until they are joined.
+    m_thumbWorkers.reset();
+}
 
 void EditingSession::FreePictures() {
     FreeThumbnails();

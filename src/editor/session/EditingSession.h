@@ -7,13 +7,19 @@
 // left and top edges and exclude their right and bottom edges.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "gallery/NameOrder.h"
 #include "image/Picture.h"
+
+class ThumbnailCache;
+class ThumbnailWorkers;
 
 // What the session tells its window. The default does nothing, which is what
 // a headless run wants.
@@ -33,6 +39,11 @@ public:
     // A picture was read but cannot be edited (too thin to fit the frame
     // within the memory limit); `message` says why.
     virtual void PictureRefused(const std::string& /*message*/) {}
+    // Thumbnails of the strip are ready: the window calls
+    // EditingSession::CollectThumbnails on its own thread soon. Called on a
+    // worker thread, never while a SetView that replaces this view runs; it
+    // must only post and return.
+    virtual void ThumbnailsReady() {}
 };
 
 class EditingSession {
@@ -50,7 +61,10 @@ public:
     EditingSession(const EditingSession&) = delete;
     EditingSession& operator=(const EditingSession&) = delete;
 
-    void SetView(SessionView* view) { m_view = view ? view : &m_nullView; }
+    void SetView(SessionView* view) {
+        std::lock_guard<std::mutex> lock(m_viewMutex);
+        m_view = view ? view : &m_nullView;
+    }
     void SetEditingArea(const Rect& area) { m_rcEditingArea = area; }
     // The order of the strip's names (natural, case-insensitive by default).
     void SetNameOrder(NameOrder order) { m_nameOrder = std::move(order); }
@@ -148,13 +162,23 @@ public:
     // folder (a cancelled picker) changes nothing.
     void OpenFolder(const std::string& folder);
     void RescanFolder();  // scan m_strFolder again and show page 0
+    // Shows the page's thumbnails kept from before at once and has the
+    // others made on worker threads; their slots stay empty meanwhile.
     void FillThumbnails();
+    // Moves the thumbnails made since into the slots of the page shown and
+    // repaints the strip; results for another page or folder are dropped.
+    void CollectThumbnails();
+    // Blocks until every slot of the page shown has its thumbnail, for
+    // callers without an event loop.
+    void WaitForThumbnails();
+    bool ThumbnailsPending() const;
     void UpdatePageButtons();
     void NextPage();
     void PreviousPage();
     void UpdateHotThumb(Point p);
     // The strip's share of a left-button release: loads the slot's file when
-    // the press was on the same slot, as a button would, and, for a release
+    // the press was on the same slot, as a button would, also while its
+    // thumbnail is still being made, and, for a release
     // inside the strip area that ends no drag, resets the border offsets.
     void SelectThumbnail(Point p);
     // Loads a picture file as a thumbnail click does (type by extension). A
@@ -220,7 +244,9 @@ public:
 private:
     void Invalidate(const Rect& r) { m_view->Invalidate(r); }
 
-    std::unique_ptr<CPicture> m_pThumbs[kThumbCount];
+    // Shared with the thumbnail cache, which never changes them.
+    std::shared_ptr<const CPicture> m_pThumbs[kThumbCount];
+    bool m_bThumbPending[kThumbCount] = {};
     std::unique_ptr<CPicture> m_pLoaded;
     CPicture* m_pCurrent = nullptr;  // not owned: the ring's slot m_nHistoryCur holds it
     std::unique_ptr<CPicture> m_pPreview;
@@ -237,9 +263,12 @@ private:
     void FollowCurrentSize();
     int ThumbSlotAt(Point p) const;
     void FreeThumbnails();
+    ThumbnailWorkers& Workers();
+    void WakeForThumbnails();  // on a worker thread
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
+    std::mutex m_viewMutex;  // a worker reads m_view while the window may replace it
     Rect m_rcEditingArea = kEditingArea;
     bool m_bModified = false;
     // The picture size m_rcPicture was made for, at m_nZoom.
@@ -248,4 +277,10 @@ private:
     std::string m_strLoadMessage;
     std::vector<std::string> m_paths;
     NameOrder m_nameOrder = NaturalLess;
+    // Each strip fill has a number of its own; thumbnails made for an
+    // earlier one are not shown.
+    uint64_t m_nThumbGeneration = 0;
+    std::atomic<bool> m_bThumbsWaking{false};
+    std::unique_ptr<ThumbnailCache> m_thumbCache;
+    std::unique_ptr<ThumbnailWorkers> m_thumbWorkers;  // started by the first strip fill
 };

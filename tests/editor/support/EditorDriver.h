@@ -123,10 +123,18 @@ protected:
         return dlg;
     }
 
-    // Opens `folder` through the "打开图片" button and the picker.
+    // Opens `folder` through the "打开图片" button and the picker, and waits
+    // for the first page's thumbnails.
     void OpenFolder(CVexlorDlg& dlg, const std::string& folder) {
         shell.QueueFolder(QString::fromStdString(folder));
         dlg.ClickDlgButton(1008);
+        dlg.m_session.WaitForThumbnails();
+    }
+
+    // Turns the strip's page with 1005 or 1009 and waits for its thumbnails.
+    void TurnPage(CVexlorDlg& dlg, int id) {
+        dlg.ClickDlgButton(id);
+        dlg.m_session.WaitForThumbnails();
     }
 
     // Loads the picture of strip slot `slot` by a click on it.
