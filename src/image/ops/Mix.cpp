@@ -154,6 +154,39 @@ private:
     uint32_t m_key = 0;
 };
 
+// GetPixelColor(x, y, true) for a position inside the picture, read from
+// its row: the palette entry, or the colour bytes with the transparent
+// colour's reserved byte; the alpha value in place of that byte when the
+// picture has an alpha channel.
+class RowColours {
+public:
+    explicit RowColours(const CPicture& pic)
+        : m_palette(pic.GetNumColors() ? pic.GetPalette() : nullptr),
+          m_bpp(pic.GetBpp()),
+          m_reserved(pic.GetNumColors() ? 0 : pic.GetPixelColor(0, 0, false).reserved),
+          m_alpha(pic.AlphaData()),
+          m_width(pic.GetWidth()) {}
+
+    PixelColor Read(const uint8_t* row, int64_t x, int64_t y) const {
+        PixelColor c;
+        if (m_palette) {
+            c = m_palette[pixelrow::ReadIndex(row, static_cast<uint32_t>(x), m_bpp)];
+        } else {
+            const uint8_t* p = row + x * 3;
+            c = MakeColor(p[2], p[1], p[0], m_reserved);
+        }
+        if (m_alpha) c.reserved = m_alpha[x + y * m_width];
+        return c;
+    }
+
+private:
+    const PixelColor* m_palette;
+    uint32_t m_bpp;
+    uint8_t m_reserved;
+    const uint8_t* m_alpha;
+    int64_t m_width;
+};
+
 }  // namespace
 
 void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t offsetY, bool mixAlpha) {
@@ -272,16 +305,34 @@ void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t of
         return;
     }
 
+    // Every other mode, and the paste with alpha editing: the colours are
+    // read and written as GetPixelColor and SetPixelColor would (the span
+    // lies inside both pictures), but straight from the rows.
+    const PixelColor probe;
+    PixelColor unused;
+    if (!Combine(mode, probe, probe, bg, 0, unused)) return;
+    const RowColours mine(*this);
+    const RowColours theirs(source);
     for (int64_t y = y0; y < y1; ++y) {
+        const int64_t sy = y + offsetY;
+        uint8_t* d = GetRow(static_cast<uint32_t>(y));
+        const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
         for (int64_t x = x0; x < x1; ++x) {
             const int64_t sx = x + offsetX;
-            const int64_t sy = y + offsetY;
-            const PixelColor c1 = GetPixelColor(x, y, true);
-            const PixelColor c2 = source.GetPixelColor(sx, sy, true);
+            const PixelColor c1 = mine.Read(d, x, y);
+            const PixelColor c2 = theirs.Read(s, sx, sy);
             const uint8_t opacity = mode == kPasteMode ? PasteOpacity(source, sx, sy) : 0;
-            PixelColor d;
-            if (!Combine(mode, c1, c2, bg, opacity, d)) return;
-            SetPixelColor(x, y, d, editAlpha);
+            PixelColor out;
+            Combine(mode, c1, c2, bg, opacity, out);
+            if (GetNumColors()) {
+                pixelrow::WriteIndex(d, static_cast<uint32_t>(x), GetBpp(), NearestIndex(out));
+                continue;
+            }
+            uint8_t* p = d + x * 3;
+            p[0] = out.blue;
+            p[1] = out.green;
+            p[2] = out.red;
+            if (editAlpha) AlphaData()[x + y * static_cast<int64_t>(GetWidth())] = out.reserved;
         }
     }
 }
