@@ -48,9 +48,16 @@ struct Tap {
 };
 
 // Adds weight * src[i] to acc[i] for n elements.
+// Blocks of a fixed length, so that the compiler vectorises the loop at -O2
+// too (its cheapest cost model leaves a loop of unknown length scalar).
 template <typename Acc>
 void AccumulateRow(Acc* __restrict acc, const uint8_t* __restrict src, Acc weight, size_t n) {
-    for (size_t i = 0; i < n; ++i) acc[i] += weight * static_cast<Acc>(src[i]);
+    constexpr size_t kBlock = 32;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock)
+        for (size_t k = 0; k < kBlock; ++k)
+            acc[i + k] = static_cast<Acc>(acc[i + k] + weight * static_cast<Acc>(src[i + k]));
+    for (; i < n; ++i) acc[i] = static_cast<Acc>(acc[i] + weight * static_cast<Acc>(src[i]));
 }
 
 // The source rows a window needs, saved before the rows are overwritten:
@@ -289,13 +296,21 @@ bool CPicture::Filter(const int32_t* kernel, int32_t size, int32_t divisor, int3
     const SumToByte map(narrow ? static_cast<int64_t>(negative) : 0, narrow ? static_cast<int64_t>(positive) : -1,
                         divisor, offset);
 
+    // Every partial sum lies between the negative and the positive bound, so
+    // the editor's kernels (a few thousand at most) fit 16 bits, twice as
+    // many lanes per vector as 32.
+    const bool tiny = positive <= 32767.0 && negative >= -32768.0;
     if (gray) {
-        if (narrow)
+        if (tiny)
+            FilterGray<int16_t>(*this, taps, size, k2, kmax, map);
+        else if (narrow)
             FilterGray<int32_t>(*this, taps, size, k2, kmax, map);
         else
             FilterGray<int64_t>(*this, taps, size, k2, kmax, map);
     } else {
-        if (narrow)
+        if (tiny)
+            FilterColour<int16_t>(*this, taps, size, k2, kmax, map);
+        else if (narrow)
             FilterColour<int32_t>(*this, taps, size, k2, kmax, map);
         else
             FilterColour<int64_t>(*this, taps, size, k2, kmax, map);
