@@ -224,8 +224,10 @@ void EditorMonkey::Perform(const Action& x) {
     m_textConfirmed = false;
 
     // What the action may do to the history, and which file a click loads.
+    // A release outside the client area is never seen, so a drag may still
+    // be on: the click's release then ends it instead of loading.
     std::string clicked;
-    if (x.act == Act::ClickSlot && s.Thumb(x.a)) {
+    if (x.act == Act::ClickSlot && s.Thumb(x.a) && !s.m_bDragPicture && !s.m_bDragBorder) {
         const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.m_nPage + x.a;
         if (k < s.PathList().size()) clicked = s.PathList()[k];
     }
@@ -324,7 +326,8 @@ void EditorMonkey::Perform(const Action& x) {
         case Act::About: EXPECT_EQ(m_modalRuns, std::vector<int>{IDD_ABOUTBOX}); break;
         case Act::ZoomButton:
         case Act::Wheel:
-            if (s.m_bLoaded) {
+            // A zoom of 0 or below is left alone, and so is the edit showing it.
+            if (s.m_bLoaded && s.m_nZoom > 0) {
                 EXPECT_EQ(m_dlg.GetDlgItemText(1013), QString::number(s.m_nZoom));
             }
             break;
