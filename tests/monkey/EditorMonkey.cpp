@@ -220,6 +220,9 @@ void EditorMonkey::Perform(const Action& x) {
     const size_t messages = m_shell.messages.size();
     const bool undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
     const bool redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
+    // Undone back to the oldest picture of a full ring, a new step clears the
+    // whole ring, the picture it was made from included: nothing to undo.
+    const bool atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
     m_modalRuns.clear();
     m_textConfirmed = false;
 
@@ -273,7 +276,7 @@ void EditorMonkey::Perform(const Action& x) {
                 EXPECT_EQ(m_modalRuns, wasLoaded ? std::vector<int>{IDD_DIALOG_TEXT} : std::vector<int>{});
             }
             if (!pushed) break;
-            EXPECT_TRUE(s.CanUndo()) << "a new step cannot be undone";
+            EXPECT_EQ(s.CanUndo(), !atOldest) << "undo after a new step";
             EXPECT_FALSE(s.CanRedo()) << "a new step left redo";
             m_timeline.resize(m_cursor + 1);
             m_timeline.push_back(after);
