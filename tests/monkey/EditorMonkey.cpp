@@ -214,27 +214,9 @@ void EditorMonkey::OnModal(TemplateDialog& dialog) {
 
 void EditorMonkey::Perform(const Action& x) {
     ++counts[kActNames[static_cast<int>(x.act)]];
-    EditingSession& s = m_dlg.m_session;
-    const bool wasLoaded = s.m_bLoaded;
-    const uint64_t before = ContentHash(s.Current());
-    const size_t messages = m_shell.messages.size();
-    const bool undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
-    const bool redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
-    // Undone back to the oldest picture of a full ring, a new step clears the
-    // whole ring, the picture it was made from included: nothing to undo.
-    const bool atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
+    const Before before = TakeBefore(x);
     m_modalRuns.clear();
     m_textConfirmed = false;
-
-    // What the action may do to the history, and which file a click loads.
-    // A release outside the client area is never seen, so a drag may still
-    // be on: the click's release then ends it instead of loading.
-    std::string clicked;
-    if (x.act == Act::ClickSlot && s.Thumb(x.a) && !s.m_bDragPicture && !s.m_bDragBorder) {
-        const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.m_nPage + x.a;
-        if (k < s.PathList().size()) clicked = s.PathList()[k];
-    }
-
     m_current = &x;
     Do(x);
     m_current = nullptr;
@@ -242,26 +224,53 @@ void EditorMonkey::Perform(const Action& x) {
     // happens before the checks, as it would before the next user action.
     QApplication::processEvents();
 
-    const uint64_t after = ContentHash(s.Current());
-    const bool messaged = m_shell.messages.size() > messages;
-    std::string lastMessage = messaged ? m_shell.messages.back().text.toStdString() : std::string();
-
     EXPECT_FALSE(m_dlg.IsEnded()) << "the window ended";
     EXPECT_FALSE(TemplateDialog::QuitPosted()) << "the program was told to quit";
+    const bool messageAllowed = CheckHistory(x, before);
+    const bool messaged = m_shell.messages.size() > before.messages;
+    if (!messageAllowed) {
+        EXPECT_FALSE(messaged) << "unexpected message: " << m_shell.messages.back().text.toStdString();
+    }
+    CheckOutcome(x, before);
+    CheckRing();
+    CheckCanvas();
+}
 
-    // The history against the model.
+EditorMonkey::Before EditorMonkey::TakeBefore(const Action& x) const {
+    const EditingSession& s = m_dlg.m_session;
+    Before b;
+    b.loaded = s.m_bLoaded;
+    b.hash = ContentHash(s.Current());
+    b.messages = m_shell.messages.size();
+    b.undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
+    b.redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
+    b.atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
+    // A release outside the client area is never seen, so a drag may still
+    // be on: the click's release then ends it instead of loading.
+    if (x.act == Act::ClickSlot && s.Thumb(x.a) && !s.m_bDragPicture && !s.m_bDragBorder) {
+        const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.m_nPage + x.a;
+        if (k < s.PathList().size()) b.clicked = s.PathList()[k];
+    }
+    return b;
+}
+
+bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
+    const EditingSession& s = m_dlg.m_session;
+    const uint64_t after = ContentHash(s.Current());
+    const bool messaged = m_shell.messages.size() > before.messages;
+    const std::string lastMessage = messaged ? m_shell.messages.back().text.toStdString() : std::string();
     bool messageAllowed = false;
     switch (x.act) {
         case Act::ClickSlot:
-            if (clicked.empty()) break;
-            if (Ends(clicked) == kUnreadable) {
-                EXPECT_TRUE(messaged) << "no message for " << clicked;
+            if (before.clicked.empty()) break;
+            if (Ends(before.clicked) == kUnreadable) {
+                EXPECT_TRUE(messaged) << "no message for " << before.clicked;
                 EXPECT_NE(lastMessage.find(kUnreadable), std::string::npos) << lastMessage;
-                EXPECT_EQ(after, before) << "a file that does not decode changed the picture";
-                EXPECT_EQ(s.m_bLoaded, wasLoaded);
+                EXPECT_EQ(after, before.hash) << "a file that does not decode changed the picture";
+                EXPECT_EQ(s.m_bLoaded, before.loaded);
                 messageAllowed = true;
             } else {
-                EXPECT_TRUE(s.m_bLoaded) << clicked << " was not loaded";
+                EXPECT_TRUE(s.m_bLoaded) << before.clicked << " was not loaded";
                 EXPECT_FALSE(s.CanUndo()) << "a fresh load offers undo";
                 EXPECT_FALSE(s.CanRedo()) << "a fresh load offers redo";
                 m_timeline = {after};
@@ -271,12 +280,14 @@ void EditorMonkey::Perform(const Action& x) {
             break;
         case Act::Effect:
         case Act::Text: {
-            const bool pushed = wasLoaded && (x.act == Act::Effect || m_textConfirmed);
+            const bool pushed = before.loaded && (x.act == Act::Effect || m_textConfirmed);
             if (x.act == Act::Text) {
-                EXPECT_EQ(m_modalRuns, wasLoaded ? std::vector<int>{IDD_DIALOG_TEXT} : std::vector<int>{});
+                EXPECT_EQ(m_modalRuns, before.loaded ? std::vector<int>{IDD_DIALOG_TEXT} : std::vector<int>{});
             }
             if (!pushed) break;
-            EXPECT_EQ(s.CanUndo(), !atOldest) << "undo after a new step";
+            // Undone back to the oldest picture of a full ring, a new step
+            // clears the whole ring, the picture it was made from included.
+            EXPECT_EQ(s.CanUndo(), !before.atOldest) << "undo after a new step";
             EXPECT_FALSE(s.CanRedo()) << "a new step left redo";
             m_timeline.resize(m_cursor + 1);
             m_timeline.push_back(after);
@@ -287,7 +298,7 @@ void EditorMonkey::Perform(const Action& x) {
         case Act::Undo:
         case Act::Redo: {
             // Before the first load both buttons are enabled and do nothing.
-            const bool enabled = wasLoaded && (x.act == Act::Undo ? undoEnabled : redoEnabled);
+            const bool enabled = before.loaded && (x.act == Act::Undo ? before.undoEnabled : before.redoEnabled);
             if (!enabled) break;
             if (x.act == Act::Undo) {
                 EXPECT_GT(m_cursor, 0u) << "undo offered before the first step";
@@ -312,12 +323,13 @@ void EditorMonkey::Perform(const Action& x) {
     const bool changes = x.act == Act::ClickSlot || x.act == Act::Effect || x.act == Act::Text || x.act == Act::Undo ||
                          x.act == Act::Redo;
     if (!changes) {
-        EXPECT_EQ(after, before) << "the action changed the picture";
+        EXPECT_EQ(after, before.hash) << "the action changed the picture";
     }
-    if (!messageAllowed) {
-        EXPECT_FALSE(messaged) << "unexpected message: " << lastMessage;
-    }
+    return messageAllowed;
+}
 
+void EditorMonkey::CheckOutcome(const Action& x, const Before& before) {
+    const EditingSession& s = m_dlg.m_session;
     switch (x.act) {
         case Act::Size:
             if (x.a < kScreenSizeCount) {
@@ -325,7 +337,7 @@ void EditorMonkey::Perform(const Action& x) {
                 m_height = kScreenSizes[x.a].height;
             }
             break;
-        case Act::Export: CheckExport(x, wasLoaded, messages); break;
+        case Act::Export: CheckExport(x, before.loaded, before.messages); break;
         case Act::About: EXPECT_EQ(m_modalRuns, std::vector<int>{IDD_ABOUTBOX}); break;
         case Act::ZoomButton:
         case Act::Wheel:
@@ -347,11 +359,8 @@ void EditorMonkey::Perform(const Action& x) {
     if (x.act != Act::Text && x.act != Act::About) {
         EXPECT_TRUE(m_modalRuns.empty()) << "a dialog opened";
     }
-
     EXPECT_EQ(s.m_nScreenWidth, m_width);
     EXPECT_EQ(s.m_nScreenHeight, m_height);
-    CheckRing();
-    CheckCanvas();
 }
 
 void EditorMonkey::Do(const Action& x) {

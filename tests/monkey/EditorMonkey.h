@@ -65,7 +65,22 @@ private:
     int PickIn(int low, int high) { return low + Pick(high - low + 1); }
     void PickPoint(int& x, int& y);
 
+    // The window as the action found it.
+    struct Before {
+        bool loaded = false;
+        uint64_t hash = 0;  // of the current picture's content
+        size_t messages = 0;
+        bool undoEnabled = false;
+        bool redoEnabled = false;
+        bool atOldest = false;  // the current picture is the oldest of a full ring
+        std::string clicked;    // the file a thumbnail click is to load
+    };
+    Before TakeBefore(const Action& action) const;
     void Do(const Action& action);
+    // The picture shown against the model's history; true when the action
+    // may have put up a message.
+    bool CheckHistory(const Action& action, const Before& before);
+    void CheckOutcome(const Action& action, const Before& before);
     void CheckRing();
     void CheckCanvas();
     void CheckExport(const Action& action, bool wasLoaded, size_t messagesBefore);
