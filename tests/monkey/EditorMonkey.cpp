@@ -245,9 +245,11 @@ EditorMonkey::Before EditorMonkey::TakeBefore(const Action& x) const {
     b.undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
     b.redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
     b.atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
+    b.loadedPicture = s.Loaded();
+    b.thumbShown = x.act == Act::ClickSlot && s.Thumb(x.a);
     // A release outside the client area is never seen, so a drag may still
     // be on: the click's release then ends it instead of loading.
-    if (x.act == Act::ClickSlot && s.Thumb(x.a) && !s.m_bDragPicture && !s.m_bDragBorder) {
+    if (x.act == Act::ClickSlot && !s.m_bDragPicture && !s.m_bDragBorder) {
         const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.m_nPage + x.a;
         if (k < s.PathList().size()) b.clicked = s.PathList()[k];
     }
@@ -261,23 +263,36 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
     const std::string lastMessage = messaged ? m_shell.messages.back().text.toStdString() : std::string();
     bool messageAllowed = false;
     switch (x.act) {
-        case Act::ClickSlot:
+        case Act::ClickSlot: {
+            // A load always makes a new picture while the old one still lives.
+            const bool loadedNow = s.Loaded() != before.loadedPicture;
+            // A slot whose thumbnail is still being made may or may not load.
+            if (before.clicked.empty() || Ends(before.clicked) == kUnreadable) {
+                EXPECT_FALSE(loadedNow) << "a click that reads no picture loaded one";
+                EXPECT_EQ(after, before.hash) << "a click that reads no picture changed the picture";
+                EXPECT_EQ(s.m_bLoaded, before.loaded);
+            }
             if (before.clicked.empty()) break;
             if (Ends(before.clicked) == kUnreadable) {
-                EXPECT_TRUE(messaged) << "no message for " << before.clicked;
-                EXPECT_NE(lastMessage.find(kUnreadable), std::string::npos) << lastMessage;
-                EXPECT_EQ(after, before.hash) << "a file that does not decode changed the picture";
-                EXPECT_EQ(s.m_bLoaded, before.loaded);
+                if (before.thumbShown) {
+                    EXPECT_TRUE(messaged) << "no message for " << before.clicked;
+                    EXPECT_NE(lastMessage.find(kUnreadable), std::string::npos) << lastMessage;
+                }
                 messageAllowed = true;
-            } else {
-                EXPECT_TRUE(s.m_bLoaded) << before.clicked << " was not loaded";
-                EXPECT_FALSE(s.CanUndo()) << "a fresh load offers undo";
-                EXPECT_FALSE(s.CanRedo()) << "a fresh load offers redo";
-                m_timeline = {after};
-                m_cursor = 0;
-                ++counts["loads"];
+                break;
             }
+            if (before.thumbShown) {
+                EXPECT_TRUE(loadedNow) << before.clicked << " was not loaded";
+            }
+            if (!loadedNow) break;
+            EXPECT_TRUE(s.m_bLoaded);
+            EXPECT_FALSE(s.CanUndo()) << "a fresh load offers undo";
+            EXPECT_FALSE(s.CanRedo()) << "a fresh load offers redo";
+            m_timeline = {after};
+            m_cursor = 0;
+            ++counts["loads"];
             break;
+        }
         case Act::Effect:
         case Act::Text: {
             const bool pushed = before.loaded && (x.act == Act::Effect || m_textConfirmed);

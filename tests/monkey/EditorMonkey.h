@@ -72,8 +72,10 @@ private:
         size_t messages = 0;
         bool undoEnabled = false;
         bool redoEnabled = false;
-        bool atOldest = false;  // the current picture is the oldest of a full ring
-        std::string clicked;    // the file a thumbnail click is to load
+        bool atOldest = false;    // the current picture is the oldest of a full ring
+        std::string clicked;      // the file a thumbnail click is to load
+        bool thumbShown = false;  // its slot shows a thumbnail
+        const CPicture* loadedPicture = nullptr;
     };
     Before TakeBefore(const Action& action) const;
     void Do(const Action& action);
