@@ -71,6 +71,23 @@ TEST(ScreenSize, ChangingSizeKeepsPictureAndZoomWhileTheFrameIsCovered) {
     EXPECT_EQ(s.m_rcPicture, (Rect{215, 152, 631, 464}));
 }
 
+TEST(ScreenSize, ALargerFrameIsCoveredAlsoAfterAZeroZoom) {
+    EditingSession s;
+    s.ApplyScreenSize(128, 128);
+    s.BeginEditing(Blank(199, 128));
+    s.SetZoom(0);
+    // 128 rows cannot cover the 160-row frame: the rectangle is fitted as at
+    // any other zoom (125 % is the smallest that covers), so that the next
+    // zoom step starts from a covering rectangle.
+    s.ApplyScreenSize(120, 160);
+    EXPECT_EQ(s.m_rcFrame, (Rect{286, 227, 406, 387}));
+    EXPECT_EQ(s.m_nZoom, 125);
+    EXPECT_EQ(s.m_rcPicture, (Rect{282, 227, 530, 387}));
+    s.ZoomStep(+1);
+    EXPECT_EQ(s.m_nZoom, 126);
+    EXPECT_EQ(s.m_rcPicture, (Rect{282, 227, 532, 388}));
+}
+
 TEST(Fit, LoadedPictureSizes) {
     struct Case {
         int w, h, sw, sh, fw, fh;

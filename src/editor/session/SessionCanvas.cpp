@@ -42,7 +42,10 @@ void EditingSession::ClampToFrame(Rect& r) const {
 }
 
 void EditingSession::FitPictureRect() {
-    if (!m_bLoaded || !m_pCurrent || m_nZoom <= 0) return;
+    // A typed zoom of 0 or below is no exception: left alone, the rectangle
+    // would keep the old frame's size, and the next zoom step, which keeps
+    // the rectangle's own percentage, would leave the frame part uncovered.
+    if (!m_bLoaded || !m_pCurrent) return;
     const int64_t w = m_pCurrent->GetWidth();
     const int64_t h = m_pCurrent->GetHeight();
     if (w == 0 || h == 0) return;
