@@ -11,36 +11,17 @@
 #include "gallery/Thumbnail.h"
 #include "gallery/ThumbnailCache.h"
 #include "gallery/ThumbnailWorkers.h"
+#include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
 
 namespace {
-
-class Folder {
-public:
-    Folder() {
-        char name[] = "/tmp/vexlor-thumbs-XXXXXX";
-        path = mkdtemp(name);
-        path += "/";
-    }
-    ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    // A width x height BMP of one colour.
-    std::string Write(const std::string& name, int width, int height, PixelColor colour) const {
-        CPicture pic;
-        pic.Create(width, height, 24, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pic.SetPixelColor(x, y, colour);
-        EXPECT_TRUE(pic.Save((path + name).c_str(), kFormatBmp));
-        return path + name;
-    }
-    std::string path;
-};
 
 const PixelColor kRed = MakeColor(255, 0, 0);
 const PixelColor kBlue = MakeColor(0, 0, 255);
 
 TEST(ThumbnailCache, KeepsAThumbnailWhileItsFileStaysTheSame) {
-    Folder folder;
-    const std::string a = folder.Write("a.bmp", 30, 20, kRed);
+    ScratchFolder folder;
+    const std::string a = folder.WriteSolid("a.bmp", 30, 20, kRed);
     ThumbnailCache cache(4);
     EXPECT_EQ(cache.Find(a), nullptr);
     const SharedThumbnail made = cache.Make(a);
@@ -51,13 +32,13 @@ TEST(ThumbnailCache, KeepsAThumbnailWhileItsFileStaysTheSame) {
 
     // Rewritten in place, replaced by rename, then gone: each time what a
     // fresh decode gives.
-    folder.Write("a.bmp", 20, 30, kBlue);
+    folder.WriteSolid("a.bmp", 20, 30, kBlue);
     EXPECT_EQ(cache.Find(a), nullptr);
     const SharedThumbnail rewritten = cache.Make(a);
     EXPECT_EQ(rewritten->GetWidth() * 1000 + rewritten->GetHeight(), 66100u);
     EXPECT_EQ(rewritten->GetPixelColor(10, 10, false), kBlue);
 
-    const std::string b = folder.Write("b.bmp", 20, 30, kRed);
+    const std::string b = folder.WriteSolid("b.bmp", 20, 30, kRed);
     ASSERT_EQ(std::rename(b.c_str(), a.c_str()), 0);
     EXPECT_EQ(cache.Find(a), nullptr);
     EXPECT_EQ(cache.Make(a)->GetPixelColor(10, 10, false), kRed);
@@ -71,10 +52,10 @@ TEST(ThumbnailCache, KeepsAThumbnailWhileItsFileStaysTheSame) {
 }
 
 TEST(ThumbnailCache, DropsTheLeastRecentlyUsedBeyondItsCapacity) {
-    Folder folder;
-    const std::string a = folder.Write("a.bmp", 4, 4, kRed);
-    const std::string b = folder.Write("b.bmp", 4, 4, kRed);
-    const std::string c = folder.Write("c.bmp", 4, 4, kRed);
+    ScratchFolder folder;
+    const std::string a = folder.WriteSolid("a.bmp", 4, 4, kRed);
+    const std::string b = folder.WriteSolid("b.bmp", 4, 4, kRed);
+    const std::string c = folder.WriteSolid("c.bmp", 4, 4, kRed);
     ThumbnailCache cache(2);
     cache.Make(a);
     cache.Make(b);
@@ -100,9 +81,9 @@ std::vector<FinishedThumbnail> TakeAtLeast(ThumbnailWorkers& workers, uint64_t g
 }
 
 TEST(ThumbnailWorkers, HandOverEachSlotOfTheNewestBatchOnce) {
-    Folder folder;
+    ScratchFolder folder;
     std::vector<std::string> paths;
-    for (int i = 0; i < 8; ++i) paths.push_back(folder.Write("p" + std::to_string(i) + ".bmp", 40 + i, 30, kRed));
+    for (int i = 0; i < 8; ++i) paths.push_back(folder.WriteSolid("p" + std::to_string(i) + ".bmp", 40 + i, 30, kRed));
     ThumbnailCache cache(16);
     ThumbnailWorkers workers(
         cache, [] {}, 2);
@@ -135,8 +116,8 @@ TEST(ThumbnailWorkers, HandOverEachSlotOfTheNewestBatchOnce) {
 
 // Run under the sanitizers: no thread outlives the pool, none hangs.
 TEST(ThumbnailWorkers, StopWithWorkStillQueued) {
-    Folder folder;
-    const std::string big = folder.Write("big.bmp", 1500, 1000, kBlue);
+    ScratchFolder folder;
+    const std::string big = folder.WriteSolid("big.bmp", 1500, 1000, kBlue);
     ThumbnailCache cache(4);
     for (int round = 0; round < 3; ++round) {
         ThumbnailWorkers workers(

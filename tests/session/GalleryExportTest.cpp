@@ -14,25 +14,18 @@
 #include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
 #include "image/support/ExifFixtures.h"
+#include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
 
 namespace {
 
-class TempFolder {
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder() {
-        char name[] = "/tmp/vexlor-gallery-XXXXXX";
-        path = mkdtemp(name);
-        path += "/";
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
     void WriteBmp(const std::string& name, int w, int h, int bpp = 24) const {
         CPicture pic;
         MakePatternPicture(pic, w, h, bpp);
         ASSERT_TRUE(pic.Save((path + name).c_str(), kFormatBmp)) << pic.LastError();
     }
-    void WriteText(const std::string& name, const std::string& text) const { std::ofstream(path + name) << text; }
-    std::string path;
 };
 
 // Same size and the same colour at every pixel.

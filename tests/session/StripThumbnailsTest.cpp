@@ -14,24 +14,13 @@
 
 #include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
+#include "image/support/ScratchFolder.h"
 
 namespace {
 
-class PictureFolder {
+// The scratch folder with the smooth pictures these tests compare.
+class PictureFolder : public ScratchFolder {
 public:
-    PictureFolder() {
-        char name[] = "/tmp/vexlor-strip-XXXXXX";
-        path = mkdtemp(name);
-        path += "/";
-    }
-    ~PictureFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    void Solid(const std::string& name, int width, int height, PixelColor colour) const {
-        CPicture pic;
-        pic.Create(width, height, 24, 0);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pic.SetPixelColor(x, y, colour);
-        ASSERT_TRUE(pic.Save((path + name).c_str(), kFormatBmp));
-    }
     // Red across, green down: smooth enough for a reduced-scale decode.
     void Gradient(const std::string& name, int width, int height, uint32_t format) const {
         CPicture pic;
@@ -42,7 +31,6 @@ public:
                     x, y, MakeColor(static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height), 90));
         ASSERT_TRUE(pic.Save((path + name).c_str(), format));
     }
-    std::string path;
 };
 
 // Six colours far apart, one per file, so a wrong slot shows.
@@ -97,7 +85,7 @@ TEST(StripThumbnails, MatchAFullDecodeWithinASmallToleranceOnASmoothPicture) {
 
 TEST(StripThumbnails, AClickBeforeItsThumbnailIsShownLoadsTheRightFile) {
     PictureFolder folder;
-    for (int i = 0; i < 8; ++i) folder.Solid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i));
+    for (int i = 0; i < 8; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i));
     EditingSession s;
     s.ApplyScreenSize(128, 128);
     s.OpenFolder(folder.path);
@@ -122,7 +110,7 @@ TEST(StripThumbnails, AClickBeforeItsThumbnailIsShownLoadsTheRightFile) {
 
 TEST(StripThumbnails, PagingBackShowsTheKeptThumbnailsAtOnce) {
     PictureFolder folder;
-    for (int i = 0; i < 13; ++i) folder.Solid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i % 6));
+    for (int i = 0; i < 13; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i % 6));
     EditingSession s;
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
@@ -140,13 +128,13 @@ TEST(StripThumbnails, PagingBackShowsTheKeptThumbnailsAtOnce) {
 
 TEST(StripThumbnails, FilesChangedUnderTheOpenFolderGiveWhatAFreshDecodeGives) {
     PictureFolder folder;
-    for (int i = 0; i < 7; ++i) folder.Solid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i));
+    for (int i = 0; i < 7; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i));
     EditingSession s;
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
     ASSERT_EQ(s.Thumb(0)->GetPixelColor(5, 5, false), Hue(0));
 
-    folder.Solid("p0.bmp", 6, 8, Hue(5));  // another picture under the same name
+    folder.WriteSolid("p0.bmp", 6, 8, Hue(5));  // another picture under the same name
     ASSERT_EQ(std::remove((folder.path + "p1.bmp").c_str()), 0);
     s.NextPage();
     s.WaitForThumbnails();
@@ -160,7 +148,7 @@ TEST(StripThumbnails, FilesChangedUnderTheOpenFolderGiveWhatAFreshDecodeGives) {
 
     // Each replacement has another file size: two writes within one tick of
     // the file system's clock may share their times.
-    folder.Solid("p2.bmp", 6, 8, Hue(0));
+    folder.WriteSolid("p2.bmp", 6, 8, Hue(0));
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
     ASSERT_EQ(s.PathList().size(), 6u);
@@ -190,7 +178,7 @@ public:
 
 TEST(StripThumbnails, TheViewIsToldOnAWorkerThreadAndTheSessionCollects) {
     PictureFolder folder;
-    for (int i = 0; i < 6; ++i) folder.Solid("p" + std::to_string(i) + ".bmp", 300, 200, Hue(i));
+    for (int i = 0; i < 6; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 300, 200, Hue(i));
     WakingView view;
     EditingSession s;
     s.SetView(&view);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "editor/VexlorDlg.h"
+#include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
 #include "platform/FakeShell.h"
 #include "ui/MyComboBox.h"
@@ -70,35 +71,7 @@ inline std::string ReadAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char name[] = "/tmp/vexlor-dialog-XXXXXX";
-        const char* made = mkdtemp(name);
-        path = made ? std::string(made) + "/" : std::string();
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // A width x height pattern picture saved under `name` with `format`.
-    std::string WritePicture(const std::string& name, int width, int height, uint32_t format) const {
-        CPicture pic;
-        MakePatternPicture(pic, width, height, 24);
-        const std::string full = path + name;
-        EXPECT_TRUE(pic.Save(full.c_str(), format)) << full << ": " << pic.LastError();
-        return full;
-    }
-    std::string WriteText(const std::string& name, const std::string& text) const {
-        const std::string full = path + name;
-        std::ofstream(full, std::ios::binary) << text;
-        return full;
-    }
-    std::string path;  // ends with "/"
-};
+using ::ScratchFolder;
 
 // ---- the fixture ---------------------------------------------------------------
 
