@@ -48,6 +48,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$fresh"
   if "build-fuzz/bin/$t" -merge=1 -use_counters=0 -max_len="$max_len" "$fresh" "$kept" "$work/corpus" \
        >"$work/merge.log" 2>&1; then
+    # Inputs kept under a name of their own (not libFuzzer's hash) are
+    # regression cases for faults that were mended: they stay whatever the
+    # merge thinks of their coverage.
+    for f in "$kept"/*; do
+      [ -e "$f" ] || continue
+      [[ "$(basename "$f")" =~ ^[0-9a-f]{40}$ ]] || cp "$f" "$fresh/"
+    done
     rm -rf "$kept"
     mv "$fresh" "$kept"
     grep MERGE-OUTER "$work/merge.log" | tail -n 1
