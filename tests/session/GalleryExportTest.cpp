@@ -96,8 +96,10 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
     for (int n : {0, 6, 7}) {
         TempFolder dir;
         for (int i = 0; i < n; ++i) dir.WriteBmp("p" + std::to_string(i) + ".bmp", 3, 2);
-        EditingSession s;
+        // The view outlives the session: a worker may still report to it
+        // until the session has stopped them.
         PageButtons view;
+        EditingSession s;
         s.SetView(&view);
         s.OpenFolder(dir.path.substr(0, dir.path.size() - 1));
         s.WaitForThumbnails();
