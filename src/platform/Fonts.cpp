@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
@@ -46,20 +47,19 @@ LogFont DefaultLogFont() {
     return lf;
 }
 
-QFont MakeDialogFont(const LogFont& lf) {
+QFont MakeDialogFont(const LogFont& lf, qreal devicePixelRatio) {
     QFont font = MakeFont(lf);
     if (lf.faceName != QStringLiteral("宋体") && lf.faceName != QStringLiteral("SimSun")) return font;
-    // At the dialogs' 12 pixels AR PL UMing draws the ASCII comma as the same
-    // one-row speck as the full stop. WenQuanYi Zen Hei Sharp (the hinted,
-    // bitmap-backed face of the WenQuanYi collection) keeps the comma's tail
-    // there and has the same 12-pixel cell, so the cell-height rule and the
-    // layout stay as they are; the outline WenQuanYi Zen Hei needs a 16-pixel
-    // cell at that size, and Noto CJK is not installed by default.
-    QStringList families = font.families();
-    const qsizetype uming = families.indexOf(QStringLiteral("AR PL UMing CN"));
-    families.insert(uming < 0 ? families.size() : uming, QStringLiteral("WenQuanYi Zen Hei Sharp"));
-    families.removeDuplicates();
-    font.setFamilies(families);
+    // The templates were laid out for the Song face's hand-drawn small sizes:
+    // Latin letters half as wide as a Chinese one, "128*128" in the 44 pixels
+    // a size label has. AR PL UMing carries such bitmaps for 11 to 16 pixels,
+    // but FreeType draws them only with antialiasing off; drawn from its
+    // outlines at those sizes the ASCII comma shrinks to the full stop's
+    // one-pixel speck. Larger device sizes (a scaled display) have no
+    // bitmaps and keep smooth outlines.
+    const int devicePixels = qRound(font.pixelSize() * devicePixelRatio);
+    if (devicePixels >= 11 && devicePixels <= 16 && QFontInfo(font).family() == QStringLiteral("AR PL UMing CN"))
+        font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
 

@@ -38,10 +38,10 @@ int PixelSizeForCellHeight(QFont font, int cellHeight);
 // Escapement is not part of a QFont; the drawing functions rotate for it.
 QFont MakeFont(const LogFont& lf);
 
-// The font of a dialog's template: MakeFont, except that the Song face's
-// stand-in for the small dialog text is one whose Latin punctuation stays
-// legible there.
-QFont MakeDialogFont(const LogFont& lf);
+// The font of a dialog's template on a display of `devicePixelRatio`:
+// MakeFont, except that the Song face is drawn from its hand-drawn bitmaps
+// at the small device sizes that have them.
+QFont MakeDialogFont(const LogFont& lf, qreal devicePixelRatio = 1);
 
 // Face families tried, in order, when a face is missing (CJK-capable faces).
 QStringList FallbackFamilies(bool fixedPitch);

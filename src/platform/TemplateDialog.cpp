@@ -100,7 +100,7 @@ QFont TemplateDialog::TemplateFont() const {
         // Points at 96 dpi, as an em height in pixels.
         lf.height = -((m_template->pointSize * 96 + 36) / 72);
     }
-    return MakeDialogFont(lf);
+    return MakeDialogFont(lf, devicePixelRatioF());
 }
 
 bool TemplateDialog::Create() {

@@ -16,7 +16,7 @@ DialogTemplate MakeAboutTemplate() {
     c.push_back({IDC_STATIC, K::Icon, "", 12, 12, 21, 21, 0, 128});
     c.push_back({IDC_STATIC, K::Static, "霓影手机壁纸编辑器", 48, 12, 80, 8});
     c.push_back({IDC_STATIC, K::Static, "Vexlor 工作室  主页: www.vexlor.com", 48, 28, 189, 8});
-    c.push_back({IDC_STATIC, K::Static, "版权所有 (C) 2006-2024 Vexlor", 48, 41, 105, 8});
+    c.push_back({IDC_STATIC, K::Static, "版权所有 2006-2024 Vexlor", 48, 41, 105, 8});
     c.push_back({IDOK, K::DefPushButton, "确定", 187, 7, 50, 16, kGroup});
     c.push_back({IDC_STATIC, K::Static,
                  "霓影手机壁纸编辑器把您喜欢的图片变成手机壁纸: 选好手机屏幕尺寸, 拖动和缩放图片, "
