@@ -1,7 +1,10 @@
 // Qt's standard buttons and dialogs speak Simplified Chinese.
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,4 +19,12 @@ TEST(QtTranslations, MessageBoxButtonsReadInChinese) {
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QStringLiteral("(&Y)")), QStringLiteral("是"));
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QStringLiteral("(&N)")), QStringLiteral("否"));
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+}
+
+// (Files are typed by their MIME comment, which follows the user's locale.)
+TEST(QtTranslations, TheFileDialogsTypeColumnCallsAFolderAFolder) {
+    QApplication& app = EnsureTestApp();
+    ASSERT_TRUE(InstallChineseQtTranslations(app));
+    const QAbstractFileIconProvider provider;
+    EXPECT_EQ(provider.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
 }
