@@ -19,8 +19,8 @@ DialogTemplate MakeAboutTemplate() {
     c.push_back({IDC_STATIC, K::Static, "版权所有 2006-2024 Vexlor", 48, 41, 105, 8});
     c.push_back({IDOK, K::DefPushButton, "确定", 187, 7, 50, 16, kGroup});
     c.push_back({IDC_STATIC, K::Static,
-                 "霓影手机壁纸编辑器把您喜欢的图片变成手机壁纸: 选好手机屏幕尺寸, 拖动和缩放图片, "
-                 "加上特效、文字和框饰, 就能导出正好是屏幕大小的 JPEG 或 BMP 壁纸。本软件免费使用。",
+                 "霓影手机壁纸编辑器把您喜欢的图片变成手机壁纸：选好手机屏幕尺寸，拖动和缩放图片，"
+                 "加上特效、文字和框饰，就能导出正好是屏幕大小的 JPEG 或 BMP 壁纸。本软件免费使用。",
                  18, 57, 207, 42});
     return t;
 }
