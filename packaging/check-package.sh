@@ -58,6 +58,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libc6 libjpeg62-turbo libpng16-16 libqt6widgets6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for font in fonts-arphic-uming fonts-wqy-zenhei; do
+  grep -q "$font" <<<"$recommends" || fail "Recommends lacks $font: $recommends"
+done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 check_tree "$root" "the package"
