@@ -3,6 +3,7 @@
 #include "image/PictureLimit.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,13 @@
 
 namespace {
 
-int32_t DpiToPelsPerMeter(int32_t dpi) { return static_cast<int32_t>(std::floor(dpi * 10000.0 / 254.0 + 0.5)); }
+// A resolution read from a file can be as large as its field allows (a BMP's
+// 2^31 - 1 pixels per metre comes back from dots per inch a little over
+// that); the header's field saturates instead of wrapping.
+int32_t DpiToPelsPerMeter(int32_t dpi) {
+    const double pels = std::floor(dpi * 10000.0 / 254.0 + 0.5);
+    return pels >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(pels);
+}
 
 }  // namespace
 

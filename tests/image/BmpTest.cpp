@@ -459,12 +459,16 @@ TEST(BmpReader, PixelOffsetIsHonoured) {
 }
 
 TEST(BmpReader, ResolutionFromPixelsPerMetre) {
+    // headerPpm: what the picture's own header says after the round trip
+    // through dots per inch; the largest saturates instead of wrapping.
     struct Case {
         int32_t ppm;
         int32_t dpi;
+        int32_t headerPpm;
     } cases[] = {
-        {2835, 72}, {3780, 96}, {1417, 36},  {11811, 300}, {30000000, 762000}, {2147483647, 54546085},
-        {0, 96},    {3, 96},    {-3780, 96},
+        {2835, 72, 2835},   {3780, 96, 3780},         {1417, 36, 1417},
+        {11811, 300, 11811}, {30000000, 762000, 30000000}, {2147483647, 54546085, 2147483647},
+        {0, 96, 3780},      {3, 96, 3780},            {-3780, 96, 3780},
     };
     for (const Case& c : cases) {
         BmpParts p;
@@ -475,6 +479,7 @@ TEST(BmpReader, ResolutionFromPixelsPerMetre) {
         ASSERT_TRUE(DecodeBmp(BuildBmp(p), pic)) << pic.LastError();
         EXPECT_EQ(pic.GetXDpi(), c.dpi) << c.ppm;
         EXPECT_EQ(pic.GetYDpi(), 72);
+        EXPECT_EQ(pic.GetHeader().xPelsPerMeter, c.headerPpm) << c.ppm;
     }
 }
 
@@ -536,6 +541,14 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
          }),
          "Truncated BMP file"},
         {"pixel offset past the end", file([](BmpParts& p) { p.pixelOffset = 1 << 30; }), "Truncated BMP file"},
+        {"56-byte header declaring sizes past 64 bits", file([](BmpParts& p) {
+             p.headerSize = 56;
+             p.width = INT32_MAX;
+             p.height = INT32_MIN;
+             p.bpp = 32;
+             p.imageSize = 36;
+         }),
+         "Error reading BMP info"},
         {"huge header size, no file header", file([](BmpParts& p) {
              p.fileHeader = false;
              p.headerSize = 0xFFFFFFF0u;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -170,6 +171,28 @@ TEST(PngWriter, TransparencyIsKept) {
     EXPECT_EQ(Opacity(index, 3, 0), 0);
     EXPECT_EQ(Opacity(key, 1, 3), 0);
     EXPECT_EQ(Opacity(key, 0, 0), 255);
+}
+
+// The resolution goes into the pHYs chunk in pixels per metre; one too large
+// for the chunk's 31 bits is written as the largest it holds, not wrapped.
+TEST(PngWriter, ResolutionInPixelsPerMetre) {
+    struct Case {
+        int32_t dpi;
+        uint32_t ppm;
+    } cases[] = {{96, 3780}, {300, 11811}, {54546085, 2147483647u}, {INT32_MAX, 2147483647u}};
+    for (const Case& c : cases) {
+        CPicture picture;
+        MakePatternPicture(picture, 6, 5, 24);
+        picture.SetXDpi(c.dpi);
+        picture.SetYDpi(72);
+        const std::vector<uint8_t> bytes = Encode(picture);
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin("pHYs"), std::end("pHYs") - 1);
+        ASSERT_LE(at + 4 + 9, bytes.end()) << c.dpi;
+        const auto be32 = [](auto p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+        EXPECT_EQ(be32(at + 4), c.ppm) << c.dpi;
+        EXPECT_EQ(be32(at + 8), 2835u) << c.dpi;
+        EXPECT_EQ(at[12], PNG_RESOLUTION_METER);
+    }
 }
 
 TEST(PngWriter, SameBytesEveryTimeAndThroughSave) {

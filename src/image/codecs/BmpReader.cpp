@@ -6,6 +6,7 @@
 // allocated beyond what Create allows or beyond what the file's remaining
 // bytes can fill, and no read or write leaves its buffer.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -261,10 +262,13 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
             masks[2] = Le32(h + 48);
             masksInHeader = true;
         } else if (headerSize > 40 && headerSize != 64) {
+            // The declared sizes may be anything: a product past the 32-bit
+            // image size field cannot match it, and is not computed.
             const int64_t stride = ((width * static_cast<int64_t>(bpp) + 31) / 32) * 4;
             const int64_t rows = height < 0 ? -height : height;
-            if (planes != 1 || compression != kRgb || colorsUsed != 0 ||
-                static_cast<int64_t>(imageSize) != stride * rows)
+            const bool sizeMatches = stride >= 0 && (rows == 0 || stride <= int64_t{UINT32_MAX} / rows) &&
+                                     static_cast<int64_t>(imageSize) == stride * rows;
+            if (planes != 1 || compression != kRgb || colorsUsed != 0 || !sizeMatches)
                 return Fail(picture, kBadInfo);
         }
         if (headerSize > 40 && !masksInHeader && !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))

@@ -39,7 +39,13 @@ void WriteData(png_structp png, png_bytep data, size_t length) {
 
 void FlushData(png_structp) {}
 
-png_uint_32 PixelsPerMetre(int32_t dpi) { return dpi > 0 ? static_cast<png_uint_32>(std::lround(dpi / 0.0254)) : 0; }
+// The chunk holds at most 2^31 - 1 pixels per metre; a larger resolution
+// saturates there instead of wrapping round to a small one.
+png_uint_32 PixelsPerMetre(int32_t dpi) {
+    if (dpi <= 0) return 0;
+    const long pels = std::lround(dpi / 0.0254);
+    return pels >= static_cast<long>(PNG_UINT_31_MAX) ? PNG_UINT_31_MAX : static_cast<png_uint_32>(pels);
+}
 
 // Everything that may end in a library error. No object with a destructor
 // lives here: a library error leaves through longjmp.
