@@ -188,7 +188,9 @@ TEST(PngWriter, ResolutionInPixelsPerMetre) {
         const std::vector<uint8_t> bytes = Encode(picture);
         const auto at = std::search(bytes.begin(), bytes.end(), std::begin("pHYs"), std::end("pHYs") - 1);
         ASSERT_LE(at + 4 + 9, bytes.end()) << c.dpi;
-        const auto be32 = [](auto p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+        const auto be32 = [](auto p) {
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        };
         EXPECT_EQ(be32(at + 4), c.ppm) << c.dpi;
         EXPECT_EQ(be32(at + 8), 2835u) << c.dpi;
         EXPECT_EQ(at[12], PNG_RESOLUTION_METER);

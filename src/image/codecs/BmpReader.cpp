@@ -268,8 +268,7 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
             const int64_t rows = height < 0 ? -height : height;
             const bool sizeMatches = stride >= 0 && (rows == 0 || stride <= int64_t{UINT32_MAX} / rows) &&
                                      static_cast<int64_t>(imageSize) == stride * rows;
-            if (planes != 1 || compression != kRgb || colorsUsed != 0 || !sizeMatches)
-                return Fail(picture, kBadInfo);
+            if (planes != 1 || compression != kRgb || colorsUsed != 0 || !sizeMatches) return Fail(picture, kBadInfo);
         }
         if (headerSize > 40 && !masksInHeader && !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
             return Fail(picture, kBadInfo);
