@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "editor/EditorCommands.h"
@@ -20,6 +22,7 @@
 #include "ui/MyButtonBlue.h"
 #include "ui/MyComboBox.h"
 #include "ui/SkinColours.h"
+#include "ui/SkinPainter.h"
 #include "ui/WebLinks.h"
 
 namespace {
@@ -96,6 +99,7 @@ bool CVexlorDlg::OnInitDialog() {
         GetSystemMenu().Append(IDM_ABOUTBOX, about);
     }
     LimitText(1013, 4);
+    SetButtonHints();
     SetDlgItemText(1375, weblinks::HomePageAddress());
     // The editing area is where the template puts group box 1055.
     m_session.SetEditingArea(GetDlgItemRect(1055));
@@ -130,7 +134,7 @@ bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
         UpdateData(true);
         m_session.SetZoom(m_session.m_nZoom);
     }
-    return false;
+    return HandleEditorKey(msg);
 }
 
 // ---- settings ----------------------------------------------------------------------
@@ -179,6 +183,23 @@ void CVexlorDlg::ThumbnailsReady() {
     // A worker thread: the session is only touched on the window's thread.
     QMetaObject::invokeMethod(
         this, [this] { m_session.CollectThumbnails(); }, Qt::QueuedConnection);
+}
+
+bool CVexlorDlg::ConfirmReplaceEdits() {
+    return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要打开另一张图片吗？"), kProductTitle);
+}
+
+void CVexlorDlg::PictureLoaded(const std::string& path) {
+    // The caption names the picture being edited; a long name gives way in
+    // its middle so that the caption's link keeps its place.
+    const QString product = QString::fromUtf8(EditorDialogTemplate().caption);
+    const QString prefix = product + QStringLiteral(" - ");
+    const QFontMetrics metrics(skin::CaptionTitleFont());
+    const skin::CaptionLayout layout = skin::LayoutCaption(size(), product, skin::CaptionParts::Editor());
+    const int room = (layout.sponsor.isNull() ? layout.about.left() : layout.sponsor.left()) - layout.title.left() -
+                     metrics.horizontalAdvance(prefix) - 12;
+    const QString name = QFileInfo(PathText(path)).fileName();
+    SetWindowText(prefix + metrics.elidedText(name, Qt::ElideMiddle, qMax(room, 40)));
 }
 
 void CVexlorDlg::BeginEditing(std::unique_ptr<CPicture> decoded) { m_session.BeginEditing(std::move(decoded)); }
@@ -293,10 +314,11 @@ void CVexlorDlg::ExportWallpaper() {
     const QString jpg = QStringLiteral("手机壁纸 (*.jpg)");
     const QString bmp = QStringLiteral("手机壁纸 (*.bmp)");
     const QString png = QStringLiteral("手机壁纸 (*.png)");
-    QString chosenFilter;
-    const QString path = CurrentShell().SaveFileName(QStringLiteral("导出壁纸"),
-                                                     jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
-                                                     QStringLiteral("jpg"), &chosenFilter);
+    // The filter of the extension used last is the one offered first.
+    QString chosenFilter = m_strLastExportExtension == "bmp" ? bmp : m_strLastExportExtension == "png" ? png : jpg;
+    const QString path = CurrentShell().SaveFileName(
+        QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
+        QString::fromStdString(m_strLastExportExtension), &chosenFilter, SuggestedExportPath());
     if (path.isEmpty()) return;
     EditingSession::ExportResult result;
     {
@@ -304,7 +326,27 @@ void CVexlorDlg::ExportWallpaper() {
         const char* extension = chosenFilter == bmp ? "bmp" : chosenFilter == png ? "png" : "jpg";
         result = m_session.ExportWallpaper(PathBytes(path), extension);
     }
+    if (result.written) {
+        const QFileInfo written(PathText(result.path));
+        m_strLastExportFolder = PathBytes(written.absolutePath());
+        if (!written.suffix().isEmpty()) m_strLastExportExtension = written.suffix().toLower().toStdString();
+    }
     if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
+}
+
+QString CVexlorDlg::SuggestedExportPath() const {
+    const QFileInfo photo(PathText(m_session.LoadedPath()));
+    QString folder = PathText(m_strLastExportFolder);
+    if (folder.isEmpty() && !m_session.LoadedPath().empty()) folder = photo.absolutePath();
+    if (folder.isEmpty()) folder = PathText(m_session.m_strFolder);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString stem = photo.completeBaseName().isEmpty() ? QStringLiteral("壁纸") : photo.completeBaseName();
+    const QString name = QStringLiteral("%1-%2x%3.%4")
+                             .arg(stem)
+                             .arg(m_session.m_nScreenWidth)
+                             .arg(m_session.m_nScreenHeight)
+                             .arg(QString::fromStdString(m_strLastExportExtension));
+    return QDir(folder).filePath(name);
 }
 
 void CVexlorDlg::OnBorderSelect() {
@@ -349,7 +391,19 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
                 thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
             mem.ResetClip();
         }
+        if (m_session.SlotUnreadable(i)) {
+            // A file that could not be read: a cross where its picture would be.
+            const int cx = (slot.left + slot.right) / 2, cy = (slot.top + slot.bottom) / 2;
+            for (int d = 0; d < 2; ++d) {
+                mem.DrawLine(Point(cx - 12 + d, cy - 12), Point(cx + 12 + d, cy + 12), skin::ControlTextColour());
+                mem.DrawLine(Point(cx + 12 + d, cy - 12), Point(cx - 12 + d, cy + 12), skin::ControlTextColour());
+            }
+        }
         if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
+        // The picture being edited: a bar under its slot, which the hover
+        // outline never covers.
+        if (i == m_session.LoadedSlot())
+            mem.FillSolidRect(Rect(slot.left, slot.bottom + 2, slot.right, slot.bottom + 5), skin::ControlTextColour());
     }
 
     const Rect frame = m_session.m_rcFrame;
@@ -365,6 +419,11 @@ void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
     // The home-page label takes no mouse input: its press and release reach us.
     m_bHomePagePressed = GetDlgItemRect(1375).Contains(point);
     m_session.LeftButtonDown(point);
+}
+
+void CVexlorDlg::OnLButtonDblClk(unsigned flags, Point point) {
+    OnLButtonDown(flags, point);
+    if (m_session.m_rcFrame.Contains(point)) m_session.CenterPicture();
 }
 
 void CVexlorDlg::OnLButtonUp(unsigned, Point point) {

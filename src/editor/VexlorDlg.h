@@ -64,6 +64,11 @@ public:
     void PictureUnreadable(const std::string& path) override;
     void PictureRefused(const std::string& message) override;
     void ThumbnailsReady() override;
+    bool ConfirmReplaceEdits() override;
+    void PictureLoaded(const std::string& path) override;
+
+    // The strip slot's hint: the file's name, pixel size and file size.
+    QString ClientToolTip(Point point, Rect* area) override;
 
     // ---- fields ----------------------------------------------------------------
     // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame
@@ -93,6 +98,7 @@ protected:
 
     void OnPaint(PaintDC& dc) override;
     void OnLButtonDown(unsigned flags, Point point) override;
+    void OnLButtonDblClk(unsigned flags, Point point) override;
     void OnLButtonUp(unsigned flags, Point point) override;
     void OnRButtonDown(unsigned flags, Point point) override;
     void OnRButtonUp(unsigned flags, Point point) override;
@@ -107,6 +113,16 @@ protected:
     void OnSponsorLink() override;
 
 private:
+    // The editor's keys (Ctrl+Z, Page Down, arrows, ...): each makes the
+    // call its button or mouse action makes. True when the key was used.
+    bool HandleEditorKey(const KeyMessage& msg);
+    // A click on the button when it is enabled, as the mouse would make it.
+    void ClickIfEnabled(int id);
+    // Hints for every button, with its key where it has one.
+    void SetButtonHints();
+    // Where the export dialog starts: the last folder exported to, else the
+    // photo's own, with the photo's name, the size and the last extension.
+    QString SuggestedExportPath() const;
     void FreePictures();
     void RunAboutBox();
     // Asks before unsaved changes are dropped; true when the editor may close.
@@ -115,4 +131,7 @@ private:
     void RefillBorderList();
 
     bool m_bHomePagePressed = false;
+    // Remembered while the program runs, for the next export's suggestion.
+    std::string m_strLastExportFolder;
+    std::string m_strLastExportExtension = "jpg";
 };

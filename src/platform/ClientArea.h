@@ -3,9 +3,11 @@
 // dialog base class.
 #pragma once
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -45,10 +47,28 @@ protected:
         Press(e);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        // The dialog class takes no double clicks: the second click is a press.
         e->accept();
         if (!Seen(e)) return;
+        if (e->button() == Qt::LeftButton) {
+            m_dialog->SetPointerShape(Qt::ArrowCursor);
+            m_dialog->OnLButtonDblClk(m_dialog->MouseFlags(e->buttons(), e->modifiers()),
+                                      FromQPoint(e->position().toPoint()));
+            return;
+        }
         Press(e);
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        auto* help = static_cast<QHelpEvent*>(e);
+        Rect area;
+        const QString tip = m_dialog->ClientToolTip(FromQPoint(help->pos()), &area);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this, ToQRect(area));
+        }
+        return true;
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         e->accept();

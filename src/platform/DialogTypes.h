@@ -70,13 +70,21 @@ enum VirtualKey : int {
     VK_RETURN = 0x0D,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,  // Page Up
+    VK_NEXT = 0x22,   // Page Down
+    VK_END = 0x23,
+    VK_HOME = 0x24,
     VK_LEFT = 0x25,
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
     VK_DELETE = 0x2E,
     VK_NUMPAD0 = 0x60,
+    VK_ADD = 0x6B,       // keypad +
+    VK_SUBTRACT = 0x6D,  // keypad -
     VK_F4 = 0x73,
+    VK_OEM_PLUS = 0xBB,   // the = and + key
+    VK_OEM_MINUS = 0xBD,  // the - and _ key
 };
 
 // ---- messages and helpers -------------------------------------------------------

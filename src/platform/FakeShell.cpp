@@ -10,7 +10,7 @@ FakeShell::FakeShell() = default;
 FakeShell::~FakeShell() = default;
 
 QString FakeShell::PickFolder(const QString& title, const QString& startFolder) {
-    dialogs.push_back({QStringLiteral("folder"), title, startFolder, QString()});
+    dialogs.push_back({QStringLiteral("folder"), title, startFolder, QString(), QString(), QString()});
     if (m_folders.empty()) return QString();
     QString answer = m_folders.front();
     m_folders.pop_front();
@@ -18,7 +18,7 @@ QString FakeShell::PickFolder(const QString& title, const QString& startFolder) 
 }
 
 QString FakeShell::OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) {
-    dialogs.push_back({QStringLiteral("open"), title, filter, defaultSuffix});
+    dialogs.push_back({QStringLiteral("open"), title, filter, defaultSuffix, QString(), QString()});
     if (m_openFiles.empty()) return QString();
     QString answer = m_openFiles.front();
     m_openFiles.pop_front();
@@ -26,8 +26,9 @@ QString FakeShell::OpenFileName(const QString& title, const QString& filter, con
 }
 
 QString FakeShell::SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                QString* chosenFilter) {
-    dialogs.push_back({QStringLiteral("save"), title, filter, defaultSuffix});
+                                QString* chosenFilter, const QString& startPath) {
+    dialogs.push_back(
+        {QStringLiteral("save"), title, filter, defaultSuffix, startPath, chosenFilter ? *chosenFilter : QString()});
     if (m_saveFiles.empty()) return QString();
     auto answer = m_saveFiles.front();
     m_saveFiles.pop_front();

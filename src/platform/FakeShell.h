@@ -20,6 +20,8 @@ public:
         QString title;
         QString filter;  // the filter (or the start folder for "folder")
         QString defaultSuffix;
+        QString startPath;      // "save": the folder and suggested name
+        QString offeredFilter;  // "save": the filter offered first
     };
     struct Message {
         QString text;
@@ -40,6 +42,7 @@ public:
     }
     // The answers to AskYesNo, in order; an empty queue answers No.
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    void ClearAnswers() { m_answers.clear(); }
     // Makes TempFolder answer "" (cannot be made).
     void SetTempFolderFails(bool fails) { m_tempFails = fails; }
     // What FontFamilies answers: a fixed list, none by default.
@@ -62,7 +65,7 @@ public:
     QString PickFolder(const QString& title, const QString& startFolder) override;
     QString OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) override;
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString* chosenFilter = nullptr) override;
+                         QString* chosenFilter = nullptr, const QString& startPath = QString()) override;
     void MessageBox(const QString& text, const QString& title) override;
     bool AskYesNo(const QString& text, const QString& title) override;
     void OpenBrowser(const QString& address) override;

@@ -71,8 +71,8 @@ QString QtShell::OpenFileName(const QString& title, const QString& filter, const
 }
 
 QString QtShell::SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                              QString* chosenFilter) {
-    QFileDialog dialog(ShellDialogOwner(), title, QString(), filter);
+                              QString* chosenFilter, const QString& startPath) {
+    QFileDialog dialog(ShellDialogOwner(), title, startPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -83,6 +83,7 @@ QString QtShell::SaveFileName(const QString& title, const QString& filter, const
         if (m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
     });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (chosenFilter && !chosenFilter->isEmpty()) dialog.selectNameFilter(*chosenFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();

@@ -17,7 +17,7 @@ public:
     QString PickFolder(const QString& title, const QString& startFolder) override;
     QString OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) override;
     QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                         QString* chosenFilter = nullptr) override;
+                         QString* chosenFilter = nullptr, const QString& startPath = QString()) override;
     void MessageBox(const QString& text, const QString& title) override;
     bool AskYesNo(const QString& text, const QString& title) override;
     void OpenBrowser(const QString& address) override;

@@ -16,11 +16,13 @@ public:
 
     // Open-file and save-file dialogs. `filter` is in Qt's form,
     // "label (*.ext);;label (*.ext)". The save dialog asks before
-    // overwriting. `chosenFilter`, when given, receives the filter the user
-    // picked. Empty result: cancelled.
+    // overwriting. `chosenFilter`, when given, names the filter offered first
+    // (the first when empty) and receives the filter the user picked.
+    // `startPath` is the folder the save dialog opens in, with a suggested
+    // file name; empty for the dialog's own choice. Empty result: cancelled.
     virtual QString OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
-                                 QString* chosenFilter = nullptr) = 0;
+                                 QString* chosenFilter = nullptr, const QString& startPath = QString()) = 0;
 
     // A message box with one OK button.
     virtual void MessageBox(const QString& text, const QString& title) = 0;

@@ -304,6 +304,15 @@ void TemplateDialog::EnableDlgItem(int id, bool enabled) {
     if (QWidget* w = GetDlgItem(id)) w->setEnabled(enabled);
 }
 
+bool TemplateDialog::IsDlgItemEnabled(int id) const {
+    const QWidget* w = GetDlgItem(id);
+    return w && w->isEnabled();
+}
+
+void TemplateDialog::SetDlgItemToolTip(int id, const QString& text) {
+    if (QWidget* w = GetDlgItem(id)) w->setToolTip(text);
+}
+
 void TemplateDialog::ShowDlgItem(int id, bool shown) {
     if (QWidget* w = GetDlgItem(id)) w->setVisible(shown);
 }

@@ -334,6 +334,10 @@ bool TemplateDialog::OnEraseBkgnd(PaintDC& dc) {
 }
 
 void TemplateDialog::OnLButtonDown(unsigned, Point) {}
+
+void TemplateDialog::OnLButtonDblClk(unsigned flags, Point point) { OnLButtonDown(flags, point); }
+
+QString TemplateDialog::ClientToolTip(Point, Rect*) { return QString(); }
 void TemplateDialog::OnLButtonUp(unsigned, Point) {}
 void TemplateDialog::OnRButtonDown(unsigned, Point) {}
 void TemplateDialog::OnRButtonUp(unsigned, Point) {}

@@ -137,7 +137,10 @@ public:
     // the dialog gets the click notification).
     void ClickDlgButton(int id);
     void EnableDlgItem(int id, bool enabled);
+    bool IsDlgItemEnabled(int id) const;
     void ShowDlgItem(int id, bool shown);
+    // The hint shown while the pointer rests on the control.
+    void SetDlgItemToolTip(int id, const QString& text);
     // Typing limit of an edit (or an editable combo's edit), in GBK bytes.
     void LimitText(int id, int bytes);
     // The control's rectangle in client coordinates.
@@ -204,6 +207,8 @@ protected:
 
     // Client coordinates; flags are MouseKeyFlag bits.
     virtual void OnLButtonDown(unsigned flags, Point point);
+    // The second press of a double click; the base takes it as a press.
+    virtual void OnLButtonDblClk(unsigned flags, Point point);
     virtual void OnLButtonUp(unsigned flags, Point point);
     virtual void OnRButtonDown(unsigned flags, Point point);
     virtual void OnRButtonUp(unsigned flags, Point point);
@@ -211,6 +216,10 @@ protected:
     // One call per wheel event, whatever its size; delta is +120 or -120,
     // the point in screen coordinates. Return true if handled.
     virtual bool OnMouseWheel(unsigned flags, int delta, Point screenPoint);
+    // The hint for a painted part of the client area under `point`, and in
+    // `area` that part (the hint goes when the pointer leaves it); empty for
+    // none.
+    virtual QString ClientToolTip(Point point, Rect* area);
 
     // Colours of a control (or of the dialog itself, type Dialog), asked when
     // the control is made and when RefreshControlColors runs. Return false to

@@ -83,7 +83,8 @@ TEST_F(KeepingEditsTest, ReleaseOverASlotLoadsOnlyAfterAPressOnThatSlot) {
     EXPECT_TRUE(s.CanUndo());
     EXPECT_FALSE(s.m_bDragPicture);
 
-    // A click on a slot still loads it.
+    // A click on a slot still loads it, once the user lets the changes go.
+    shell.QueueAnswer(true);
     ClickSlot(*dlg, 1);
     EXPECT_NE(s.Loaded(), loaded);
     EXPECT_FALSE(s.CanUndo());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gallery/FolderScan.h"
+#include "platform/FileNameCollator.h"
 #include "support/EditorDriver.h"
 
 using namespace editortest;
@@ -25,7 +26,7 @@ protected:
     }
     // The file the strip lists at `index`, in the folder's own order.
     std::string Listed(size_t index) {
-        const std::vector<std::string> listed = ScanFolder(pictures.path);
+        const std::vector<std::string> listed = ScanFolder(pictures.path, FileManagerNameOrder());
         EXPECT_GT(listed.size(), index);
         return index < listed.size() ? listed[index] : std::string();
     }

@@ -130,7 +130,10 @@ Action EditorMonkey::Next() {
             // a folder that is gone, the pictures named without the slash.
             x.a = Pick(2) ? 0 : PickIn(1, 4);
             break;
-        case Act::ClickSlot: x.a = Pick(EditingSession::kThumbCount); break;
+        case Act::ClickSlot:
+            x.a = Pick(EditingSession::kThumbCount);
+            x.b = Pick(2);  // the answer, should the click ask before dropping changes
+            break;
         case Act::MissSlot:
             x.a = Pick(EditingSession::kThumbCount);
             x.b = (x.a + PickIn(1, EditingSession::kThumbCount - 1)) % EditingSession::kThumbCount;
@@ -242,6 +245,7 @@ EditorMonkey::Before EditorMonkey::TakeBefore(const Action& x) const {
     b.loaded = s.m_bLoaded;
     b.hash = ContentHash(s.Current());
     b.messages = m_shell.messages.size();
+    b.questions = m_shell.questions.size();
     b.undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
     b.redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
     b.atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
@@ -281,7 +285,10 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
                 messageAllowed = true;
                 break;
             }
-            if (before.thumbShown) {
+            // Unexported changes go only when the user says so.
+            const bool declined = m_shell.questions.size() > before.questions && x.b == 0;
+            if (declined) EXPECT_FALSE(loadedNow) << before.clicked << " replaced changes the user kept";
+            if (before.thumbShown && !declined) {
                 EXPECT_TRUE(loadedNow) << before.clicked << " was not loaded";
             }
             if (!loadedNow) break;
@@ -394,7 +401,11 @@ void EditorMonkey::Do(const Action& x) {
             m_dlg.ClickDlgButton(1008);
             break;
         }
-        case Act::ClickSlot: editortest::Click(m_dlg, SlotCentre(x.a)); break;
+        case Act::ClickSlot:
+            m_shell.QueueAnswer(x.b != 0);
+            editortest::Click(m_dlg, SlotCentre(x.a));
+            m_shell.ClearAnswers();
+            break;
         case Act::MissSlot: editortest::Drag(m_dlg, SlotCentre(x.a), SlotCentre(x.b)); break;
         case Act::Page: m_dlg.ClickDlgButton(x.a ? 1009 : 1005); break;
         case Act::Effect: m_dlg.ClickDlgButton(x.a); break;

@@ -70,6 +70,7 @@ private:
         bool loaded = false;
         uint64_t hash = 0;  // of the current picture's content
         size_t messages = 0;
+        size_t questions = 0;
         bool undoEnabled = false;
         bool redoEnabled = false;
         bool atOldest = false;    // the current picture is the oldest of a full ring

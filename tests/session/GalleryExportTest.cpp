@@ -79,7 +79,7 @@ TEST(Gallery, ScanListsOnlyJpegBmpAndPngFiles) {
     dir.WriteText("f.txt", "x");
     mkdir((dir.path + "g.jpg").c_str(), 0700);
     dir.WriteText("h.PNG", "x");
-    std::vector<std::string> paths = ScanFolder(dir.path);
+    std::vector<std::string> paths = ScanFolder(dir.path, NaturalLess);
     std::sort(paths.begin(), paths.end());
     ASSERT_EQ(paths.size(), 5u);
     EXPECT_EQ(paths[0], dir.path + "a.jpg");
@@ -87,7 +87,7 @@ TEST(Gallery, ScanListsOnlyJpegBmpAndPngFiles) {
     EXPECT_EQ(paths[2], dir.path + "c.Bmp");
     EXPECT_EQ(paths[3], dir.path + "e.png");
     EXPECT_EQ(paths[4], dir.path + "h.PNG");
-    EXPECT_TRUE(ScanFolder(dir.path + "missing/").empty());
+    EXPECT_TRUE(ScanFolder(dir.path + "missing/", NaturalLess).empty());
     EXPECT_EQ(WithTrailingSeparator("/"), "/");
     EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
 }

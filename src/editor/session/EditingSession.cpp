@@ -69,6 +69,7 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
 
 void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_bLoaded = true;
+    m_strLoadedPath.clear();
     m_pLoaded.reset();
     m_nZoom = 100;
     m_view->ShowZoom(m_nZoom);

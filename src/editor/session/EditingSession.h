@@ -44,6 +44,11 @@ public:
     // worker thread, never while a SetView that replaces this view runs; it
     // must only post and return.
     virtual void ThumbnailsReady() {}
+    // The picture being edited has unsaved changes and another is about to
+    // replace it: true lets it go. Asked before anything changes.
+    virtual bool ConfirmReplaceEdits() { return true; }
+    // A strip file was loaded for editing.
+    virtual void PictureLoaded(const std::string& /*path*/) {}
 };
 
 class EditingSession {
@@ -107,6 +112,16 @@ public:
     // The drag-ending share of a left-button release (after SelectThumbnail).
     void EndDrags();
     void MouseWheel(Point p, int delta);
+
+    // ---- placing from the keyboard ---------------------------------------
+    // Centres the picture under the frame at the current zoom; an odd spare
+    // pixel lies to the right of or below the frame.
+    void CenterPicture();
+    // The smallest zoom at which the picture covers the frame, centred.
+    void FitPictureToFrame();
+    // Drags the picture by (dx, dy) as the left button does: pressed inside
+    // the frame, moved, released.
+    void DragPictureBy(int32_t dx, int32_t dy);
 
     // ---- preview ---------------------------------------------------------
     // Rebuilds m_pPreview: the framed area of the current picture, resampled
@@ -182,9 +197,23 @@ public:
     // inside the strip area that ends no drag, resets the border offsets.
     void SelectThumbnail(Point p);
     // Loads a picture file as a thumbnail click does (type by extension). A
-    // file that cannot be decoded keeps the session and tells the view.
+    // file that cannot be decoded keeps the session and tells the view; a
+    // decoded one replaces unsaved edits only when the view agrees.
     bool LoadPicture(const std::string& path);
     const std::vector<std::string>& PathList() const { return m_paths; }
+    // The file of the picture being edited, as the strip lists it; empty
+    // before a load and for a picture given as pixels (BeginEditing).
+    const std::string& LoadedPath() const { return m_strLoadedPath; }
+    // The strip slot of the page shown that holds the picture being edited,
+    // or -1.
+    int LoadedSlot() const;
+    // The file shown in a strip slot of the page, or "" for an empty slot.
+    std::string SlotPath(int slot) const;
+    // A slot whose file was tried and could not be read.
+    bool SlotUnreadable(int slot) const;
+    // False when the user keeps unsaved edits rather than have another
+    // picture replace them (the view is asked); true when nothing is lost.
+    bool MayReplacePicture();
 
     // ---- open with ---------------------------------------------------------
     // A path handed to the program or dropped on the window. A folder opens
@@ -275,6 +304,7 @@ private:
     uint32_t m_nRectPictureWidth = 0;
     uint32_t m_nRectPictureHeight = 0;
     std::string m_strLoadMessage;
+    std::string m_strLoadedPath;
     std::vector<std::string> m_paths;
     NameOrder m_nameOrder = NaturalLess;
     // Each strip fill has a number of its own; thumbnails made for an

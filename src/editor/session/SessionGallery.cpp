@@ -132,9 +132,39 @@ bool EditingSession::LoadPicture(const std::string& path) {
         m_view->PictureUnreadable(path);
         return false;
     }
+    // Asked once the picture is known to open: a file that cannot be read
+    // replaces nothing, so it asks nothing.
+    if (!MayReplacePicture()) return false;
     BeginEditing(std::move(decoded));
+    m_strLoadedPath = path;
+    // The strip marks the loaded picture's slot.
+    Invalidate(kStripArea);
+    m_view->PictureLoaded(path);
     if (!m_strLoadMessage.empty()) m_view->PictureRefused(m_strLoadMessage);
     return true;
+}
+
+bool EditingSession::MayReplacePicture() {
+    if (!m_bLoaded || !m_bModified) return true;
+    return m_view->ConfirmReplaceEdits();
+}
+
+std::string EditingSession::SlotPath(int slot) const {
+    if (slot < 0 || slot >= kThumbCount) return std::string();
+    const size_t k = static_cast<size_t>(kThumbCount) * static_cast<size_t>(m_nPage) + static_cast<size_t>(slot);
+    return k < m_paths.size() ? m_paths[k] : std::string();
+}
+
+int EditingSession::LoadedSlot() const {
+    if (m_strLoadedPath.empty() || !m_bLoaded) return -1;
+    for (int i = 0; i < kThumbCount; ++i)
+        if (SlotPath(i) == m_strLoadedPath) return i;
+    return -1;
+}
+
+bool EditingSession::SlotUnreadable(int slot) const {
+    if (SlotPath(slot).empty() || m_bThumbPending[slot]) return false;
+    return m_pThumbs[slot] && !m_pThumbs[slot]->IsValid();
 }
 
 int EditingSession::ThumbSlotAt(Point p) const {

@@ -33,7 +33,7 @@ std::string EditingSession::OpenPath(const std::string& path) {
     // found among them under the same spelling.
     const std::string folder = WithTrailingSeparator(full.parent_path().string());
     const std::string wanted = folder + full.filename().string();
-    const std::vector<std::string> listed = ScanFolder(folder);
+    const std::vector<std::string> listed = ScanFolder(folder, m_nameOrder);
     size_t index = 0;
     while (index < listed.size() && listed[index] != wanted) ++index;
     if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";

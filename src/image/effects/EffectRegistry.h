@@ -20,6 +20,7 @@ struct EffectEntry {
     const char* name;     // command-line name, e.g. "emboss"
     const char* caption;  // button caption, e.g. "浮雕"
     const char* summary;  // one line for `vexlor --help`
+    const char* hint;     // the button's tooltip: what it does, in a short Chinese phrase
     // Applies the effect to the picture in place and returns the operation's
     // success flag. The editor calls it on a full copy of its current
     // picture and ignores the flag; `vexlor apply` keeps the copy only on

@@ -1,0 +1,129 @@
+// The editor's keys and hints. A key makes exactly the call its button or
+// mouse action makes, so undo, the changed state and the frame agree
+// whichever way the user works; a hint names what a button does and its key.
+#include <sys/stat.h>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "editor/EditorCommands.h"
+#include "editor/VexlorDlg.h"
+#include "gallery/PictureDimensions.h"
+
+namespace {
+
+// Arrows move the picture by one pixel, ten with Shift.
+constexpr int kNudge = 1;
+constexpr int kShiftNudge = 10;
+
+QString FileSizeText(long long bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 字节").arg(bytes);
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+}  // namespace
+
+void CVexlorDlg::ClickIfEnabled(int id) {
+    if (IsDlgItemEnabled(id)) ClickDlgButton(id);
+}
+
+bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
+    const Qt::KeyboardModifiers mods = msg.modifiers & ~Qt::KeypadModifier;
+    if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    // Typed into the zoom or search box, keys keep the edit's meaning; in the
+    // decoration list, the arrows and paging keys choose an entry.
+    const bool inEdit = qobject_cast<QLineEdit*>(msg.target) != nullptr;
+    const bool inList = qobject_cast<QComboBox*>(msg.target) != nullptr;
+    const int vk = msg.virtualKey;
+    if (ctrl) {
+        switch (vk) {
+            case 'Z':
+                if (inEdit) return false;
+                ClickIfEnabled(shift ? kRedoCommandId : kUndoCommandId);
+                return true;
+            case 'Y':
+                if (inEdit || shift) return false;
+                ClickIfEnabled(kRedoCommandId);
+                return true;
+            case 'O':
+                if (shift) return false;
+                ClickIfEnabled(1008);
+                return true;
+            case 'S':
+                if (shift) return false;
+                ClickIfEnabled(1001);
+                return true;
+            case '0':
+            case VK_NUMPAD0:
+                if (shift) return false;
+                m_session.FitPictureToFrame();
+                return true;
+            default: return false;
+        }
+    }
+    if (inEdit) return false;
+    switch (vk) {
+        case VK_ADD:
+        case VK_OEM_PLUS: ClickIfEnabled(1004); return true;
+        case VK_SUBTRACT:
+        case VK_OEM_MINUS: ClickIfEnabled(1003); return true;
+        default: break;
+    }
+    if (inList) return false;
+    const int step = shift ? kShiftNudge : kNudge;
+    switch (vk) {
+        case VK_PRIOR: ClickIfEnabled(1005); return true;
+        case VK_NEXT: ClickIfEnabled(1009); return true;
+        case VK_HOME: m_session.CenterPicture(); return true;
+        case VK_LEFT: m_session.DragPictureBy(-step, 0); return true;
+        case VK_RIGHT: m_session.DragPictureBy(step, 0); return true;
+        case VK_UP: m_session.DragPictureBy(0, -step); return true;
+        case VK_DOWN: m_session.DragPictureBy(0, step); return true;
+        default: return false;
+    }
+}
+
+void CVexlorDlg::SetButtonHints() {
+    for (const EffectButton& button : EffectButtons())
+        if (const EffectEntry* effect = FindEffectByName(button.name))
+            SetDlgItemToolTip(button.id, QString::fromUtf8(effect->hint));
+    struct Hint {
+        int id;
+        const char* text;
+    };
+    static const Hint kHints[] = {
+        {1008, "打开一个图片文件夹 (Ctrl+O)"},
+        {1005, "上一页缩略图 (Page Up)"},
+        {1009, "下一页缩略图 (Page Down)"},
+        {1003, "缩小一级 (-)"},
+        {1004, "放大一级 (+)；Ctrl+0 刚好盖满相框，Home 居中"},
+        {kAddTextCommandId, "在相框里的画面上写字"},
+        {kUndoCommandId, "撤销上一步 (Ctrl+Z)"},
+        {kRedoCommandId, "重做撤销的一步 (Ctrl+Y)"},
+        {1001, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
+        {1002, "退出程序"},
+        {1377, "在网上搜索壁纸"},
+    };
+    for (const Hint& hint : kHints) SetDlgItemToolTip(hint.id, QString::fromUtf8(hint.text));
+}
+
+QString CVexlorDlg::ClientToolTip(Point point, Rect* area) {
+    for (int i = 0; i < EditingSession::kThumbCount; ++i) {
+        const Rect slot = m_session.m_rcThumbs[i];
+        if (!slot.Contains(point)) continue;
+        const std::string path = m_session.SlotPath(i);
+        if (path.empty()) return QString();
+        *area = slot;
+        const QString name = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).fileName();
+        uint32_t width = 0, height = 0;
+        struct stat st;
+        if (m_session.SlotUnreadable(i) || !ReadPictureDimensions(path, width, height) ||
+            ::stat(path.c_str(), &st) != 0)
+            return name + QStringLiteral("\n无法读取这个文件");
+        return name + QStringLiteral("\n%1 × %2 像素，%3").arg(width).arg(height).arg(FileSizeText(st.st_size));
+    }
+    return QString();
+}
