@@ -287,7 +287,9 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
             }
             // Unexported changes go only when the user says so.
             const bool declined = m_shell.questions.size() > before.questions && x.b == 0;
-            if (declined) EXPECT_FALSE(loadedNow) << before.clicked << " replaced changes the user kept";
+            if (declined) {
+                EXPECT_FALSE(loadedNow) << before.clicked << " replaced changes the user kept";
+            }
             if (before.thumbShown && !declined) {
                 EXPECT_TRUE(loadedNow) << before.clicked << " was not loaded";
             }
