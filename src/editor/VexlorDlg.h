@@ -6,8 +6,10 @@
 
 #include <QIcon>
 #include <QString>
+#include <optional>
 
 #include "editor/session/EditingSession.h"
+#include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
 class CMyButton;
@@ -115,4 +117,7 @@ private:
     void RefillBorderList();
 
     bool m_bHomePagePressed = false;
+    // The text dialog's settings at its last 确 定: the next opening starts
+    // from them (kept while the program runs, not stored).
+    std::optional<TextDialogSettings> m_lastTextSettings;
 };

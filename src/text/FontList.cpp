@@ -99,6 +99,12 @@ QString SystemChineseSerifFace() {
 
 QStringList InstalledFontFamilies() { return CurrentShell().FontFamilies(); }
 
+bool IsInstalledFace(const QString& face) {
+    const QStringList installed = InstalledFontFamilies();
+    return std::any_of(installed.begin(), installed.end(),
+                       [&face](const QString& f) { return f.compare(face, Qt::CaseInsensitive) == 0; });
+}
+
 QString DefaultTextFace() {
     const QStringList list = BuildFontList(InstalledFontFamilies());
     const int index = PreferredFontIndex(list, SystemChineseSerifFace());
