@@ -28,8 +28,8 @@ QString SystemChineseSerifFace();
 // database adds as families of their own.
 QStringList InstalledFontFamilies();
 
-// Whether `face` is one of the installed faces, ignoring case as the font
-// system does when it matches a name.
+// Whether `face` names an installed face, by any of its names (fc-list
+// shows them), ignoring case as the font system does when it matches one.
 bool IsInstalledFace(const QString& face);
 
 // The face the dialog selects at the start on this system (the preferred
