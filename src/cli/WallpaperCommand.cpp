@@ -143,7 +143,8 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
                 return "--border-move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " +
                        std::to_string(kMaxDrag);
         } else if (a == "--text") {
-            if (!value(o.text.text)) return "--text needs a text (it may be empty: \"\")";
+            // The dialog writes nothing for an empty field.
+            if (!value(o.text.text) || o.text.text.empty()) return "--text needs a text that is not empty";
             o.text.given = true;
         } else if (a == "--text-at") {
             if (!value(v) || !ParseDrag(v, o.text.x, o.text.y))
@@ -351,6 +352,13 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     if (o.text.given && !EnsureFontSystem()) {
         err << "vexlor wallpaper: the text tool cannot reach the font system\n";
         return kExitFailure;
+    }
+    // The dialog lists only installed faces; a name the font system would
+    // silently replace by another face is a mistake on the command line.
+    if (o.text.given && o.text.hasFace && !IsInstalledFace(QString::fromStdString(o.text.face))) {
+        err << "vexlor wallpaper: there is no font face '" << o.text.face
+            << "'; `fc-list :lang=zh family` lists the faces that can write Chinese\n";
+        return kExitUsage;
     }
 #endif
     // The input is decoded once for all the sizes.

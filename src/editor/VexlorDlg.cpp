@@ -286,8 +286,11 @@ void CVexlorDlg::AddText() {
         dlg.m_pFramed = &framed;
         dlg.m_pPicture = &full;
         dlg.m_rcCrop = crop;
+        dlg.m_pStartSettings = m_lastTextSettings ? &*m_lastTextSettings : nullptr;
         // A dialog that could not be made ends with neither result: cancel.
-        return dlg.DoModal() == IDOK;
+        if (dlg.DoModal() != IDOK) return false;
+        if (dlg.ConfirmedSettings()) m_lastTextSettings = dlg.ConfirmedSettings();
+        return true;
     });
 }
 

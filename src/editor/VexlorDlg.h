@@ -6,8 +6,10 @@
 
 #include <QIcon>
 #include <QString>
+#include <optional>
 
 #include "editor/session/EditingSession.h"
+#include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
 class CMyButton;
@@ -134,4 +136,7 @@ private:
     // Remembered while the program runs, for the next export's suggestion.
     std::string m_strLastExportFolder;
     std::string m_strLastExportExtension = "jpg";
+    // The text dialog's settings at its last 确 定: the next opening starts
+    // from them (kept while the program runs, not stored).
+    std::optional<TextDialogSettings> m_lastTextSettings;
 };

@@ -32,7 +32,7 @@ enum ControlFlag : uint32_t {
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
     kGroup = 1u << 2,              // starts a group (radio groups)
-    kDigitsOnly = 1u << 3,         // edit: only 0-9 can be typed
+    kDigitsOnly = 1u << 3,         // edit (or an editable combo's edit): only 0-9 can be typed
     kNotify = 1u << 4,             // static: a click reaches the dialog as a command
     kSorted = 1u << 5,             // combo / list box keeps its entries sorted
     kOwnerDrawVariable = 1u << 6,  // combo: the program draws the list entries

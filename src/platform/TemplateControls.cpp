@@ -122,6 +122,7 @@ void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
             combo->setLineEdit(new TemplateEdit(combo));
             combo->setInsertPolicy(QComboBox::NoInsert);
         }
+        if (auto* edit = qobject_cast<TemplateEdit*>(combo->lineEdit())) edit->SetDigitsOnly(t.flags & kDigitsOnly);
         // The template gives the dropped list's height; the closed box is as
         // high as its font makes it.
         const int listHeight = DluToPixels(t.cy) - kComboClosedHeight;

@@ -67,6 +67,10 @@ TemplateDialog::~TemplateDialog() {
     // base's share of the destroy handling is left.
     m_destroyed = true;
     if (qApp) qApp->removeEventFilter(this);
+    // Hiding a window that is still shown moves the focus, and an editable
+    // combo that loses it may change its selection: no notification may
+    // reach the command table, which is gone once this body has run.
+    for (const auto& [id, control] : m_controls) QObject::disconnect(control, nullptr, this, nullptr);
     auto& running = Running();
     running.erase(std::remove(running.begin(), running.end(), this), running.end());
 }

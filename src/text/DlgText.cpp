@@ -55,8 +55,13 @@ CDlgText::CDlgText(QWidget* parent) : SkinnedDialog(TextDialogTemplate(), skin::
 
     OnNotifyCode(kTextEdit, Notify::EditChange, &CDlgText::RefreshPreview);
     OnNotifyCode(kAngleEdit, Notify::EditChange, &CDlgText::RefreshPreview);
-    for (int id : {kFaceList, kColourList, kSizeBox, kFillList})
+    // A size typed into the box shows at once, as a pick from its list does:
+    // 确 定 writes what the preview shows.
+    OnNotifyCode(kSizeBox, Notify::EditChange, &CDlgText::RefreshPreview);
+    for (int id : {kFaceList, kColourList, kSizeBox, kFillList}) {
         OnNotifyCode(id, Notify::SelEndOk, &CDlgText::RefreshPreview);
+        OnNotifyCode(id, Notify::SelChange, &CDlgText::RefreshPreview);
+    }
     OnCommandId(kHorizontal, &CDlgText::RefreshPreview);
     OnCommandId(kVertical, &CDlgText::RefreshPreview);
     OnCommandId(kItalic, &CDlgText::RefreshPreview);
@@ -72,15 +77,9 @@ CDlgText::~CDlgText() = default;
 bool CDlgText::OnInitDialog() {
     SkinnedDialog::OnInitDialog();
 
-    // The preview is centred on the group box whatever its size: the sums
-    // halve toward zero, the picture's unsigned sizes by dropping a bit.
-    const Rect g = GetDlgItemRect(kPreviewGroup);
-    const int32_t w = m_pFramed ? static_cast<int32_t>(m_pFramed->GetWidth() >> 1) : 0;
-    const int32_t h = m_pFramed ? static_cast<int32_t>(m_pFramed->GetHeight() >> 1) : 0;
-    m_rcPreview.left = (g.left + g.right) / 2 - w;
-    m_rcPreview.top = (g.top + g.bottom) / 2 - h;
-    m_rcPreview.right = m_rcPreview.left + (m_pFramed ? static_cast<int32_t>(m_pFramed->GetWidth()) : 0);
-    m_rcPreview.bottom = m_rcPreview.top + (m_pFramed ? static_cast<int32_t>(m_pFramed->GetHeight()) : 0);
+    const int32_t w = m_pFramed ? static_cast<int32_t>(m_pFramed->GetWidth()) : 0;
+    const int32_t h = m_pFramed ? static_cast<int32_t>(m_pFramed->GetHeight()) : 0;
+    m_rcPreview = PlacePreview(w, h);
     m_ptText = m_rcPreview.TopLeft();
     m_bDragging = false;
 
@@ -116,7 +115,65 @@ bool CDlgText::OnInitDialog() {
 
     for (int size = 1; size <= 30; ++size) m_cbSize->AddItem(QString::number(size), QString(), NoSwatch);
     m_cbSize->setCurrentIndex(4);
+
+    if (m_pStartSettings) ApplySettings(*m_pStartSettings);
     return true;
+}
+
+Rect CDlgText::PlacePreview(int32_t width, int32_t height) const {
+    // The area is the group box from the bottom of the caption laid over its
+    // top edge. Centred in it by halving the sums toward zero and the sizes
+    // by dropping a bit; a preview taller than the area starts right under
+    // the caption.
+    const Rect g = GetDlgItemRect(kPreviewGroup);
+    int32_t top = g.top;
+    for (const ControlTemplate& c : Template().controls) {
+        if (c.kind != ControlKind::Static) continue;
+        const Rect r = ControlRectPixels(c);
+        if (!r.Intersected(g).IsEmpty() && r.bottom > top) top = r.bottom;
+    }
+    const int32_t left = (g.left + g.right) / 2 - (width >> 1);
+    const int32_t centredTop = (top + g.bottom) / 2 - (height >> 1);
+    const int32_t previewTop = centredTop > top ? centredTop : top;
+    return Rect::FromSize(left, previewTop, width, height);
+}
+
+TextDialogSettings CDlgText::CurrentSettings() const {
+    TextDialogSettings s;
+    s.text = GetDlgItemText(kTextEdit);
+    s.vertical = IsDlgButtonChecked(kVertical);
+    s.face = GetDlgItemText(kFaceList);
+    s.size = GetDlgItemText(kSizeBox);
+    s.angle = GetDlgItemText(kAngleEdit);
+    s.colour = m_cbColor ? m_cbColor->currentIndex() : 0;
+    s.outline = IsDlgButtonChecked(kOutline);
+    s.fill = m_cbFill ? m_cbFill->currentIndex() : 0;
+    s.italic = IsDlgButtonChecked(kItalic);
+    s.underline = IsDlgButtonChecked(kUnderline);
+    s.strikeOut = IsDlgButtonChecked(kStrikeOut);
+    s.offset = Point(m_ptText.x - m_rcPreview.left, m_ptText.y - m_rcPreview.top);
+    return s;
+}
+
+void CDlgText::ApplySettings(const TextDialogSettings& s) {
+    // Over the defaults: what no longer exists (a face since removed, a
+    // position beyond a list) keeps its default.
+    SetDlgItemText(kTextEdit, s.text);
+    CheckRadioButton(kHorizontal, kVertical, s.vertical ? kVertical : kHorizontal);
+    if (const int face = m_cbFont->findText(s.face); face >= 0) m_cbFont->setCurrentIndex(face);
+    if (const int size = m_cbSize->findText(s.size); size >= 0)
+        m_cbSize->setCurrentIndex(size);
+    else
+        m_cbSize->setEditText(s.size);
+    SetDlgItemText(kAngleEdit, s.angle);
+    if (s.colour >= 0 && s.colour < m_cbColor->count()) m_cbColor->setCurrentIndex(s.colour);
+    CheckDlgButton(kOutline, s.outline);
+    EnableDlgItem(kFillList, s.outline);
+    if (s.fill >= 0 && s.fill < m_cbFill->count()) m_cbFill->setCurrentIndex(s.fill);
+    CheckDlgButton(kItalic, s.italic);
+    CheckDlgButton(kUnderline, s.underline);
+    CheckDlgButton(kStrikeOut, s.strikeOut);
+    m_ptText = Point(m_rcPreview.left + s.offset.x, m_rcPreview.top + s.offset.y);
 }
 
 void CDlgText::FillFontList() {
@@ -169,25 +226,15 @@ void CDlgText::RenderText() {
 
 void CDlgText::OnConfirm() {
     RenderText();
+    m_confirmed = CurrentSettings();
     EndDialog(IDOK);
 }
 
-// Enter in the text field confirms as 确 定 does: ending without drawing
-// would push an unchanged copy as a new undo step.
+// Enter confirms as 确 定 does, from whichever control has the focus:
+// ending without drawing would push an unchanged copy as a new undo step.
 void CDlgText::OnOK() { OnConfirm(); }
 
 void CDlgText::OnCancelClicked() { EndDialog(IDCANCEL); }
-
-bool CDlgText::PreTranslateMessage(KeyMessage& msg) {
-    // Outside the text field only digits reach the controls; every other key
-    // acts as Backspace there.
-    if (msg.targetId != kTextEdit) {
-        const int vk = msg.virtualKey;
-        const bool digit = (vk >= 0x30 && vk <= 0x39) || (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9);
-        if (!digit) msg.virtualKey = VK_BACK;
-    }
-    return false;
-}
 
 void CDlgText::OnPaint(PaintDC& dc) {
     const Rect client = dc.ClientRect();

@@ -13,8 +13,11 @@ DialogTemplate MakeTextTemplate() {
     t.fontFace = "MS Shell Dlg";
     t.pointSize = 8;
     auto& c = t.controls;
-    c.push_back({1046, K::GroupBox, "", 14, 15, 224, 214});
-    c.push_back({IDC_STATIC, K::Static, " 鼠标左键拖动调整文字位置", 21, 15, 100, 8});
+    // The preview sits in the group box below its caption; the box starts
+    // higher than the controls beside it so that the tallest frame (311
+    // rows) fits under the caption.
+    c.push_back({1046, K::GroupBox, "", 14, 9, 224, 220});
+    c.push_back({IDC_STATIC, K::Static, " 鼠标左键拖动调整文字位置", 21, 9, 100, 8});
     c.push_back({IDC_STATIC, K::Static, "文  字", 256, 25, 28, 9});
     c.push_back({1032, K::Edit, "", 289, 22, 132, 14, kAutoHScroll});
     c.push_back({1048, K::AutoRadio, "横排文字", 289, 42, 48, 13, kGroup});
@@ -22,7 +25,8 @@ DialogTemplate MakeTextTemplate() {
     c.push_back({IDC_STATIC, K::Static, "字 体", 256, 66, 28, 9});
     c.push_back({1033, K::DropDownList, "", 289, 65, 132, 86, kVScroll});
     c.push_back({IDC_STATIC, K::Static, "字 号", 256, 92, 28, 9});
-    c.push_back({1035, K::DropDown, "", 289, 90, 132, 13});
+    // Digits only, as the angle; the list drops ten rows with a scroll bar.
+    c.push_back({1035, K::DropDown, "", 289, 90, 132, 130, kVScroll | kDigitsOnly});
     c.push_back({IDC_STATIC, K::Static, "角 度", 256, 117, 28, 9});
     c.push_back({1073, K::Edit, "", 289, 114, 132, 14, kDigitsOnly | kAutoHScroll});
     c.push_back({IDC_STATIC, K::Static, "颜 色", 256, 141, 28, 9});

@@ -99,6 +99,23 @@ QString SystemChineseSerifFace() {
 
 QStringList InstalledFontFamilies() { return CurrentShell().FontFamilies(); }
 
+bool IsInstalledFace(const QString& face) {
+    const QStringList installed = InstalledFontFamilies();
+    if (std::any_of(installed.begin(), installed.end(),
+                    [&face](const QString& f) { return f.compare(face, Qt::CaseInsensitive) == 0; }))
+        return true;
+    // A face also answers to the names it has in other languages (fc-list
+    // shows them all), which the font database lists only as one family.
+    const QByteArray name = face.toUtf8();
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern || name.isEmpty()) return false;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* family = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FontSetPtr fonts(family ? FcFontList(nullptr, pattern.get(), family) : nullptr);
+    if (family) FcObjectSetDestroy(family);
+    return fonts && fonts->nfont > 0;
+}
+
 QString DefaultTextFace() {
     const QStringList list = BuildFontList(InstalledFontFamilies());
     const int index = PreferredFontIndex(list, SystemChineseSerifFace());

@@ -28,6 +28,10 @@ QString SystemChineseSerifFace();
 // database adds as families of their own.
 QStringList InstalledFontFamilies();
 
+// Whether `face` names an installed face, by any of its names (fc-list
+// shows them), ignoring case as the font system does when it matches one.
+bool IsInstalledFace(const QString& face);
+
 // The face the dialog selects at the start on this system (the preferred
 // entry of the installed faces' list), or empty when it selects none. The
 // command line takes it as its default face, so that both draw alike.

@@ -105,6 +105,29 @@ TEST(Wallpaper, UsageAndFileErrors) {
     EXPECT_FALSE(FileExists(dir.File("a.gif")));
 }
 
+// Text the dialog could not write is a mistake on the command line: an empty
+// text, or a face that is not installed (the font system would quietly draw
+// another). Nothing is written either way.
+TEST(Wallpaper, TextTheDialogCouldNotWriteIsRefused) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir), out = dir.File("a.png");
+    const struct {
+        std::vector<std::string> text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {{"--text", ""}, {"--text"}},
+        {{"--text", "霓影", "--font", "No Such Face"}, {"'No Such Face'", "fc-list :lang=zh family"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"wallpaper", photo, out, "--size", "120x160"};
+        args.insert(args.end(), c.text.begin(), c.text.end());
+        const RunResult r = RunVexlor(args);
+        EXPECT_EQ(r.code, 2) << c.text.back();
+        for (const std::string& part : c.said) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(out));
+    }
+}
+
 // A blue photo under an opaque 60 x 40 decoration whose every pixel differs.
 // The decoration sits at the bottom left of a 101 x 80 frame; dragged 10
 // right and 5 down it covers columns 10..69 and, counted from the bottom,
@@ -120,8 +143,7 @@ TEST(Wallpaper, DecorationDraggedWithTheRightButtonLandsWhereDropped) {
     const std::string border = dir.File("border.bmp");
     WriteBytes(border, MakeBmp24(60, 40, decorationColour));
     const std::string out = dir.File("framed.bmp");
-    RunResult r =
-        RunVexlor({"wallpaper", photo, out, "--size", "101x80", "--border", border, "--border-move", "10,5"});
+    RunResult r = RunVexlor({"wallpaper", photo, out, "--size", "101x80", "--border", border, "--border-move", "10,5"});
     ASSERT_EQ(r.code, 0) << r.err;
 
     CPicture written;

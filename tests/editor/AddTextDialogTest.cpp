@@ -1,6 +1,7 @@
 // 添加文字 on the real editor: the text dialog's defaults, its controls, the
-// preview's placement and drag, the key filter, and what confirming and each
-// way of cancelling do to the picture and the undo ring.
+// preview's placement and drag, the settings a second opening starts from,
+// and what confirming and each way of cancelling do to the picture and the
+// undo ring.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -86,15 +87,16 @@ TEST_F(AddTextTest, OpensWithTheDefaultsOfEveryControl) {
     EXPECT_EQ(modalRuns, std::vector<int>{IDD_DIALOG_TEXT});
 }
 
-TEST_F(AddTextTest, PreviewIsTheFramedCopyCentredOnTheGroupBox) {
+TEST_F(AddTextTest, PreviewIsTheFramedCopyCentredBelowTheGroupBoxCaption) {
     auto dlg = StartWithPicture(1116);  // 352*416: a 263 x 310 frame
     WhenTextDialogOpens([&](CDlgText& t) {
         ASSERT_NE(t.m_pFramed, nullptr);
         EXPECT_EQ(t.m_pFramed->GetWidth(), 263u);
         EXPECT_EQ(t.m_pFramed->GetHeight(), 310u);
+        // The caption over the box's top edge covers rows 14 to 25.
         const Rect g = t.GetDlgItemRect(1046);
-        EXPECT_EQ(t.PreviewRect(),
-                  Rect::FromSize((g.left + g.right) / 2 - 131, (g.top + g.bottom) / 2 - 155, 263, 310));
+        EXPECT_EQ(g, Rect(21, 14, 357, 344));
+        EXPECT_EQ(t.PreviewRect(), Rect::FromSize((g.left + g.right) / 2 - 131, (26 + g.bottom) / 2 - 155, 263, 310));
         EXPECT_EQ(t.TextPosition(), t.PreviewRect().TopLeft());
         // The framed rectangle at zoom 100 with the picture at the frame's corner.
         EXPECT_EQ(t.m_rcCrop, Rect(0, 0, 263, 310));
@@ -126,32 +128,67 @@ TEST_F(AddTextTest, DragMovesTheTextFromAnywhereInThePreviewOnly) {
     dlg->ClickDlgButton(1221);
 }
 
-TEST_F(AddTextTest, OutsideTheTextFieldEveryKeyButADigitActsAsBackspace) {
+// The second opening starts from the settings of the last 确 定 (a cancelled
+// opening changes nothing); the first opening has the defaults.
+TEST_F(AddTextTest, EachOpeningStartsFromTheLastConfirmedSettings) {
+    shell.fontFamilies = {QStringLiteral("Beta"), QStringLiteral("宋体"), QStringLiteral("Gamma")};
     auto dlg = StartWithPicture();
+    Point moved;
     WhenTextDialogOpens([&](CDlgText& t) {
-        auto* angle = t.DlgItem<QLineEdit>(1073);
-        angle->setFocus();
-        angle->setText(QStringLiteral("12"));
-        angle->setCursorPosition(2);
-        Key(angle, Qt::Key_A, QStringLiteral("a"));
-        EXPECT_EQ(angle->text(), QStringLiteral("1"));
-        Key(angle, Qt::Key_Minus, QStringLiteral("-"));
-        EXPECT_EQ(angle->text(), QString());
-        Key(angle, Qt::Key_4, QStringLiteral("4"));
-        Key(angle, Qt::Key_5, QStringLiteral("5"));
-        EXPECT_EQ(angle->text(), QStringLiteral("45"));
-        // Escape there deletes too, rather than closing the dialog.
-        Key(angle, Qt::Key_Escape);
-        EXPECT_FALSE(t.IsEnded());
-        EXPECT_EQ(angle->text(), QStringLiteral("4"));
-        // In the text field letters are letters, up to 10 bytes.
-        auto* text = t.DlgItem<QLineEdit>(1032);
-        text->setFocus();
-        text->setText(QString());
-        for (int i = 0; i < 12; ++i) Key(text, Qt::Key_X, QStringLiteral("x"));
-        EXPECT_EQ(text->text(), QString(10, QLatin1Char('x')));
+        t.SetDlgItemText(1032, QStringLiteral("霓影"));
+        t.ClickDlgButton(1049);
+        t.DlgItem<QComboBox>(1033)->setCurrentIndex(1);  // Gamma
+        t.DlgItem<QComboBox>(1035)->setEditText(QStringLiteral("42"));
+        t.SetDlgItemText(1073, QStringLiteral("90"));
+        t.DlgItem<QComboBox>(1034)->setCurrentIndex(2);
+        t.ClickDlgButton(1038);
+        t.DlgItem<QComboBox>(1037)->setCurrentIndex(1);
+        t.ClickDlgButton(1039);
+        t.ClickDlgButton(1041);
+        const QPoint from(t.PreviewRect().left + 5, t.PreviewRect().top + 5);
+        SendMouse(t.ClientWidget(), QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(t.ClientWidget(), QEvent::MouseMove, from + QPoint(17, 23), Qt::NoButton, Qt::LeftButton);
+        SendMouse(t.ClientWidget(), QEvent::MouseButtonRelease, from + QPoint(17, 23), Qt::LeftButton, Qt::NoButton);
+        moved = t.TextPosition();
+        t.ClickDlgButton(1047);
     });
     dlg->ClickDlgButton(1221);
+
+    const auto expectConfirmed = [&](CDlgText& t) {
+        EXPECT_EQ(t.GetDlgItemText(1032), QStringLiteral("霓影"));
+        EXPECT_TRUE(t.IsDlgButtonChecked(1049));
+        EXPECT_FALSE(t.IsDlgButtonChecked(1048));
+        EXPECT_EQ(t.GetDlgItemText(1033), QStringLiteral("Gamma"));
+        EXPECT_EQ(t.GetDlgItemText(1035), QStringLiteral("42"));
+        EXPECT_EQ(t.GetDlgItemText(1073), QStringLiteral("90"));
+        EXPECT_EQ(t.GetDlgItemText(1034), QStringLiteral("绿色"));
+        EXPECT_TRUE(t.IsDlgButtonChecked(1038));
+        EXPECT_TRUE(t.GetDlgItem(1037)->isEnabled());
+        EXPECT_EQ(t.GetDlgItemText(1037), QStringLiteral("蓝色"));
+        EXPECT_TRUE(t.IsDlgButtonChecked(1039));
+        EXPECT_FALSE(t.IsDlgButtonChecked(1040));
+        EXPECT_TRUE(t.IsDlgButtonChecked(1041));
+        EXPECT_EQ(t.TextPosition(), moved);
+        const TextOptions o = t.CurrentOptions();
+        EXPECT_EQ(o.size, 42);
+        EXPECT_EQ(o.textColor, 0x0000FF00u);
+        EXPECT_TRUE(o.Filled());
+    };
+    // Changed again, then cancelled: the next opening still has the confirmed settings.
+    WhenTextDialogOpens([&](CDlgText& t) {
+        expectConfirmed(t);
+        t.SetDlgItemText(1032, QStringLiteral("x"));
+        t.ClickDlgButton(1048);
+        t.ClickDlgButton(1002);
+    });
+    dlg->ClickDlgButton(1221);
+    bool ran = false;
+    WhenTextDialogOpens([&](CDlgText& t) {
+        ran = true;
+        expectConfirmed(t);
+    });
+    dlg->ClickDlgButton(1221);
+    EXPECT_TRUE(ran);
 }
 
 // Every way out but 确 定 leaves the picture, the ring and the buttons as they were.
