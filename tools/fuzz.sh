@@ -12,7 +12,7 @@ seconds="${1:-60}"
 shift || true
 tools/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXLOR_FUZZ=ON -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
+  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=ON -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
 # The fuzz targets alone: the text tool's target needs the Qt libraries, not
 # the window's programs.
 mapfile -t fuzz_targets < <(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
