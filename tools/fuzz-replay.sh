@@ -6,8 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=OFF -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=ON -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
+# The fuzz targets alone: the text tool's target needs the Qt libraries, not
+# the window's programs.
+mapfile -t fuzz_targets < <(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
+cmake --build build-fuzz -j"$(nproc)" --target "${fuzz_targets[@]}"
 status=0
 for dir in fuzz/corpus/*/; do
   t="$(basename "$dir")"

@@ -12,8 +12,11 @@ seconds="${1:-60}"
 shift || true
 tools/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=OFF -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+  -DVEXLOR_FUZZ=ON -DVEXLOR_GUI=ON -DVEXLOR_TESTS=OFF -DVEXLOR_BENCH=OFF >/dev/null
+# The fuzz targets alone: the text tool's target needs the Qt libraries, not
+# the window's programs.
+mapfile -t fuzz_targets < <(for f in fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
+cmake --build build-fuzz -j"$(nproc)" --target "${fuzz_targets[@]}"
 
 corpus_root="${VEXLOR_CORPUS_DIR:-../shared/corpus}"
 max_len=65536
@@ -30,7 +33,7 @@ for t in "${targets[@]}"; do
     fuzz_jpeg) seeds=("$corpus_root/jpeg") ;;
     fuzz_png) seeds=("$corpus_root/png") ;;
     fuzz_gif) seeds=("res/decorations") ;;
-    fuzz_cli) seeds=() ;;
+    fuzz_cli | fuzz_text) seeds=() ;;
     *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png" "res/decorations") ;;
   esac
   existing=()

@@ -9,7 +9,6 @@
 #include <ostream>
 
 #include "cli/OperationParser.h"
-#include "image/ExifOrientation.h"
 #include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
@@ -96,7 +95,9 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     // The stored orientation is kept unless asked for; once turned upright
     // the picture has no orientation left for a second auto-orient.
-    int orientation = picture.GetType() == kFormatJpeg ? ReadExifOrientation(inPath) : 1;
+    // The orientation is what the bytes just read record, whatever the
+    // input's name or source.
+    int orientation = picture.GetExifOrientation();
     for (Operation& op : ops) {
         if (op.kind != OperationKind::AutoOrient) continue;
         op.args = {orientation};

@@ -17,6 +17,7 @@
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontList.h"
 #include "text/FontSystem.h"
+#include "text/TextPreview.h"
 #include "text/TextRendering.h"
 #endif
 
@@ -209,6 +210,44 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
     return std::string();
 }
 
+#ifdef VEXLOR_HAVE_TEXT
+// The text dialog's settings the options stand for.
+TextOptions DialogTextOptions(const WallpaperOptions::Text& t) {
+    TextOptions options;
+    options.text = QString::fromStdString(t.text);
+    options.face = t.hasFace ? QString::fromStdString(t.face) : DefaultTextFace();
+    options.size = t.size;
+    options.angle = t.angle;
+    options.textColor = t.colour;
+    options.outline = t.outline;
+    options.fillPosition = t.fillPosition;
+    options.fillColor = t.fillColour;
+    options.italic = t.italic;
+    options.underline = t.underline;
+    options.strikeOut = t.strikeOut;
+    options.vertical = t.vertical;
+    return options;
+}
+
+// The text's size and place count in pixels of the frame as the editor's
+// window draws it, whatever the screen size: text that would show nowhere in
+// that frame would be written nowhere, and is refused instead. Empty: every
+// size shows some of it.
+std::string TextThatCannotLand(const WallpaperOptions& o) {
+    const TextOptions options = DialogTextOptions(o.text);
+    const EditingSession layout;
+    for (const ScreenSize& size : o.sizes) {
+        const Rect frame = layout.ComputeFrameRect(size.width, size.height);
+        if (TextShowsInPreview(frame.Width(), frame.Height(), Point(o.text.x, o.text.y), options)) continue;
+        return "--text would not show in the " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+               " frame, which the window draws " + std::to_string(frame.Width()) + "x" +
+               std::to_string(frame.Height()) +
+               " pixels large (--text-at and --text-size count those pixels): " + "nothing of it would be written";
+    }
+    return std::string();
+}
+#endif
+
 // A drag as the mouse would make it: press at the frame's top-left pixel,
 // move by (dx, dy), release.
 void Drag(EditingSession& s, bool right, int32_t dx, int32_t dy) {
@@ -248,19 +287,7 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
     if (o.text.given) {
         // 添加文字 confirmed with these settings: the same launch and the same
         // rendering the dialog's 确 定 runs.
-        TextOptions options;
-        options.text = QString::fromStdString(o.text.text);
-        options.face = o.text.hasFace ? QString::fromStdString(o.text.face) : DefaultTextFace();
-        options.size = o.text.size;
-        options.angle = o.text.angle;
-        options.textColor = o.text.colour;
-        options.outline = o.text.outline;
-        options.fillPosition = o.text.fillPosition;
-        options.fillColor = o.text.fillColour;
-        options.italic = o.text.italic;
-        options.underline = o.text.underline;
-        options.strikeOut = o.text.strikeOut;
-        options.vertical = o.text.vertical;
+        const TextOptions options = DialogTextOptions(o.text);
         const Point offset(o.text.x, o.text.y);
         session.AddText([&](CPicture& full, const CPicture& framed, const Rect& crop) {
             RenderText(full, crop, offset, static_cast<int>(framed.GetHeight()), options);
@@ -312,6 +339,26 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "vexlor wallpaper: " << usage << "\n";
         return kExitUsage;
     }
+#ifdef VEXLOR_HAVE_TEXT
+    if (o.text.given) {
+        if (!EnsureFontSystem()) {
+            err << "vexlor wallpaper: the text tool cannot reach the font system\n";
+            return kExitFailure;
+        }
+        // The dialog lists only installed faces; a name the font system would
+        // silently replace by another face is a mistake on the command line.
+        if (o.text.hasFace && !IsInstalledFace(QString::fromStdString(o.text.face))) {
+            err << "vexlor wallpaper: there is no font face '" << o.text.face
+                << "'; `fc-list :lang=zh family` lists the faces that can write Chinese\n";
+            return kExitUsage;
+        }
+        const std::string refused = TextThatCannotLand(o);
+        if (!refused.empty()) {
+            err << "vexlor wallpaper: " << refused << "\n";
+            return kExitUsage;
+        }
+    }
+#endif
 
     for (const ScreenSize& size : o.sizes)
         if (!CheckOutputFile(OutputFor(o.out, size), err)) return kExitFailure;
@@ -348,19 +395,6 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         }
     }
 
-#ifdef VEXLOR_HAVE_TEXT
-    if (o.text.given && !EnsureFontSystem()) {
-        err << "vexlor wallpaper: the text tool cannot reach the font system\n";
-        return kExitFailure;
-    }
-    // The dialog lists only installed faces; a name the font system would
-    // silently replace by another face is a mistake on the command line.
-    if (o.text.given && o.text.hasFace && !IsInstalledFace(QString::fromStdString(o.text.face))) {
-        err << "vexlor wallpaper: there is no font face '" << o.text.face
-            << "'; `fc-list :lang=zh family` lists the faces that can write Chinese\n";
-        return kExitUsage;
-    }
-#endif
     // The input is decoded once for all the sizes.
     std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in), EditingSession::ShrinkForEditing);
     if (!decoded->IsValid()) {
@@ -368,17 +402,43 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
             << "\n";
         return kExitFailure;
     }
+    // Every size is checked before any file is written: one that cannot be
+    // made is named with its reason, and nothing is written.
+    bool refused = false;
+    {
+        const EditingSession check;
+        for (const ScreenSize& size : o.sizes) {
+            const std::string reason = check.FrameRefusal(*decoded, size.width, size.height);
+            if (reason.empty()) continue;
+            err << "vexlor wallpaper: " << size.width << "x" << size.height << ": " << reason << "\n";
+            refused = true;
+        }
+    }
+    if (refused) {
+        err << "vexlor wallpaper: nothing was written\n";
+        return kExitFailure;
+    }
     // The noise effect draws from the program's one generator; each size
     // starts from the same state, so it gets the noise a run of its own would.
     const unsigned randomState = PictureRandState();
-    int code = kExitOk;
+    std::vector<std::string> written;
     for (const ScreenSize& size : o.sizes) {
         const std::string path = OutputFor(o.out, size);
         const std::string message = MakeWallpaper(o, size, *decoded, border.get(), randomState, path);
-        if (!message.empty()) {
-            err << "vexlor wallpaper: " << message << "\n";
-            code = kExitFailure;
+        if (message.empty()) {
+            written.push_back(path);
+            continue;
         }
+        // The files before it stay (each is whole); the user learns which.
+        err << "vexlor wallpaper: cannot write '" << path << "': " << message << "\n";
+        if (written.empty()) {
+            err << "vexlor wallpaper: no file was written\n";
+        } else {
+            err << "vexlor wallpaper: already written:";
+            for (const std::string& done : written) err << " '" << done << "'";
+            err << "\n";
+        }
+        return kExitFailure;
     }
-    return code;
+    return kExitOk;
 }

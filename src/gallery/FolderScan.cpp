@@ -21,9 +21,12 @@ std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& 
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         const std::string path = folder + entry->d_name;
         // d_type is not filled in on every file system; stat tells for sure.
-        // A link to a file is listed like the file; a link to a folder is not.
+        // A link to a file is listed like the file. Folders, pipes, devices
+        // and sockets are not pictures, whatever their names (a pipe would
+        // block the thumbnail worker, a device feed it without end), and
+        // neither are links to them.
         struct stat st;
-        if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         if (GetFileType(path) != "ERR") paths.push_back(path);
     }
     closedir(dir);

@@ -6,10 +6,11 @@
 
 #include "gallery/NameOrder.h"
 
-// The full paths (folder + name) of the files directly inside `folder`
-// whose GetFileType is "JPG", "BMP" or "PNG", their names in `order` (the
-// caller's: every way of opening a folder passes the session's own);
-// sub-folders are not entered. `folder` ends with "/". A folder that cannot
+// The full paths (folder + name) of the regular files directly inside
+// `folder` (links followed) whose GetFileType is "JPG", "BMP" or "PNG", their
+// names in `order` (the caller's: every way of opening a folder passes the
+// session's own); sub-folders are not entered, and pipes, devices and
+// sockets are left out. `folder` ends with "/". A folder that cannot
 // be read gives an empty list.
 std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& order);
 

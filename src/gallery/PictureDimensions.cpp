@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "image/ExifOrientation.h"
 
@@ -21,9 +22,10 @@ uint32_t LittleEndian16(const unsigned char* p) { return uint32_t(p[0]) | (uint3
 uint32_t LittleEndian32(const unsigned char* p) { return LittleEndian16(p) | (LittleEndian16(p + 2) << 16); }
 
 // Walks the segments up to the first frame header. Segments carry their own
-// lengths, so large EXIF or colour-profile blocks are skipped, not read; a
-// file that never reaches a frame within a bounded walk has no size to give.
-bool JpegFrameSize(FILE* f, uint32_t& width, uint32_t& height) {
+// lengths, so colour profiles and the like are skipped, not read; the first
+// EXIF block (at most 64 KB) is kept for its orientation. A file that never
+// reaches a frame within a bounded walk has no size to give.
+bool JpegFrameSize(FILE* f, uint32_t& width, uint32_t& height, int& orientation) {
     constexpr int kMaxSegments = 4096;
     for (int i = 0; i < kMaxSegments; ++i) {
         int c = std::fgetc(f);
@@ -47,6 +49,13 @@ bool JpegFrameSize(FILE* f, uint32_t& width, uint32_t& height) {
             return width > 0 && height > 0;
         }
         if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the data
+        if (marker == 0xE1 && orientation == 0) {
+            std::vector<uint8_t> exif(size - 2);
+            if (std::fread(exif.data(), 1, exif.size(), f) != exif.size()) return false;
+            if (exif.size() >= 6 && std::equal(exif.begin(), exif.begin() + 6, "Exif\0\0"))
+                orientation = ExifOrientationOf(exif.data(), exif.size());
+            continue;
+        }
         if (std::fseek(f, static_cast<long>(size) - 2, SEEK_CUR) != 0) return false;
     }
     return false;
@@ -60,8 +69,9 @@ bool ReadPictureDimensions(const std::string& path, uint32_t& width, uint32_t& h
     unsigned char head[26] = {};
     const size_t got = std::fread(head, 1, sizeof head, f.get());
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
-        if (std::fseek(f.get(), 2, SEEK_SET) != 0 || !JpegFrameSize(f.get(), width, height)) return false;
-        if (ReadExifOrientation(path) >= 5) std::swap(width, height);  // a quarter turn stands it upright
+        int orientation = 0;
+        if (std::fseek(f.get(), 2, SEEK_SET) != 0 || !JpegFrameSize(f.get(), width, height, orientation)) return false;
+        if (orientation >= 5) std::swap(width, height);  // a quarter turn stands it upright
         return true;
     }
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -1,8 +1,5 @@
 #include "gallery/Thumbnail.h"
 
-#include <sys/stat.h>
-
-#include "image/ExifOrientation.h"
 #include "image/PictureFileName.h"
 
 namespace {
@@ -14,24 +11,12 @@ std::unique_ptr<CPicture> LoadAs(const std::string& path, ResampleRule rule, uin
     // know is tried as JPEG, and Load then falls back to the content.
     uint32_t type = PictureFormatForName(path);
     if (type == kFormatNone) type = kFormatJpeg;
-    // A pipe (standard input) can be read once only: whole, recognised by its
-    // content. Cameras store a photo as the sensor saw it and record how to
-    // turn it; the strip, the editor and the wallpaper show it as it was
-    // taken. A turned photo is read whole, turned, then sized: sampling while
-    // reading would pick other pixels than sampling the upright picture does.
-    struct stat st;
-    const bool regular = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const int orientation = regular && type == kFormatJpeg ? ReadExifOrientation(path) : 1;
+    // Cameras store a photo as the sensor saw it and record how to turn it;
+    // the strip, the editor and the wallpaper show it as it was taken, by
+    // what the file's own bytes record (not its name), from a pipe as from a
+    // file. The rule sizes the upright picture.
     auto picture = std::make_unique<CPicture>(type);
-    const bool whole = rule == nullptr || orientation > 1 || !regular;
-    if (whole)
-        picture->Load(path.c_str(), type);
-    else
-        LoadResampled(*picture, path.c_str(), type, rule, draftSide);
-    if (orientation > 1 && picture->IsValid() && picture->GetType() == kFormatJpeg) AutoOrient(*picture, orientation);
-    int32_t w = 0, h = 0;
-    if (whole && rule && picture->IsValid() && rule(picture->GetWidth(), picture->GetHeight(), w, h))
-        picture->Resample(w, h, 1);
+    LoadUpright(*picture, path.c_str(), type, rule, draftSide);
     return picture;
 }
 

@@ -1,11 +1,14 @@
 #include "image/ExifOrientation.h"
 
+#include <climits>
+
 #include <libexif/exif-data.h>
 
 #include "image/Picture.h"
 
-int ReadExifOrientation(const std::string& path) {
-    ExifData* data = exif_data_new_from_file(path.c_str());
+int ExifOrientationOf(const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr || size == 0 || size > UINT_MAX) return 1;
+    ExifData* data = exif_data_new_from_data(bytes, static_cast<unsigned int>(size));
     if (!data) return 1;
     int orientation = 1;
     if (ExifEntry* entry = exif_data_get_entry(data, EXIF_TAG_ORIENTATION)) {

@@ -34,6 +34,9 @@ public:
         int32_t xDpi = 96;
         int32_t yDpi = 96;
         bool alphaPalette = false;
+        // The EXIF orientation recorded in the file the picture was read
+        // from (1 to 8; 1: stored upright, or nothing recorded).
+        uint8_t exifOrientation = 1;
         PixelColor nearestColor;  // one-entry cache of NearestIndex
         uint8_t nearestIndex = 0;
         bool nearestValid = false;
@@ -78,6 +81,10 @@ public:
     void SetNumFrames(int32_t n) { m_info.numFrames = n; }
     bool AlphaPaletteEnabled() const { return m_info.alphaPalette; }
     void SetAlphaPaletteEnabled(bool on) { m_info.alphaPalette = on; }
+    int GetExifOrientation() const { return m_info.exifOrientation; }
+    void SetExifOrientation(int orientation) {
+        m_info.exifOrientation = static_cast<uint8_t>(orientation >= 1 && orientation <= 8 ? orientation : 1);
+    }
     const Info& GetInfo() const { return m_info; }
     const DibHeader& GetHeader() const { return m_head; }
     // The whole block (header, palette, rows) and its size in bytes.
@@ -128,6 +135,9 @@ public:
 
     // ---- files -----------------------------------------------------------
     bool Load(const char* path, uint32_t type);
+    // Load from an opened stream: the reader of `type` first, then by the
+    // content. A stream of unknown size (a pipe) goes by its content alone.
+    bool LoadFrom(CByteStream& stream, uint32_t type);
     bool Save(const char* path, uint32_t type);
     bool Decode(CByteStream& stream, uint32_t type);
     bool Encode(CByteStream& stream, uint32_t type);

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "image/AtomicFile.h"
+#include "image/InputFile.h"
 #include "image/OutputPath.h"
 #include "image/Picture.h"
-#include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 
 namespace {
@@ -67,53 +67,26 @@ uint32_t RecogniseFormat(CByteStream& stream) {
     return kFormatNone;
 }
 
-// Reads a stream that cannot seek into memory, up to the picture limit
-// (no picture file worth reading is larger than the picture it holds).
-bool ReadWhole(CFileStream& file, CMemStream& memory, CPicture& picture) {
-    const uint64_t limit = PictureMemoryLimit();
-    std::vector<uint8_t> chunk(1 << 16);
-    uint64_t total = 0;
-    for (;;) {
-        const size_t n = file.Read(chunk.data(), 1, chunk.size());
-        if (n == 0) break;
-        total += n;
-        if (total > limit) {
-            picture.SetLastError("input is larger than the picture memory limit (VEXLOR_MAX_PICTURE_MB)");
-            return false;
-        }
-        if (memory.Write(chunk.data(), 1, n) != n) {
-            picture.SetLastError("can't allocate memory for the input");
-            return false;
-        }
-    }
-    if (file.Error() != 0) {
-        picture.SetLastError(std::strerror(errno));
-        return false;
-    }
-    memory.Seek(0, SEEK_SET);
-    return true;
-}
-
 }  // namespace
 
 bool CPicture::Load(const char* path, uint32_t type) {
     if (path == nullptr) return false;
-    CFileStream file;
-    if (!file.Open(path, "rb")) {
-        SetLastError(std::strerror(errno));
+    // A pipe, a terminal or a device is read once, front to back, into the
+    // reader its first bytes name; see CPipeStream.
+    InputFile input;
+    std::string error;
+    if (!input.Open(path, error)) {
+        SetLastError(error.c_str());
         return false;
     }
-    struct stat st {};
-    if (fstat(fileno(file.File()), &st) == 0 && S_ISDIR(st.st_mode)) {
-        SetLastError(std::strerror(EISDIR));
-        return false;
-    }
-    // A pipe or terminal cannot seek back between readers: take it whole.
-    CMemStream memory;
-    const bool whole = !S_ISREG(st.st_mode);
-    if (whole && !ReadWhole(file, memory, *this)) return false;
-    CByteStream& stream = whole ? static_cast<CByteStream&>(memory) : file;
+    return LoadFrom(input.Stream(), type);
+}
+
+bool CPicture::LoadFrom(CByteStream& stream, uint32_t type) {
     const int64_t start = stream.Tell();
+    // A stream that cannot seek goes by its content alone: a reader that
+    // failed past its first bytes could not hand it on to another.
+    if (stream.Size() < 0) type = kFormatNone;
 
     if (type >= 1 && type <= 15) {
         if (Decode(stream, type)) return true;
@@ -143,11 +116,12 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
             if (read == nullptr) continue;
             CPicture attempt;
             attempt.CopyInfo(*this);
+            attempt.SetExifOrientation(1);
             if (read(stream, attempt)) {
                 Transfer(attempt);
                 return true;
             }
-            stream.Seek(position, SEEK_SET);
+            if (!stream.Seek(position, SEEK_SET)) break;
         }
         SetLastError(kUnknownDecode);
         return false;
@@ -160,6 +134,7 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
     }
     CPicture attempt;
     attempt.CopyInfo(*this);
+    attempt.SetExifOrientation(1);
     if (read(stream, attempt)) {
         Transfer(attempt);
         return true;

@@ -1,8 +1,11 @@
 #include "image/PictureFit.h"
 
 #include <cstdio>
+#include <string>
 
 #include "image/ByteStream.h"
+#include "image/ExifOrientation.h"
+#include "image/InputFile.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
 
@@ -20,7 +23,52 @@ bool StartsLikeJpeg(const char* path) {
     return jpeg;
 }
 
+// The stream's next bytes open a JPEG file; the stream is left where it was.
+bool StreamStartsLikeJpeg(CByteStream& stream) {
+    const int64_t position = stream.Tell();
+    unsigned char magic[3] = {};
+    const bool jpeg = stream.Read(magic, 1, 3) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
+    return stream.Seek(position, SEEK_SET) && jpeg;
+}
+
+bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint32_t type, ResampleRule rule,
+                     uint32_t draftSide) {
+    const int64_t start = stream.Tell();
+    if (StreamStartsLikeJpeg(stream)) {
+        CPicture attempt;
+        attempt.CopyInfo(picture);
+        if (ReadJpegUpright(stream, attempt, rule, draftSide)) {
+            picture.Transfer(attempt);
+            return true;
+        }
+        if (!seekable) {
+            picture.SetLastError(attempt.LastError());
+            return false;
+        }
+        // Read again in full below, where a fault is found again in the
+        // reader's own words.
+        if (!stream.Seek(start, SEEK_SET)) return false;
+    }
+    if (!picture.LoadFrom(stream, type)) return false;
+    if (!AutoOrient(picture, picture.GetExifOrientation())) return false;
+    picture.SetExifOrientation(1);
+    int32_t newWidth = 0, newHeight = 0;
+    if (rule != nullptr && rule(picture.GetWidth(), picture.GetHeight(), newWidth, newHeight))
+        picture.Resample(newWidth, newHeight, 1);
+    return true;
+}
+
 }  // namespace
+
+bool LoadUpright(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide) {
+    InputFile input;
+    std::string error;
+    if (!input.Open(path, error)) {
+        picture.SetLastError(error.c_str());
+        return false;
+    }
+    return LoadUprightFrom(picture, input.Stream(), input.Seekable(), type, rule, draftSide);
+}
 
 bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide) {
     if (path == nullptr) return false;

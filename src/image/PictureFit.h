@@ -21,3 +21,12 @@ using ResampleRule = bool (*)(uint32_t width, uint32_t height, int32_t& newWidth
 // draftSide before it is resampled, which gives a picture of the same size
 // that is as good to look at but not the same bytes.
 bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide = 0);
+
+// Loads `path` standing upright by the EXIF orientation its own bytes record
+// (whatever its name, and from a pipe or device as from a file), resampled to
+// the size `rule` gives for the upright picture: exactly Load, AutoOrient by
+// the recorded orientation, then Resample(newWidth, newHeight, 1). The input
+// is opened once and, when it cannot seek, read once; a JPEG is resampled
+// while it is decoded and only the reduced picture is turned. draftSide is
+// as for LoadResampled. The picture records orientation 1.
+bool LoadUpright(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide = 0);

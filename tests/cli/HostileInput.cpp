@@ -1,17 +1,24 @@
 // Both commands against input a tester would throw at them: sizes that cost
 // gigabytes, extreme drags, outputs that are not files, standard input, and
 // failures that must not pass for success.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
 #include "editor/session/EditingSession.h"
 #include "image/Picture.h"
+#include "image/support/ExifFixtures.h"
 
 namespace {
 
@@ -194,6 +201,115 @@ TEST_F(Hostile, DashReadsStandardInputByContent) {
         RunResult r = RunVexlor({"wallpaper", "-", dir.File("wall.jpg"), "--size", "101x80"});
         EXPECT_EQ(r.code, 0) << r.err;
     }
+}
+
+// Runs the command line in a child process that reads `fifo`, written here
+// with `bytes` once: the child's exit code, or -1 when it had to be stopped
+// (it waited for the pipe a second time, say).
+int RunReadingFifo(const std::vector<std::string>& args, const std::string& fifo, const std::vector<uint8_t>& bytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        _exit(RunVexlor(args).code);
+    }
+    int fd = -1;
+    for (int i = 0; i < 2000 && fd < 0; ++i) {
+        fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (fd >= 0) {
+        fcntl(fd, F_SETFL, 0);
+        EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A turned camera JPEG through a named pipe: read once (a second open would
+// wait for ever), and turned by the orientation its bytes record.
+TEST_F(Hostile, NamedPipeInputIsReadOnceAndItsOrientationKept) {
+    const std::string camera = dir.File("camera.jpg");
+    exiftest::WriteCameraJpeg(camera, 6);
+    const std::vector<uint8_t> bytes = ReadBytes(camera);
+    const std::string fifo = dir.File("photo-pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const std::string upright = dir.File("upright.bmp");
+    ASSERT_EQ(RunReadingFifo({"apply", fifo, upright, "auto-orient"}, fifo, bytes), 0);
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(upright.c_str(), kFormatBmp));
+    EXPECT_TRUE(exiftest::ShowsUpright(picture));
+
+    const std::string fromFile = dir.File("file.bmp"), fromPipe = dir.File("pipe.bmp");
+    ASSERT_EQ(RunVexlor({"wallpaper", camera, fromFile, "--size", "101x80"}).code, 0);
+    ASSERT_EQ(RunReadingFifo({"wallpaper", fifo, fromPipe, "--size", "101x80"}, fifo, bytes), 0);
+    EXPECT_EQ(ReadBytes(fromPipe), ReadBytes(fromFile));
+}
+
+// The orientation is the JPEG's own, whatever the name or the source:
+// standard input, or a file named .png, .bmp or with no picture ending.
+TEST_F(Hostile, OrientationComesFromTheBytesNotTheName) {
+    const std::string camera = dir.File("camera.jpg");
+    exiftest::WriteCameraJpeg(camera, 8);
+    const std::vector<uint8_t> bytes = ReadBytes(camera);
+    {
+        PipedStdin input(bytes);
+        ASSERT_EQ(RunVexlor({"apply", "-", dir.File("stdin.bmp"), "auto-orient"}).code, 0);
+    }
+    CPicture picture;
+    ASSERT_TRUE(picture.Load(dir.File("stdin.bmp").c_str(), kFormatBmp));
+    EXPECT_TRUE(exiftest::ShowsUpright(picture));
+
+    const std::string expected = dir.File("wall-jpg.bmp");
+    ASSERT_EQ(RunVexlor({"wallpaper", camera, expected, "--size", "176x208"}).code, 0);
+    for (const char* name : {"camera.png", "camera.bmp", "camera"}) {
+        WriteBytes(dir.File(name), bytes);
+        const std::string out = dir.File(std::string("wall-") + name + ".bmp");
+        ASSERT_EQ(RunVexlor({"wallpaper", dir.File(name), out, "--size", "176x208"}).code, 0) << name;
+        EXPECT_EQ(ReadBytes(out), ReadBytes(expected)) << name;
+    }
+    {
+        PipedStdin input(bytes);
+        ASSERT_EQ(RunVexlor({"wallpaper", "-", dir.File("wall-stdin.bmp"), "--size", "176x208"}).code, 0);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("wall-stdin.bmp")), ReadBytes(expected));
+}
+
+// No format begins with zeros: standard input full of them is refused after
+// its first bytes, not read to the end (or to the picture limit), and so is
+// a device.
+TEST_F(Hostile, ZerosAreRefusedAfterTheirFirstBytes) {
+    signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int saved = dup(0);
+    dup2(ends[0], 0);
+    close(ends[0]);
+    std::atomic<size_t> sent{0};
+    std::thread writer([&] {
+        const std::vector<uint8_t> zeros(1 << 16);
+        for (int i = 0; i < 1024; ++i) {  // 64 MB at most
+            const ssize_t n = write(ends[1], zeros.data(), zeros.size());
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        close(ends[1]);
+    });
+    const RunResult r = RunVexlor({"apply", "-", dir.File("zeros.png")});
+    dup2(saved, 0);  // the read end closes: the writer stops
+    close(saved);
+    writer.join();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Contains(r.err, "Unknown or wrong format")) << r.err;
+    EXPECT_LT(sent.load(), size_t{1} << 20);
+
+    const RunResult device = RunVexlor({"wallpaper", "/dev/zero", dir.File("zeros.bmp"), "--size", "101x80"});
+    EXPECT_EQ(device.code, 1);
+    EXPECT_TRUE(Contains(device.err, "Unknown or wrong format")) << device.err;
+    EXPECT_FALSE(FileExists(dir.File("zeros.png")));
+    EXPECT_FALSE(FileExists(dir.File("zeros.bmp")));
 }
 
 // Built-in decorations come from the program's own bytes: a temporary

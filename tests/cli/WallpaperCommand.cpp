@@ -1,6 +1,8 @@
 // `vexlor wallpaper`: the editor's main job without a window, checked by the
 // pixels it must write for small fixtures and by runs against runs.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -206,6 +208,50 @@ TEST(Wallpaper, SeveralSizesNeedTheSizeFieldInOut) {
     ASSERT_TRUE(written.Load(dir.File("wall-176x208.png").c_str(), kFormatPng));
     EXPECT_EQ(written.GetWidth(), 176u);
     EXPECT_EQ(written.GetHeight(), 208u);
+}
+
+// Every size is checked before any file is written: one that cannot be made
+// is named with its reason, and nothing is written.
+TEST(Wallpaper, ASizeThatCannotBeMadeIsNamedAndNothingIsWritten) {
+    TempDir dir;
+    const std::string thin = dir.File("thin.bmp");
+    WriteBytes(thin, MakeBmp24(65535, 1, FixtureColor));
+    const std::string out = dir.File("w-{size}.png");
+    RunResult r = RunVexlor({"wallpaper", thin, out, "--size", "100x1", "--size", "16384x16384", "--size", "200x1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("16384x16384: 图片的长宽比过于悬殊，无法放进相框"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("100x1:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    for (const char* size : {"100x1", "16384x16384", "200x1"})
+        EXPECT_FALSE(FileExists(dir.File(std::string("w-") + size + ".png"))) << size;
+    // The sizes that can be made, alone, are.
+    r = RunVexlor({"wallpaper", thin, out, "--size", "100x1", "--size", "200x1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir.File("w-200x1.png")));
+}
+
+// A write that fails halfway names its file and the files already written
+// (each of them whole).
+TEST(Wallpaper, AFailedWriteNamesItsFileAndTheOnesWritten) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir);
+    // Files may not grow past 16 KB for this run: the 24 x 24 BMP fits, the
+    // 240 x 320 one does not.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RunResult r = RunVexlor(
+        {"wallpaper", photo, dir.File("w-{size}.bmp"), "--size", "24x24", "--size", "240x320", "--size", "32x32"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write '" + dir.File("w-240x320.bmp") + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("already written: '" + dir.File("w-24x24.bmp") + "'"), std::string::npos) << r.err;
+    EXPECT_TRUE(FileExists(dir.File("w-24x24.bmp")));
+    EXPECT_FALSE(FileExists(dir.File("w-240x320.bmp")));
+    EXPECT_FALSE(FileExists(dir.File("w-32x32.bmp")));
 }
 
 TEST(Wallpaper, NoDecorationByItsListTextOrInEnglish) {

@@ -142,4 +142,46 @@ TEST_F(TextCommandLineTest, TextLandsAtTheFramesCornerAndOptionsAreChecked) {
     EXPECT_GT(red, changed / 3);
 }
 
+// However thin the screen, the frame is drawn at least one pixel each way,
+// and text that would show nowhere in it is refused before anything is read
+// or written, instead of being left out of the picture without a word.
+TEST_F(TextCommandLineTest, TextThatCannotLandIsRefusedNotDropped) {
+    const std::string white = pictures.WriteSolid("white.bmp", 64, 64, MakeColor(255, 255, 255));
+    const struct {
+        const char* size;
+        const char* at;
+        bool lands;
+    } cases[] = {
+        {"40x12500", "0,0", false},                              // drawn 1 x 310: "HH" has no ink in its first column
+        {"40x4000", "0,0", true},                                // drawn 3 x 310
+        {"40x4000", "-10,0", true},                              // the second letter's stem
+        {"101x80", "0,0", true},    {"101x80", "101,0", false},  // beside the frame
+        {"101x80", "0,-40", false},                              // above it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " at " + c.at);
+        const std::string out = outputs.path + "narrow.bmp";
+        std::ostringstream o, e;
+        const int code = RunWallpaperCommand({white, out, "--size", c.size, "--text", "HH", "--text-at", c.at}, o, e);
+        if (!c.lands) {
+            EXPECT_EQ(code, 2);
+            EXPECT_NE(e.str().find("--text would not show in the " + std::string(c.size) + " frame"), std::string::npos)
+                << e.str();
+            EXPECT_FALSE(FileExists(out));
+            continue;
+        }
+        ASSERT_EQ(code, 0) << e.str();
+        CPicture written(out.c_str(), kFormatBmp);
+        ASSERT_TRUE(written.IsValid());
+        int red = 0;
+        for (uint32_t y = 0; y < written.GetHeight(); ++y)
+            for (uint32_t x = 0; x < written.GetWidth(); ++x) {
+                const PixelColor p = written.GetPixelColor(x, y, false);
+                if (p.red > 150 && p.green < 110 && p.blue < 110) ++red;
+            }
+        EXPECT_GT(red, 0);
+        std::remove(out.c_str());
+    }
+}
+
 }  // namespace

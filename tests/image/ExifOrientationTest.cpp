@@ -29,9 +29,9 @@ TEST_F(ExifOrientation, EachOfTheEightStandsUpright) {
         SCOPED_TRACE(orientation);
         const std::string path = dir + "o" + std::to_string(orientation) + ".jpg";
         exiftest::WriteCameraJpeg(path, orientation);
-        EXPECT_EQ(ReadExifOrientation(path), orientation);
         CPicture pic(path.c_str(), kFormatJpeg);
         ASSERT_TRUE(pic.IsValid()) << pic.LastError();
+        EXPECT_EQ(pic.GetExifOrientation(), orientation);
         EXPECT_EQ(orientation == 1, exiftest::ShowsUpright(pic).operator bool());
         ASSERT_TRUE(AutoOrient(pic, orientation));
         EXPECT_TRUE(exiftest::ShowsUpright(pic));
@@ -46,8 +46,15 @@ TEST_F(ExifOrientation, FilesWithoutAUsableOrientationCountAsUpright) {
     ASSERT_TRUE(pic.Save(bmp.c_str(), kFormatBmp));
     const std::string invalid = dir + "nine.jpg";
     exiftest::WriteCameraJpeg(invalid, 9);
-    for (const std::string& path : {plain, bmp, invalid, dir + "missing.jpg"})
-        EXPECT_EQ(ReadExifOrientation(path), 1) << path;
+    for (const std::string& path : {plain, bmp, invalid}) {
+        // Read into a picture that held a turned photo before: the new file's
+        // own orientation counts.
+        CPicture read;
+        exiftest::WriteCameraJpeg(dir + "six.jpg", 6);
+        ASSERT_TRUE(read.Load((dir + "six.jpg").c_str(), kFormatJpeg));
+        ASSERT_TRUE(read.Load(path.c_str(), kFormatNone)) << path;
+        EXPECT_EQ(read.GetExifOrientation(), 1) << path;
+    }
     // Out-of-range values change nothing.
     CPicture copy;
     copy.Copy(pic, true, true, true);

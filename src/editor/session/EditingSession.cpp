@@ -1,10 +1,12 @@
 // The session's lifecycle, screen size and loading.
 #include "editor/session/EditingSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gallery/ThumbnailCache.h"
 #include "gallery/ThumbnailWorkers.h"
+#include "image/PictureLimit.h"
 
 namespace {
 
@@ -44,8 +46,10 @@ Rect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
     int32_t w = width;
     int32_t h = height;
     if (s > 1.0f) {
-        w = static_cast<int32_t>(static_cast<double>(width) / static_cast<double>(s));
-        h = static_cast<int32_t>(static_cast<double>(height) / static_cast<double>(s));
+        // A frame is at least one pixel each way, however thin the screen:
+        // a frame of no pixels would frame nothing (and no text could land).
+        w = std::max(1, static_cast<int32_t>(static_cast<double>(width) / static_cast<double>(s)));
+        h = std::max(1, static_cast<int32_t>(static_cast<double>(height) / static_cast<double>(s)));
     }
     const int32_t left = g.left + (gw - w) / 2;
     const int32_t top = g.top + (gh - h) / 2;
@@ -88,13 +92,29 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
 
 namespace {
 
-// w / s and h / s in double precision from the single-precision s, truncated.
+// width / s and height / s in double precision from the single-precision s,
+// truncated. False for a size beyond the int range.
+bool ScaledSize(uint32_t width, uint32_t height, float s, int32_t& newWidth, int32_t& newHeight) {
+    const double w = width / static_cast<double>(s);
+    const double h = height / static_cast<double>(s);
+    if (!(w < 2147483648.0 && h < 2147483648.0)) return false;
+    newWidth = static_cast<int32_t>(w);
+    newHeight = static_cast<int32_t>(h);
+    return true;
+}
+
 // False when the resample is refused, also for a size beyond the int range.
 bool ResampleBy(CPicture& picture, float s) {
-    const double w = picture.GetWidth() / static_cast<double>(s);
-    const double h = picture.GetHeight() / static_cast<double>(s);
-    if (!(w < 2147483648.0 && h < 2147483648.0)) return false;
-    return picture.Resample(static_cast<int32_t>(w), static_cast<int32_t>(h), 1);
+    int32_t w = 0, h = 0;
+    return ScaledSize(picture.GetWidth(), picture.GetHeight(), s, w, h) && picture.Resample(w, h, 1);
+}
+
+// The scale that enlarges a w x h picture until it covers an fw x fh frame
+// (the smaller of the two ratios, in single precision).
+float CoverScale(uint32_t w, uint32_t h, int32_t fw, int32_t fh) {
+    const float rx = static_cast<float>(static_cast<double>(w) / fw);
+    const float ry = static_cast<float>(static_cast<double>(h) / fh);
+    return rx < ry ? rx : ry;
 }
 
 }  // namespace
@@ -125,9 +145,7 @@ void EditingSession::FitLoadedPicture() {
             h = m_pLoaded->GetHeight();
         }
         if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
-            const float rx = static_cast<float>(static_cast<double>(w) / fw);
-            const float ry = static_cast<float>(static_cast<double>(h) / fh);
-            if (ResampleBy(*m_pLoaded, rx < ry ? rx : ry)) {
+            if (ResampleBy(*m_pLoaded, CoverScale(w, h, fw, fh))) {
                 w = m_pLoaded->GetWidth();
                 h = m_pLoaded->GetHeight();
             } else {
@@ -144,6 +162,27 @@ void EditingSession::FitLoadedPicture() {
                        m_rcFrame.top + static_cast<int32_t>(h)};
     m_nRectPictureWidth = w;
     m_nRectPictureHeight = h;
+}
+
+std::string EditingSession::FrameRefusal(const CPicture& picture, int32_t width, int32_t height) const {
+    if (!picture.IsValid()) return picture.LastError();
+    const Rect frame = ComputeFrameRect(width, height);
+    const int32_t fw = frame.Width(), fh = frame.Height();
+    uint32_t w = picture.GetWidth(), h = picture.GetHeight();
+    int32_t nw = 0, nh = 0;
+    if (ShrinkForEditing(w, h, nw, nh)) {
+        w = static_cast<uint32_t>(nw);
+        h = static_cast<uint32_t>(nh);
+    }
+    CPicture probe;  // carries the limit's message, allocates nothing
+    if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
+        if (!ScaledSize(w, h, CoverScale(w, h, fw, fh), nw, nh) || nw <= 0 || nh <= 0 ||
+            !CheckPictureLimit(probe, nw, nh, picture.GetBpp(), picture.HasAlpha()))
+            return kTooThinMessage;
+    }
+    // The preview (and the export) is exactly the screen size.
+    if (!CheckPictureLimit(probe, width, height, picture.GetBpp(), picture.HasAlpha())) return probe.LastError();
+    return std::string();
 }
 
 void EditingSession::SetBorder(std::unique_ptr<CPicture> border) {

@@ -100,6 +100,11 @@ public:
     // The first step of the fit: a picture larger than 800 x 800 shrinks
     // until its shorter side is about 800. False: it keeps its size.
     static bool ShrinkForEditing(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight);
+    // Why `picture`, loaded as it is, could not be framed for a width x height
+    // screen, found without making anything: kTooThinMessage where the fit
+    // would refuse it, the picture limit's message where the preview of that
+    // size would pass the limit. Empty when it can be framed.
+    std::string FrameRefusal(const CPicture& picture, int32_t width, int32_t height) const;
 
     // ---- canvas interaction ---------------------------------------------
     void ApplyZoom();

@@ -20,6 +20,11 @@ bool ReadJpeg(CByteStream& stream, CPicture& picture);
 // still at least that long: the same size, but a display picture only, no
 // longer the exact resample.
 bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide = 0);
+// ReadJpegResampled (or ReadJpeg without a rule) of the picture as it stands
+// upright by its EXIF orientation: the rule sees the upright size, and the
+// result is exactly what reading whole, AutoOrient and the resampling give.
+// The picture then records orientation 1.
+bool ReadJpegUpright(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide = 0);
 bool WriteJpeg(CByteStream& stream, CPicture& picture);
 bool ReadPng(CByteStream& stream, CPicture& picture);
 bool WritePng(CByteStream& stream, CPicture& picture);

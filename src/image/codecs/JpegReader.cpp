@@ -6,12 +6,20 @@
 // one-row buffer into the smaller picture. Grey files become 8-bit pictures with the
 // identity grey palette, colour files 24-bit pictures, four-component files
 // are folded from C, M, Y, K into blue, green, red.
+//
+// The EXIF orientation comes from the first "Exif" APP1 segment of the very
+// bytes decoded. An upright read decides the resampled size from the upright
+// picture's size, samples the stored rows and columns that the upright
+// picture's sampling would pick (mirrored along a reversed axis), and turns
+// only the reduced picture: the same pixels as reading whole, turning and
+// resampling, without the full-size picture or its turned copy.
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "image/ExifOrientation.h"
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/JpegCommon.h"
@@ -51,6 +59,10 @@ struct ReadJob {
     ResampleRule rule;   // null: the picture at its full size
     uint32_t draftSide;  // non-zero: decode at the smallest DCT scale that keeps this longer side
     uint64_t available;  // bytes between the stream position and its end
+    bool upright;        // size by the upright picture; the caller turns the result
+    const JOCTET* exif;  // the first Exif APP1 segment's data, in the library's pool
+    size_t exifSize;
+    int orientation;  // recorded in the file, 1 to 8
 };
 
 SourceManager* Source(j_decompress_ptr cinfo) { return reinterpret_cast<SourceManager*>(cinfo->src); }
@@ -89,6 +101,56 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
+// One byte of a marker segment; our source never suspends.
+unsigned NextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return GETJOCTET(*src->next_input_byte++);
+}
+
+// APP1 segments: the first one holding EXIF data is kept (at most 64 KB, the
+// segment's own limit), every other one skipped unread.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    auto* job = static_cast<ReadJob*>(cinfo->client_data);
+    long length = static_cast<long>(NextByte(cinfo) << 8);
+    length += static_cast<long>(NextByte(cinfo));
+    length -= 2;
+    static const JOCTET kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    if (job->exif == nullptr && length >= static_cast<long>(sizeof kExif)) {
+        JOCTET head[sizeof kExif];
+        for (JOCTET& c : head) c = static_cast<JOCTET>(NextByte(cinfo));
+        length -= static_cast<long>(sizeof kExif);
+        if (std::memcmp(head, kExif, sizeof kExif) == 0) {
+            const size_t size = sizeof kExif + static_cast<size_t>(length);
+            auto* data = static_cast<JOCTET*>(
+                (*cinfo->mem->alloc_large)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, size));
+            std::memcpy(data, kExif, sizeof kExif);
+            for (size_t i = sizeof kExif; i < size; ++i) data[i] = static_cast<JOCTET>(NextByte(cinfo));
+            job->exif = data;
+            job->exifSize = size;
+            return TRUE;
+        }
+    }
+    if (length > 0) (*cinfo->src->skip_input_data)(cinfo, length);
+    return TRUE;
+}
+
+// The sample positions of one axis: entry i is the source index that
+// destination index i copies, for `from` indices sampled down to `to`.
+// Along a reversed axis (the upright picture runs the other way) the upright
+// sampling is mirrored, so that turning the result gives exactly the upright
+// picture's own sampling. False for a position outside the source.
+bool AxisSamples(uint32_t from, int32_t to, bool reversed, uint32_t* out) {
+    const float scale = sampling::ScaleOf(from, to);
+    for (int32_t i = 0; i < to; ++i) {
+        const int64_t p = sampling::SamplePos(reversed ? to - 1 - i : i, scale);
+        if (p < 0 || p >= static_cast<int64_t>(from)) return false;
+        out[i] = static_cast<uint32_t>(reversed ? from - 1 - static_cast<uint32_t>(p) : static_cast<uint32_t>(p));
+    }
+    return true;
+}
+
 void WatchScans(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxScans) JpegFail(cinfo, "JPEG file has too many scans");
@@ -126,8 +188,17 @@ void Decode(ReadJob* job) {
     job->source.pub.next_input_byte = nullptr;
     job->progress.progress_monitor = WatchScans;
     cinfo->progress = &job->progress;
+    cinfo->client_data = job;
+    jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, ReadApp1);
 
     jpeg_read_header(cinfo, TRUE);
+    job->orientation = ExifOrientationOf(job->exif, job->exifSize);
+    // Stored rows and columns that run against the upright picture's (the
+    // turn reverses them), and whether the upright picture's sides swap.
+    const int turn = job->upright ? job->orientation : 1;
+    const bool swapSides = turn >= 5;
+    const bool reverseColumns = turn == 2 || turn == 3 || turn == 5 || turn == 6;
+    const bool reverseRows = turn == 3 || turn == 4 || turn == 5 || turn == 8;
 
     const int components = cinfo->num_components;
     switch (components) {
@@ -145,11 +216,14 @@ void Decode(ReadJob* job) {
     if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
 
-    // The rule sees the picture's own size even when the library scales it.
+    // The rule sees the picture's own size even when the library scales it
+    // (upright: the upright picture's size, and the stored picture is sized
+    // to turn into what it asks for).
     int32_t newWidth = 0, newHeight = 0;
     const bool wanted = job->rule != nullptr &&
-                        job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) && newWidth > 0 &&
-                        newHeight > 0;
+                        (swapSides ? job->rule(cinfo->image_height, cinfo->image_width, newHeight, newWidth)
+                                   : job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight)) &&
+                        newWidth > 0 && newHeight > 0;
     // Checked before the library allocates its own buffers for the picture:
     // the picture that will be made, fitted when a rule sizes it.
     if (!CheckPictureLimit(picture, wanted ? static_cast<uint32_t>(newWidth) : cinfo->image_width,
@@ -183,18 +257,8 @@ void Decode(ReadJob* job) {
     if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
         cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
         rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
-        const float xScale = sampling::ScaleOf(width, newWidth);
-        const float yScale = sampling::ScaleOf(height, newHeight);
-        for (int32_t x = 0; x < newWidth; ++x) {
-            const int64_t p = sampling::SamplePos(x, xScale);
-            if (p < 0 || p >= static_cast<int64_t>(width)) JpegFail(common, "JPEG resampling outside the picture");
-            cols[x] = static_cast<uint32_t>(p);
-        }
-        for (int32_t y = 0; y < newHeight; ++y) {
-            const int64_t p = sampling::SamplePos(y, yScale);
-            if (p < 0 || p >= static_cast<int64_t>(height)) JpegFail(common, "JPEG resampling outside the picture");
-            rows[y] = static_cast<uint32_t>(p);
-        }
+        if (!AxisSamples(width, newWidth, reverseColumns, cols) || !AxisSamples(height, newHeight, reverseRows, rows))
+            JpegFail(common, "JPEG resampling outside the picture");
     }
     const bool resampling = cols != nullptr;
 
@@ -265,7 +329,7 @@ bool DecodeGuarded(ReadJob* job) {
 
 namespace {
 
-bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
+bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide, bool upright) {
     // Large (4 KB input buffer): keep it off the stack of deep callers.
     auto* job = new (std::nothrow) ReadJob;
     if (!job) {
@@ -276,6 +340,8 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
     job->picture = &picture;
     job->rule = rule;
     job->draftSide = draftSide;
+    job->upright = upright;
+    job->orientation = 1;
     job->source.stream = &stream;
     const int64_t size = stream.Size();
     const int64_t position = stream.Tell();
@@ -283,20 +349,30 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
         size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position) : UINT64_MAX;
     JpegInstallErrorManager(reinterpret_cast<j_common_ptr>(&job->cinfo), job->error);
 
-    const bool ok = DecodeGuarded(job);
+    bool ok = DecodeGuarded(job);
     jpeg_destroy_decompress(&job->cinfo);
+    const int orientation = job->orientation;
     if (!ok) {
         picture.Destroy();
         picture.SetLastError(job->error.message);
     }
     delete job;
+    if (ok && upright && orientation > 1) {
+        ok = AutoOrient(picture, orientation);
+        if (!ok) picture.Destroy();
+    }
+    picture.SetExifOrientation(upright ? 1 : orientation);
     return ok;
 }
 
 }  // namespace
 
-bool ReadJpeg(CByteStream& stream, CPicture& picture) { return ReadJpegWith(stream, picture, nullptr, 0); }
+bool ReadJpeg(CByteStream& stream, CPicture& picture) { return ReadJpegWith(stream, picture, nullptr, 0, false); }
 
 bool ReadJpegResampled(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
-    return rule != nullptr && ReadJpegWith(stream, picture, rule, draftSide);
+    return rule != nullptr && ReadJpegWith(stream, picture, rule, draftSide, false);
+}
+
+bool ReadJpegUpright(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
+    return ReadJpegWith(stream, picture, rule, draftSide, true);
 }
