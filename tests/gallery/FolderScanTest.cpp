@@ -23,7 +23,7 @@ TEST(FolderScan, ListsRegularFilesAndLinksToThemOnly) {
     ASSERT_EQ(mkdir((dir + "f-folder.jpg").c_str(), 0700), 0);
     ASSERT_EQ(symlink((dir + "f-folder.jpg").c_str(), (dir + "g-folder-link.png").c_str()), 0);
     ASSERT_EQ(symlink((dir + "missing.jpg").c_str(), (dir + "h-dangling.jpg").c_str()), 0);
-    EXPECT_EQ(ScanFolder(dir), (std::vector<std::string>{dir + "a-link.bmp", photo}));
+    EXPECT_EQ(ScanFolder(dir, NaturalLess), (std::vector<std::string>{dir + "a-link.bmp", photo}));
 }
 
 }  // namespace
