@@ -78,7 +78,8 @@ bool ReadWhole(CFileStream& file, CMemStream& memory, CPicture& picture) {
         if (n == 0) break;
         total += n;
         if (total > limit) {
-            picture.SetLastError("input is larger than the picture memory limit (VEXLOR_MAX_PICTURE_MB)");
+            picture.SetLastError(
+                "input is larger than the picture memory limit; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it");
             return false;
         }
         if (memory.Write(chunk.data(), 1, n) != n) {
