@@ -232,7 +232,10 @@ TEST_F(Apply, UsageErrorsExitWithTwoAndTouchNoFile) {
         RunResult r = RunVexlor(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.rfind("vexlor: ", 0), 0u) << r.err;
+        const bool apply = !c.args.empty() && c.args[0] == "apply";
+        EXPECT_EQ(r.err.rfind(apply ? "vexlor apply: " : "vexlor: ", 0), 0u) << r.err;
+        const std::string tryHelp = "\nTry 'vexlor --help'.\n";
+        EXPECT_TRUE(r.err.size() > tryHelp.size() && r.err.substr(r.err.size() - tryHelp.size()) == tryHelp) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(FileExists(out));
         EXPECT_FALSE(FileExists(dir.File("never.gif")));
@@ -270,7 +273,7 @@ TEST_F(Apply, UnwritableOutputExitsWithOne) {
         SCOPED_TRACE(out);
         RunResult r = RunVexlor({"apply", in, out});
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("vexlor: cannot write '" + out + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("vexlor apply: cannot write '" + out + "'"), std::string::npos) << r.err;
     }
 }
 
