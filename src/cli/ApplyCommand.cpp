@@ -181,8 +181,8 @@ int RunApplyCommand(const std::vector<std::string>& given, std::ostream& out, st
         if (outcome == OperationOutcome::Applied) {
             if (onCopy) picture.Transfer(copy);
         } else if (!quiet) {
-            err << kProgram << ": warning: " << inPath << ": '" << ops[i].text
-                << "' did not apply; the picture is left as it was\n";
+            err << kProgram << ": warning: '" << ops[i].text << "' did not apply to '" << inPath
+                << "'; the picture is left as it was\n";
         }
         mixSources[i].reset();
     }

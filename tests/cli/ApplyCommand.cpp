@@ -328,11 +328,12 @@ TEST(CommandLine, HelpListsCommandsAndEveryOperation) {
 TEST(CommandLine, VersionPrintsTheProgramVersion) {
     RunResult r = RunVexlor({"--version"});
     EXPECT_EQ(r.code, 0);
-    // The program, then the libraries that code its files, then the editor's Qt.
+    // The program, then the libraries that code its files, then Qt and the
+    // programs that link it.
     EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlor [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libjpeg-turbo [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libpng [0-9]+\\.[0-9]+\\.[0-9]+\n"
-                                                   "(Qt 6\\.[0-9]+\\.[0-9]+ \\(vexlor-editor\\)\n)?")))
+                                                   "(Qt 6\\.[0-9]+\\.[0-9]+ \\((vexlor and )?vexlor-editor\\)\n)?")))
         << r.out;
     EXPECT_EQ(r.err, "");
 }
