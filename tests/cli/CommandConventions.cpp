@@ -171,7 +171,8 @@ TEST(CommandConventions, QuietLeavesOutWarningsOnly) {
 }
 
 // OUT - writes the bytes the same command writes into a file of that
-// format; without a format it is a usage error, as is a format for a file.
+// format; without a format it is a usage error, as is a format for a file
+// and, for wallpaper, more than one size.
 TEST(CommandConventions, DashWritesStandardOutputInTheFormatGiven) {
     TempDir dir;
     const std::string photo = dir.File("photo.bmp");
@@ -179,11 +180,19 @@ TEST(CommandConventions, DashWritesStandardOutputInTheFormatGiven) {
     for (const char* format : {"jpg", "bmp", "png"}) {
         SCOPED_TRACE(format);
         const std::string file = dir.File(std::string("out.") + format);
-        ASSERT_EQ(RunVexlor({"apply", photo, file, "negative"}).code, 0);
-        RunResult r = RunVexlor({"apply", photo, "-", "negative", std::string("--format=") + format});
-        ASSERT_EQ(r.code, 0) << r.err;
-        const std::vector<uint8_t> expected = ReadBytes(file);
-        EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), expected);
+        const struct {
+            Words toFile, toStandardOutput;
+        } cases[] = {
+            {{"apply", photo, file, "negative"}, {"apply", photo, "-", "negative", std::string("--format=") + format}},
+            {{"wallpaper", photo, file, "--size", "6x5", "--effect", "negative"},
+             {"wallpaper", photo, "-", "--size=6x5", "--effect", "negative", "--format", format}},
+        };
+        for (const auto& c : cases) {
+            ASSERT_EQ(RunVexlor(c.toFile).code, 0);
+            RunResult r = RunVexlor(c.toStandardOutput);
+            ASSERT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), ReadBytes(file)) << c.toFile[0];
+        }
     }
     const std::string named = dir.File("named.bmp");
     const Words usage[] = {
@@ -191,6 +200,9 @@ TEST(CommandConventions, DashWritesStandardOutputInTheFormatGiven) {
         {"apply", photo, "-", "--format", "gif"},
         {"apply", photo, "-", "--format"},
         {"apply", photo, named, "--format", "png"},
+        {"wallpaper", photo, "-", "--size", "6x5"},
+        {"wallpaper", photo, "-", "--size", "6x5", "--size", "4x4", "--format", "png"},
+        {"wallpaper", photo, named, "--size", "6x5", "--format", "png"},
     };
     for (const Words& args : usage) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -219,32 +231,5 @@ TEST(CommandConventions, LinkToStandardOutputIsRefusedBeforeAnyWork) {
         EXPECT_NE(r.err.find("cannot write '" + link + "'"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find(missing), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
-    }
-}
-
-TEST(CommandConventions, WallpaperDashWritesStandardOutputInTheFormatGiven) {
-    TempDir dir;
-    const std::string photo = dir.File("photo.bmp");
-    WriteBytes(photo, MakeBmp24(kFixtureWidth, kFixtureHeight, FixtureColor));
-    for (const char* format : {"jpg", "bmp", "png"}) {
-        SCOPED_TRACE(format);
-        const std::string file = dir.File(std::string("wall.") + format);
-        ASSERT_EQ(RunVexlor({"wallpaper", photo, file, "--size", "6x5", "--effect", "negative"}).code, 0);
-        RunResult r = RunVexlor({"wallpaper", photo, "-", "--size=6x5", "--effect", "negative", "--format", format});
-        ASSERT_EQ(r.code, 0) << r.err;
-        const std::vector<uint8_t> expected = ReadBytes(file);
-        EXPECT_EQ(std::vector<uint8_t>(r.out.begin(), r.out.end()), expected);
-    }
-    const Words usage[] = {
-        {"wallpaper", photo, "-", "--size", "6x5"},
-        {"wallpaper", photo, "-", "--size", "6x5", "--size", "4x4", "--format", "png"},
-        {"wallpaper", photo, dir.File("named.png"), "--size", "6x5", "--format", "png"},
-    };
-    for (const Words& args : usage) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        RunResult r = RunVexlor(args);
-        EXPECT_EQ(r.code, 2) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(EndsWithTryHelp(r.err)) << r.err;
     }
 }
