@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs a finished build into a DESTDIR and checks the tree, then builds
 # the Debian package, unpacks it into a scratch root and checks what it
-# installs: the programs run, the desktop entry and the AppStream data pass
-# the standard validators, and the dependencies came from dpkg-shlibdeps.
+# installs: the programs run, are hardened and stripped, the desktop entry
+# and the AppStream data pass the standard validators, the licence and the
+# changelog are in place, the dependencies came from dpkg-shlibdeps, and
+# lintian (when installed) finds no error and no warning.
 #
 #   check-package.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
@@ -22,6 +24,8 @@ expected=(
   usr/share/man/man1/vexlor.1.gz
   usr/share/man/man1/vexlor-editor.1.gz
   usr/share/bash-completion/completions/vexlor
+  usr/share/doc/vexlor/copyright
+  usr/share/doc/vexlor/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -33,7 +37,7 @@ check_tree() {
   local root=$1 what=$2
   local want got
   want=$(printf '%s\n' "${expected[@]}" | sort)
-  got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | grep -v '^usr/share/doc/' | sort)
+  got=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
   [ "$want" = "$got" ] || fail "$what installs other files than expected:
 $(diff <(echo "$want") <(echo "$got"))"
   for size in 16 24 32 48 64 128 256; do
@@ -59,12 +63,39 @@ for lib in libc6 libjpeg62-turbo libpng16-16 libqt6widgets6; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for font in fonts-arphic-uming fonts-wqy-zenhei; do
-  grep -q "$font" <<<"$recommends" || fail "Recommends lacks $font: $recommends"
+for recommended in fonts-arphic-uming fonts-wqy-zenhei qt6-translations-l10n; do
+  grep -q "$recommended" <<<"$recommends" || fail "Recommends lacks $recommended: $recommends"
 done
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+grep -Eq '^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$' <<<"$maintainer" || fail "the Maintainer is not \"Name <address>\": $maintainer"
+dpkg-deb -f "$deb" Homepage | grep -q '^https://' || fail "the Homepage is not an https address"
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 check_tree "$root" "the package"
+
+# The programs are built with Debian's hardening flags and stripped as
+# dh_strip strips, what hardening-check and lintian look for.
+check_hardened() {
+  local program=$1 name
+  name=$(basename "$program")
+  readelf -hW "$program" | grep -Eq 'Type:[[:space:]]+DYN' || fail "$name is not a position-independent executable"
+  readelf -lW "$program" | grep -q 'GNU_RELRO' || fail "$name has no read-only relocations (relro)"
+  readelf -dW "$program" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' || fail "$name is not bound at load time (bindnow)"
+  local symbols
+  symbols=$(readelf --dyn-syms -W "$program")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+  grep -Eq ' __[a-z0-9_]+_chk(@|$)' <<<"$symbols" || fail "$name calls no fortified libc function (_FORTIFY_SOURCE)"
+  readelf -SW "$program" | grep -Eq ' \.(symtab|debug_[a-z]+|comment|note) ' && fail "$name is not stripped as dh_strip strips"
+  return 0
+}
+check_hardened "$root/usr/bin/vexlor"
+check_hardened "$root/usr/bin/vexlor-editor"
+
+# The licence and the changelog where Debian's policy puts them.
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$root/usr/share/doc/vexlor/copyright" || fail "the copyright file is not in the machine-readable form"
+zcat "$root/usr/share/doc/vexlor/changelog.gz" | head -1 | grep -q "^vexlor ($version) " ||
+  fail "the changelog's first entry is not version $version"
 
 # The installed programs run from where they were installed.
 "$root/usr/bin/vexlor" --version | grep -qx "vexlor $version" || fail "the installed vexlor --version says otherwise"
@@ -78,4 +109,12 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >
   appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 gzip -t "$root/usr/share/man/man1/vexlor.1.gz"
 bash -n "$root/usr/share/bash-completion/completions/vexlor"
+
+# Debian's own package checker, every tag it knows (pedantic and
+# experimental ones too); an error or a warning fails, the rest is shown.
+if command -v lintian >/dev/null; then
+  lintian -EvIL +pedantic --fail-on error,warning "$deb" || fail "lintian finds errors or warnings in $(basename "$deb")"
+else
+  echo "check-package: lintian is not installed; the package is not linted"
+fi
 echo "check-package: $(basename "$deb") installs and validates"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream lintian
   qt6-base-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libexif-dev
   googletest libgtest-dev libbenchmark-dev

@@ -7,8 +7,12 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include "cli/OperationParser.h"
+#include "cli/OptionSyntax.h"
+#include "image/ByteStream.h"
+#include "image/ExifOrientation.h"
 #include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
@@ -16,7 +20,8 @@
 
 namespace {
 
-const char kProgram[] = "vexlor";
+// Every message of the command starts with its name.
+const char kProgram[] = "vexlor apply";
 
 // Why a file could not be opened for reading, in the system's words.
 std::string ReasonUnreadable(const std::string& path) {
@@ -42,24 +47,43 @@ void ReportLoadFailure(std::ostream& err, const char* what, const std::string& p
     err << "\n";
 }
 
-void UsageHint(std::ostream& err) {
-    err << "usage: " << kProgram << " apply IN OUT [OP ...]\n"
-        << "Try '" << kProgram << " --help' for the list of operations.\n";
-}
+void UsageHint(std::ostream& err) { err << kTryHelp << "\n"; }
 
 }  // namespace
 
 std::string InputPath(const std::string& path) { return path == "-" ? "/dev/stdin" : path; }
 
-bool CheckOutputFile(const std::string& path, std::ostream& err) {
+bool CheckOutputFile(const char* command, const std::string& path, std::ostream& err) {
     OutputTarget target;
     std::string reason;
     if (ResolveOutputPath(path, target, reason)) return true;
-    err << kProgram << ": cannot write '" << path << "': " << reason << "\n";
+    err << command << ": cannot write '" << path << "': " << reason << "\n";
     return false;
 }
 
-int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunApplyCommand(const std::vector<std::string>& given, std::ostream& out, std::ostream& err) {
+    // The options may stand anywhere before "--": -q (--quiet) leaves out
+    // the warnings, --format names the format of OUT - (standard output).
+    CommandWords words = SplitCommandWords(given, {"--format"});
+    bool quiet = false;
+    std::string format;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < words.options.size(); ++i) {
+        const std::string& word = words.options[i];
+        if (word == "-q" || word == "--quiet") {
+            quiet = true;
+        } else if (word == "--format") {
+            if (i + 1 >= words.options.size()) {
+                err << kProgram << ": --format needs jpg, bmp or png\n";
+                UsageHint(err);
+                return kExitUsage;
+            }
+            format = words.options[++i];
+        } else {
+            args.push_back(word);
+        }
+    }
+    args.insert(args.end(), words.operands.begin(), words.operands.end());
     if (args.size() < 2) {
         err << kProgram << ": apply needs an input and an output file\n";
         UsageHint(err);
@@ -67,12 +91,30 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     const std::string& inPath = args[0];
     const std::string& outPath = args[1];
-    const uint32_t outType = PictureFormatForName(outPath);
-    if (outType == kFormatNone) {
-        err << kProgram << ": cannot tell the output format of '" << outPath
-            << "': the name must end in .bmp, .jpg, .jpeg or .png\n";
-        UsageHint(err);
-        return kExitUsage;
+    const bool toStandardOutput = outPath == "-";
+    uint32_t outType = kFormatNone;
+    if (toStandardOutput) {
+        if (format == "jpg" || format == "jpeg" || format == "bmp" || format == "png")
+            outType = PictureFormatForName("." + format);
+        if (outType == kFormatNone) {
+            err << kProgram << ": writing to standard output (OUT -) needs --format jpg, bmp or png\n";
+            UsageHint(err);
+            return kExitUsage;
+        }
+    } else {
+        if (!format.empty()) {
+            err << kProgram << ": --format is for OUT - (standard output); the name '" << outPath
+                << "' ends in its own format\n";
+            UsageHint(err);
+            return kExitUsage;
+        }
+        outType = PictureFormatForName(outPath);
+        if (outType == kFormatNone) {
+            err << kProgram << ": cannot tell the output format of '" << outPath
+                << "': the name must end in .bmp, .jpg, .jpeg or .png\n";
+            UsageHint(err);
+            return kExitUsage;
+        }
     }
 
     // Every operation is understood before any file is read or written.
@@ -86,7 +128,7 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    if (!CheckOutputFile(outPath, err)) return kExitFailure;
+    if (!toStandardOutput && !CheckOutputFile(kProgram, outPath, err)) return kExitFailure;
 
     CPicture picture;
     if (!picture.Load(InputPath(inPath).c_str(), kFormatNone)) {
@@ -128,26 +170,43 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (onCopy) {
             copy.Copy(picture, true, true, true);
             if (!copy.IsValid()) {
-                err << kProgram << ": '" << ops[i].text << "' failed: " << copy.LastError() << "\n";
+                err << kProgram << ": " << inPath << ": '" << ops[i].text << "' failed: " << copy.LastError() << "\n";
                 return kExitFailure;
             }
         }
         CPicture& work = onCopy ? copy : picture;
         const OperationOutcome outcome = RunOperation(ops[i], work, mixSources[i].get());
         if (outcome == OperationOutcome::Failed) {
-            err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
+            err << kProgram << ": " << inPath << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
             return kExitFailure;
         }
         if (outcome == OperationOutcome::Applied) {
             if (onCopy) picture.Transfer(copy);
-        } else {
-            err << kProgram << ": warning: '" << ops[i].text << "' did not apply; the picture is left as it was\n";
+        } else if (!quiet) {
+            err << kProgram << ": warning: '" << ops[i].text << "' did not apply to '" << inPath
+                << "'; the picture is left as it was\n";
         }
         mixSources[i].reset();
     }
 
     // Messages from earlier operations must not pass for the writer's.
     picture.SetLastError("");
+    if (toStandardOutput) {
+        // Encoded whole first: a picture the writer refuses sends no bytes.
+        CMemStream encoded;
+        if (!picture.Encode(encoded, outType)) {
+            err << kProgram << ": cannot write standard output: " << picture.LastError() << "\n";
+            return kExitFailure;
+        }
+        const std::vector<uint8_t>& bytes = encoded.Data();
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << kProgram << ": cannot write standard output: " << std::strerror(errno) << "\n";
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
     errno = 0;
     if (!picture.Save(outPath.c_str(), outType)) {
         const int savedErrno = errno;
@@ -158,6 +217,5 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "\n";
         return kExitFailure;
     }
-    (void)out;
     return kExitOk;
 }

@@ -18,9 +18,10 @@ constexpr int kExitUsage = 2;    // the command line itself is wrong
 std::string InputPath(const std::string& path);
 
 // Refuses, before any input is decoded, an output that cannot be a picture
-// file (a folder, a pipe, a device, a missing folder); says why on `err`.
-bool CheckOutputFile(const std::string& path, std::ostream& err);
+// file (a folder, a pipe, a device, a missing folder); says why on `err`,
+// after `command` ("vexlor apply").
+bool CheckOutputFile(const char* command, const std::string& path, std::ostream& err);
 
-// args: the words after "apply". Messages go to `err`, with the program
-// name in front; nothing is written to `out` on success.
+// args: the words after "apply". Messages go to `err`, each starting
+// "vexlor apply:"; nothing is written to `out` on success.
 int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

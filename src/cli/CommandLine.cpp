@@ -18,8 +18,11 @@ std::string VersionText() {
     std::string text = std::string("vexlor ") + VEXLOR_VERSION + "\n";
     text += "libjpeg-turbo " + JpegLibraryVersion() + "\n";
     text += "libpng " + PngLibraryVersion() + "\n";
-#ifdef VEXLOR_EDITOR_QT_VERSION
-    // This program links no Qt; the editor window it starts does.
+#if defined(VEXLOR_EDITOR_QT_VERSION) && defined(VEXLOR_HAVE_TEXT)
+    // The text step of `vexlor wallpaper` draws with the editor's text code,
+    // so both programs link Qt.
+    text += "Qt " VEXLOR_EDITOR_QT_VERSION " (vexlor and vexlor-editor)\n";
+#elif defined(VEXLOR_EDITOR_QT_VERSION)
     text += "Qt " VEXLOR_EDITOR_QT_VERSION " (vexlor-editor)\n";
 #endif
     return text;
@@ -33,19 +36,23 @@ std::string HelpText() {
          "  vexlor                          open the wallpaper editor window\n"
          "  vexlor FILE | FOLDER            open a picture, or a folder of pictures, in it\n"
          "  vexlor apply IN OUT [OP ...]    apply operations to a picture file\n"
+         "               [-q | --quiet] [--format jpg|bmp|png]\n"
          "  vexlor wallpaper IN OUT --size WxH [...]\n"
          "                                  make a phone wallpaper as the editor does\n"
          "  vexlor --help | -h              show this help\n"
          "  vexlor --version                show the version and the libraries' versions\n"
+         "  vexlor wallpaper --border list  list the built-in decorations by name\n"
          "\n"
          "apply reads IN (BMP, JPEG, PNG or GIF, recognised by content; - reads\n"
          "standard input), runs each OP in the order given and writes OUT by its\n"
          "extension: .bmp as BMP, .jpg or .jpeg as JPEG (quality 90), .png as PNG\n"
-         "(lossless). With no OP it converts the file. It needs no display. An OP\n"
+         "(lossless); OUT - writes to standard output in the format --format names.\n"
+         "With no OP it converts the file. It needs no display. An OP\n"
          "that refuses its arguments (an empty crop, a zero size) leaves the picture\n"
          "as it was and the others still run; one that fails otherwise (such as a\n"
          "picture beyond the memory limit of VEXLOR_MAX_PICTURE_MB, 1024 by default)\n"
-         "ends the command.\n"
+         "ends the command. -q (--quiet) leaves out the warnings of OPs that did\n"
+         "not apply.\n"
          "\n"
          "Effects, exactly as the editor's buttons (the Chinese caption works too):\n";
     for (const EffectEntry& e : AllEffects()) {

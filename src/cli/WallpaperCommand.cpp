@@ -1,18 +1,27 @@
 #include "cli/WallpaperCommand.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 
 #include "cli/ApplyCommand.h"
 #include "cli/OperationParser.h"
+#include "cli/OptionSyntax.h"
 #include "editor/session/Decorations.h"
 #include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/PictureFileName.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
+#include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontList.h"
@@ -31,6 +40,7 @@ struct ScreenSize {
 
 struct WallpaperOptions {
     std::string in, out;
+    std::string format;  // of OUT - (standard output): jpg, bmp or png
     std::vector<ScreenSize> sizes;
     bool hasZoom = false;
     int32_t zoom = 100;
@@ -112,8 +122,15 @@ bool AllDigits(const std::string& text) {
     return true;
 }
 
+// The options that take a value.
+const std::set<std::string> kValueOptions = {"--size",   "--zoom",       "--move", "--border",    "--border-move",
+                                             "--text",   "--text-at",    "--font", "--text-size", "--angle",
+                                             "--effect", "--text-color", "--fill", "--format"};
+
 // Parses everything before any file is touched. Empty result: fine.
-std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
+std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
+    const CommandWords words = SplitCommandWords(given, kValueOptions);
+    const std::vector<std::string>& args = words.options;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -177,6 +194,8 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
             o.text.strikeOut = true;
         } else if (a == "--vertical") {
             o.text.vertical = true;
+        } else if (a == "--format") {
+            if (!value(o.format)) return "--format needs jpg, bmp or png";
         } else if (a == "--effect") {
             if (!value(v)) return "--effect needs an effect name";
             const EffectEntry* e = FindEffectByName(v);
@@ -189,6 +208,7 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
             positional.push_back(a);
         }
     }
+    positional.insert(positional.end(), words.operands.begin(), words.operands.end());
     if (positional.size() != 2) return "wallpaper needs IN and OUT";
     o.in = positional[0];
     o.out = positional[1];
@@ -203,6 +223,13 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
 #ifndef VEXLOR_HAVE_TEXT
     if (o.text.given) return "this vexlor was built without the text tool (--text)";
 #endif
+    if (o.out == "-") {
+        if (o.sizes.size() > 1) return "OUT - (standard output) takes one --size";
+        if (o.format != "jpg" && o.format != "jpeg" && o.format != "bmp" && o.format != "png")
+            return "writing to standard output (OUT -) needs --format jpg, bmp or png";
+        return std::string();
+    }
+    if (!o.format.empty()) return "--format is for OUT - (standard output); a file's name ends in its own format";
     if (o.sizes.size() > 1 && o.out.find(kSizeField) == std::string::npos)
         return "with several --size, OUT must hold {size} (e.g. wall-{size}.jpg), one file per size";
     if (PictureFormatForName(OutputFor(o.out, o.sizes[0])) == kFormatNone)
@@ -320,7 +347,8 @@ std::string WallpaperUsage() {
            "      16384) as the editor does and export the framed area to OUT (.jpg, .jpeg,\n"
            "      .bmp or .png); drags are at most 1000000 pixels; --border takes a decoration list\n"
            "      entry such as \"边框二  240×320\", its resource number, or a GIF file;\n"
-           "      \"无装饰\" or none lays no decoration. With --size given more than once,\n"
+           "      \"无装饰\" or none lays no decoration; --border list prints the list's\n"
+           "      entries. With --size given more than once,\n"
            "      IN is read once and one file is written per size: OUT must then hold\n"
            "      {size}, which becomes WxH (wall-{size}.jpg gives wall-1080x2400.jpg).\n"
            "      --text writes TEXT into the picture as the text dialog's 确 定 does, after\n"
@@ -328,15 +356,24 @@ std::string WallpaperUsage() {
            "      text's offset from the frame's top-left corner in frame pixels, --font\n"
            "      the face (default: the dialog's), --text-size the size (5: 20-pixel\n"
            "      lines), --angle the counter-clockwise angle, --outline hollow letters\n"
-           "      filled with --fill, --vertical one character per line\n";
+           "      filled with --fill, --vertical one character per line.\n"
+           "      An option's value may follow an equals sign (--size=240x320); -- ends\n"
+           "      the options, so that IN or OUT may start with -. OUT - writes to\n"
+           "      standard output in the format --format jpg|bmp|png names (one --size).\n";
 }
 
 int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    (void)out;
+    if (args == std::vector<std::string>{"--border", "list"}) {
+        // What --border takes by name: the decoration list's entries but the
+        // one for a GIF of one's own, which is given as its file instead.
+        for (const BorderListEntry& entry : BorderList())
+            if (entry.text != kCustomDecoration) out << entry.text << "\n";
+        return kExitOk;
+    }
     WallpaperOptions o;
     const std::string usage = Parse(args, o);
     if (!usage.empty()) {
-        err << "vexlor wallpaper: " << usage << "\n";
+        err << "vexlor wallpaper: " << usage << "\n" << kTryHelp << "\n";
         return kExitUsage;
     }
 #ifdef VEXLOR_HAVE_TEXT
@@ -360,8 +397,10 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 #endif
 
-    for (const ScreenSize& size : o.sizes)
-        if (!CheckOutputFile(OutputFor(o.out, size), err)) return kExitFailure;
+    const bool toStandardOutput = o.out == "-";
+    if (!toStandardOutput)
+        for (const ScreenSize& size : o.sizes)
+            if (!CheckOutputFile("vexlor wallpaper", OutputFor(o.out, size), err)) return kExitFailure;
 
     // The decoration is resolved before anything is written.
     std::unique_ptr<CPicture> border;
@@ -369,13 +408,13 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         const BorderListEntry* entry = FindBorderEntry(o.border);
         std::string number = entry ? entry->data : (AllDigits(o.border) ? o.border : std::string());
         if (entry && number.empty()) {
-            err << "vexlor wallpaper: '" << o.border << "' is not a built-in decoration\n";
+            err << "vexlor wallpaper: '" << o.border << "' is not a built-in decoration\n" << kTryHelp << "\n";
             return kExitUsage;
         }
         if (!number.empty()) {
             const std::vector<uint8_t> bytes = ResourceBytes(std::atoi(number.c_str()), "GifFrame");
             if (bytes.empty()) {
-                err << "vexlor wallpaper: there is no built-in decoration " << number << "\n";
+                err << "vexlor wallpaper: there is no built-in decoration " << number << "\n" << kTryHelp << "\n";
                 return kExitUsage;
             }
             border = LoadBuiltInBorder(bytes);
@@ -421,6 +460,38 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     // The noise effect draws from the program's one generator; each size
     // starts from the same state, so it gets the noise a run of its own would.
     const unsigned randomState = PictureRandState();
+    if (toStandardOutput) {
+        // The session exports to a file of its own in our private folder,
+        // whose bytes then go out whole.
+        const std::string folder = PrivateTempFolder();
+        std::string path = folder + "/wallpaper-XXXXXX." + o.format;
+        const int fd = folder.empty() ? -1 : ::mkstemps(path.data(), static_cast<int>(o.format.size()) + 1);
+        if (fd < 0) {
+            err << "vexlor wallpaper: cannot make a temporary file for standard output: " << std::strerror(errno)
+                << "\n";
+            return kExitFailure;
+        }
+        ::close(fd);
+        const std::string message = MakeWallpaper(o, o.sizes[0], *decoded, border.get(), randomState, path);
+        std::vector<char> bytes;
+        if (message.empty()) {
+            std::ifstream file(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        ::unlink(path.c_str());
+        if (!message.empty()) {
+            err << "vexlor wallpaper: cannot make the wallpaper for standard output from '" << o.in << "': " << message
+                << "\n";
+            return kExitFailure;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            err << "vexlor wallpaper: cannot write standard output\n";
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
     std::vector<std::string> written;
     for (const ScreenSize& size : o.sizes) {
         const std::string path = OutputFor(o.out, size);

@@ -94,7 +94,7 @@ DialogTemplate MakeEditorTemplate() {
     c.push_back({1011, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
 
     // Web links.
-    c.push_back({1375, K::Static, "http://www.vexlor.com/", 20, 330, 108, 8});
+    c.push_back({1375, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8});
     c.push_back({IDC_STATIC, K::Static, "壁纸搜索", 298, 330, 35, 8});
     c.push_back({1376, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
     c.push_back({1377, K::PushButton, "搜索", 440, 327, 41, 13});

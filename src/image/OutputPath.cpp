@@ -52,6 +52,14 @@ bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::strin
                 error = Problem(path, current, std::strerror(errno));
                 return false;
             }
+            // A link into /proc such as /dev/stdout names no path ("pipe:[42]")
+            // and so seems to lead nowhere, but the kernel reaches the pipe or
+            // terminal behind it, which is no picture file.
+            struct stat reached {};
+            if (stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) {
+                error = Problem(path, current, S_ISDIR(reached.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+                return false;
+            }
             // Nothing there yet: the file is created, if its folder exists.
             struct stat folder {};
             const std::string dir = DirectoryPart(current);

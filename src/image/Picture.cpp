@@ -75,7 +75,7 @@ uint8_t* CPicture::Create(int64_t width, int64_t height, int64_t bpp, uint32_t t
     const uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
     if (width > INT32_MAX || height > INT32_MAX ||
         static_cast<unsigned __int128>(stride) * static_cast<uint64_t>(height) > UINT32_MAX) {
-        SetLastError("PICTURE_MAX_MEMORY exceeded: the picture does not fit a bitmap header");
+        SetLastError("picture too large: it does not fit a bitmap header");
         return nullptr;
     }
 

@@ -39,8 +39,8 @@ bool CheckPictureLimit(CPicture& picture, int64_t width, int64_t height, int64_t
     if (bytes <= limit) return true;
     char message[CPicture::kLastErrorSize];
     std::snprintf(message, sizeof message,
-                  "PICTURE_MAX_MEMORY exceeded: %" PRId64 " x %" PRId64 " pixels of %u bits%s need %" PRIu64
-                  " bytes, more than the limit of %" PRIu64 " (VEXLOR_MAX_PICTURE_MB)",
+                  "picture too large: %" PRId64 " x %" PRId64 " pixels of %u bits%s need %" PRIu64
+                  " bytes, more than the limit of %" PRIu64 " bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it",
                   width, height, StoredBits(bpp), alpha ? " with alpha" : "", bytes, limit);
     picture.SetLastError(message);
     return false;

@@ -9,12 +9,14 @@
 namespace weblinks {
 
 // The three configuration values, fixed at build time.
-// Search engine base address, ending in "/s?wd=".
-inline constexpr const char kSearchBase[] = "http://www.baidu.com/s?wd=";
+// Search engine base address, ending in "/s?wd=". Over https, so that the
+// words typed are not sent in the clear; the same search page serves both.
+inline constexpr const char kSearchBase[] = "https://www.baidu.com/s?wd=";
 // Partner code, the value of the query key "tn".
 inline constexpr const char kPartnerCode[] = "vexlor";
-// Vexlor's home page; label 1375 shows it as its text.
-inline constexpr const char kHomePage[] = "http://www.vexlor.com/";
+// Vexlor's home page, a placeholder until a release; label 1375 shows it as
+// its text.
+inline constexpr const char kHomePage[] = "https://www.vexlor.com/";
 
 QString HomePageAddress();
 

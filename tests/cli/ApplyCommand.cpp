@@ -232,7 +232,10 @@ TEST_F(Apply, UsageErrorsExitWithTwoAndTouchNoFile) {
         RunResult r = RunVexlor(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.rfind("vexlor: ", 0), 0u) << r.err;
+        const bool apply = !c.args.empty() && c.args[0] == "apply";
+        EXPECT_EQ(r.err.rfind(apply ? "vexlor apply: " : "vexlor: ", 0), 0u) << r.err;
+        const std::string tryHelp = "\nTry 'vexlor --help'.\n";
+        EXPECT_TRUE(r.err.size() > tryHelp.size() && r.err.substr(r.err.size() - tryHelp.size()) == tryHelp) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(FileExists(out));
         EXPECT_FALSE(FileExists(dir.File("never.gif")));
@@ -270,7 +273,7 @@ TEST_F(Apply, UnwritableOutputExitsWithOne) {
         SCOPED_TRACE(out);
         RunResult r = RunVexlor({"apply", in, out});
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("vexlor: cannot write '" + out + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("vexlor apply: cannot write '" + out + "'"), std::string::npos) << r.err;
     }
 }
 
@@ -325,11 +328,12 @@ TEST(CommandLine, HelpListsCommandsAndEveryOperation) {
 TEST(CommandLine, VersionPrintsTheProgramVersion) {
     RunResult r = RunVexlor({"--version"});
     EXPECT_EQ(r.code, 0);
-    // The program, then the libraries that code its files, then the editor's Qt.
+    // The program, then the libraries that code its files, then Qt and the
+    // programs that link it.
     EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlor [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libjpeg-turbo [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libpng [0-9]+\\.[0-9]+\\.[0-9]+\n"
-                                                   "(Qt 6\\.[0-9]+\\.[0-9]+ \\(vexlor-editor\\)\n)?")))
+                                                   "(Qt 6\\.[0-9]+\\.[0-9]+ \\((vexlor and )?vexlor-editor\\)\n)?")))
         << r.out;
     EXPECT_EQ(r.err, "");
 }

@@ -100,8 +100,7 @@ TEST_F(Hostile, OperationsBeyondTheLimitFailWithExitOne) {
     const std::string out = dir.File("o.bmp");
     RunResult r = RunVexlor({"apply", in, out, "resample:2147483647,1"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(Contains(r.err, "'resample:2147483647,1' failed: PICTURE_MAX_MEMORY exceeded: 2147483647 x 1"))
-        << r.err;
+    EXPECT_TRUE(Contains(r.err, "'resample:2147483647,1' failed: picture too large: 2147483647 x 1")) << r.err;
     EXPECT_FALSE(FileExists(out));
 
     // A refused argument is still only a warning.
@@ -119,7 +118,7 @@ TEST_F(Hostile, OperationsBeyondTheLimitFailWithExitOne) {
     unsetenv("VEXLOR_MAX_PICTURE_MB");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(Contains(r.err,
-                         "'rotate-left' failed: PICTURE_MAX_MEMORY exceeded: 1 x 300000 pixels of 24 bits "
+                         "'rotate-left' failed: picture too large: 1 x 300000 pixels of 24 bits "
                          "need 1200000 bytes"))
         << r.err;
     EXPECT_FALSE(FileExists(dir.File("turned.bmp")));
@@ -141,7 +140,7 @@ TEST_F(Hostile, ExportIsExactlyTheScreenSizeOrNothing) {
     EXPECT_TRUE(Contains(r.err, "2000 x 2000 pixels of 24 bits")) << r.err;
     EXPECT_FALSE(FileExists(out));
     EXPECT_FALSE(result.written);
-    EXPECT_TRUE(Contains(result.message, "PICTURE_MAX_MEMORY exceeded")) << result.message;
+    EXPECT_TRUE(Contains(result.message, "picture too large")) << result.message;
     EXPECT_FALSE(FileExists(dir.File("s.bmp")));
 }
 

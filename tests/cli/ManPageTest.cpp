@@ -82,6 +82,7 @@ TEST(BashCompletion, OffersWhatHelpLists) {
     EXPECT_EQ(CompletionWords("_vexlor_other_operations"), std::set<std::string>{kAutoOrientName});
 
     std::set<std::string> options = CompletionWords("_vexlor_wallpaper_options");
+    for (const std::string& o : CompletionWords("_vexlor_apply_options")) options.insert(o);
     for (const std::string o : {"--help", "-h", "--version"}) options.insert(o);
     EXPECT_EQ(options, Options(help));
 

@@ -124,8 +124,8 @@ const Expectation kExpectations[] = {
     {"bad/badwidth.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0, "Can't allocate memory"},
     {"bad/pal8badindex.bmp", kOk, 127, 64, 8, nullptr, 0, 72, 72, nullptr},
     {"bad/reallybig.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0,
-     "PICTURE_MAX_MEMORY exceeded: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more than the "
-     "limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+     "picture too large: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more than the "
+     "limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},
     {"bad/rgb16-880.bmp", kOk, 127, 64, 24, nullptr, 0, 72, 72, nullptr},
     {"bad/rletopdown.bmp", kOpen, 127, 64, 8, nullptr, 0, 0, 0, nullptr},
     {"bad/shortfile.bmp", kOpen, 127, 64, 1, nullptr, 0, 0, 0, nullptr},

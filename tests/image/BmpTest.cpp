@@ -524,14 +524,14 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
         {"negative width", file([](BmpParts& p) { p.width = -4; }), "Can't allocate memory"},
         {"zero height", file([](BmpParts& p) { p.height = 0; }), "Can't allocate memory"},
         {"most negative height", file([](BmpParts& p) { p.height = INT32_MIN; }),
-         "PICTURE_MAX_MEMORY exceeded: 4 x 2147483648 pixels of 24 bits need 25769803776 bytes, more than "
-         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+         "picture too large: 4 x 2147483648 pixels of 24 bits need 25769803776 bytes, more than "
+         "the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},
         {"beyond the memory limit", file([](BmpParts& p) {
              p.width = 3000000;
              p.height = 2000000;
          }),
-         "PICTURE_MAX_MEMORY exceeded: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more "
-         "than the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+         "picture too large: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more "
+         "than the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},
         {"large picture, no data behind it", file([](BmpParts& p) {
              p.width = 15000;
              p.height = 15000;

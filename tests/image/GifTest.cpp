@@ -530,9 +530,9 @@ TEST(GifRead, HugeScreensFailBeforeTheCanvasIsAllocated) {
         CPicture pic;
         EXPECT_FALSE(Read(g.Data(), pic));
         const char* expected = colors == 2 ? "GIF: logical screen too large"
-                                           : "PICTURE_MAX_MEMORY exceeded: 65535 x 65535 pixels of 8 bits need "
+                                           : "picture too large: 65535 x 65535 pixels of 8 bits need "
                                              "4294901760 bytes, more than the limit of 1073741824 "
-                                             "(VEXLOR_MAX_PICTURE_MB)";
+                                             "bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it";
         EXPECT_STREQ(pic.LastError(), expected);
     }
     {

@@ -333,8 +333,8 @@ TEST(JpegTest, MultiScanFileBeyondTheLibraryMemoryBudgetFailsCleanly) {
     }
     EXPECT_FALSE(Decode(bytes, pic));
     EXPECT_STREQ(pic.LastError(),
-                 "PICTURE_MAX_MEMORY exceeded: 9000 x 9000 pixels of 8 bits need 81000000 bytes, more than the "
-                 "limit of 67108864 (VEXLOR_MAX_PICTURE_MB)");
+                 "picture too large: 9000 x 9000 pixels of 8 bits need 81000000 bytes, more than the "
+                 "limit of 67108864 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it");
     unsetenv("VEXLOR_MAX_PICTURE_MB");
 }
 

@@ -42,14 +42,15 @@ TEST(PictureCreate, RefusesBadSizes) {
         {0, 5, 24, "CPicture::Create : width and height must be greater than zero"},
         {5, -1, 8, "CPicture::Create : width and height must be greater than zero"},
         {100000, 100000, 24,
-         "PICTURE_MAX_MEMORY exceeded: 100000 x 100000 pixels of 24 bits need 30000000000 bytes, more than "
-         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+         "picture too large: 100000 x 100000 pixels of 24 bits need 30000000000 bytes, more than "
+         "the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},
         {int64_t(1) << 40, 1, 1,
-         "PICTURE_MAX_MEMORY exceeded: 1099511627776 x 1 pixels of 1 bits need 137438953472 bytes, more than "
-         "the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+         "picture too large: 1099511627776 x 1 pixels of 1 bits need 137438953472 bytes, more than "
+         "the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},
         {int64_t(1) << 62, int64_t(1) << 62, 24,
-         "PICTURE_MAX_MEMORY exceeded: 4611686018427387904 x 4611686018427387904 pixels of 24 bits need "
-         "18446744073709551615 bytes, more than the limit of 1073741824 (VEXLOR_MAX_PICTURE_MB)"},
+         "picture too large: 4611686018427387904 x 4611686018427387904 pixels of 24 bits need "
+         "18446744073709551615 bytes, more than the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to "
+         "raise it"},
     };
     for (const Case& c : cases) {
         CPicture pic;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <set>
 
 #include "editor/session/Decorations.h"
@@ -74,7 +76,8 @@ TEST(BuiltInBorder, DecodesFromMemoryWithoutAnyFile) {
 
     unsetenv("TMPDIR");
     unsetenv("XDG_RUNTIME_DIR");
-    std::system(("rm -rf '" + base + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
 }
 
 TEST(PrivateTempFolder, IsPrivateAndOurs) {
@@ -96,6 +99,7 @@ TEST(PrivateTempFolder, IsPrivateAndOurs) {
     if (chown(folder.c_str(), 65534, 65534) == 0) {
         EXPECT_NE(PrivateTempFolder(), folder);
     }
-    std::system(("rm -rf '" + base + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
     unsetenv("XDG_RUNTIME_DIR");
 }

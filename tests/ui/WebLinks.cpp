@@ -9,10 +9,11 @@ const QString kBase = QString::fromLatin1(weblinks::kSearchBase);
 const QString kTail = QStringLiteral("&tn=") + QString::fromLatin1(weblinks::kPartnerCode);
 
 TEST(WebLinks, ConfigurationHasTheExpectedForm) {
-    EXPECT_TRUE(kBase.startsWith(QStringLiteral("http://")));
+    // Both over https: the typed words are not sent in the clear.
+    EXPECT_TRUE(kBase.startsWith(QStringLiteral("https://")));
     EXPECT_TRUE(kBase.endsWith(QStringLiteral("/s?wd=")));
     EXPECT_FALSE(QString::fromLatin1(weblinks::kPartnerCode).isEmpty());
-    EXPECT_TRUE(weblinks::HomePageAddress().startsWith(QStringLiteral("http://")));
+    EXPECT_TRUE(weblinks::HomePageAddress().startsWith(QStringLiteral("https://")));
 }
 
 TEST(WebLinks, SearchAddressEncodesGbkBytes) {
