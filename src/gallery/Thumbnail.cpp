@@ -31,7 +31,7 @@ std::unique_ptr<CPicture> LoadAs(const std::string& path, ResampleRule rule, uin
     if (orientation > 1 && picture->IsValid() && picture->GetType() == kFormatJpeg) AutoOrient(*picture, orientation);
     int32_t w = 0, h = 0;
     if (whole && rule && picture->IsValid() && rule(picture->GetWidth(), picture->GetHeight(), w, h))
-        picture->Resample(w, h, 1);
+        picture->Resample(w, h, ResampleMode::kNearest);
     return picture;
 }
 

@@ -77,7 +77,7 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     FitLoadedPicture();
     ClearHistory();
     m_pHistory[0] = std::make_unique<CPicture>();
-    m_pHistory[0]->Copy(*m_pLoaded, true, true, true);
+    m_pHistory[0]->Copy(*m_pLoaded, true, true);
     m_pCurrent = m_pHistory[0].get();
     m_nHistoryCur = m_nHistoryTop = 0;
     m_bModified = false;
@@ -93,7 +93,7 @@ bool ResampleBy(CPicture& picture, float s) {
     const double w = picture.GetWidth() / static_cast<double>(s);
     const double h = picture.GetHeight() / static_cast<double>(s);
     if (!(w < 2147483648.0 && h < 2147483648.0)) return false;
-    return picture.Resample(static_cast<int32_t>(w), static_cast<int32_t>(h), 1);
+    return picture.Resample(static_cast<int32_t>(w), static_cast<int32_t>(h), ResampleMode::kNearest);
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ void EditingSession::FitLoadedPicture() {
     if (w > 0 && h > 0) {
         int32_t nw = 0, nh = 0;
         if (ShrinkForEditing(w, h, nw, nh)) {
-            m_pLoaded->Resample(nw, nh, 1);
+            m_pLoaded->Resample(nw, nh, ResampleMode::kNearest);
             w = m_pLoaded->GetWidth();
             h = m_pLoaded->GetHeight();
         }
