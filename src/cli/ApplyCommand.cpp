@@ -13,6 +13,7 @@
 #include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
+#include "image/PictureSave.h"
 #include "image/PictureTypes.h"
 
 namespace {
@@ -48,27 +49,17 @@ void UsageHint(std::ostream& err) {
         << "Try '" << kProgram << " --help' for the list of operations.\n";
 }
 
-}  // namespace
-
-std::string InputPath(const std::string& path) { return path == "-" ? "/dev/stdin" : path; }
-
-bool CheckOutputFile(const std::string& path, std::ostream& err) {
-    OutputTarget target;
-    std::string reason;
-    if (ResolveOutputPath(path, target, reason)) return true;
-    err << kProgram << ": cannot write '" << path << "': " << reason << "\n";
-    return false;
-}
-
-int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// Reads IN, OUT and the operations; every operation is understood before
+// any file is read or written. kExitOk, or the usage error's exit code.
+int ParseApplyArguments(const std::vector<std::string>& args, uint32_t& outType, std::vector<Operation>& ops,
+                        std::ostream& err) {
     if (args.size() < 2) {
         err << kProgram << ": apply needs an input and an output file\n";
         UsageHint(err);
         return kExitUsage;
     }
-    const std::string& inPath = args[0];
     const std::string& outPath = args[1];
-    const uint32_t outType = PictureFormatForName(outPath);
+    outType = PictureFormatForName(outPath);
     if (outType == kFormatNone) {
         err << kProgram << ": cannot tell the output format of '" << outPath
             << "': the name must end in .bmp, .jpg, .jpeg or .png\n";
@@ -76,8 +67,7 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kExitUsage;
     }
 
-    // Every operation is understood before any file is read or written.
-    std::vector<Operation> ops(args.size() - 2);
+    ops.assign(args.size() - 2, Operation());
     for (size_t i = 2; i < args.size(); ++i) {
         std::string error;
         if (!ParseOperation(args[i], ops[i - 2], error)) {
@@ -86,13 +76,16 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
             return kExitUsage;
         }
     }
+    return kExitOk;
+}
 
-    if (!CheckOutputFile(outPath, err)) return kExitFailure;
-
-    CPicture picture;
+// Reads IN and the pictures to mix in, and gives auto-orient the input's
+// orientation. False once a failure has been reported.
+bool LoadInputs(const std::string& inPath, std::vector<Operation>& ops, CPicture& picture,
+                std::vector<std::unique_ptr<CPicture>>& mixSources, std::ostream& err) {
     if (!picture.Load(InputPath(inPath).c_str(), kFormatNone)) {
         ReportLoadFailure(err, "", inPath, picture);
-        return kExitFailure;
+        return false;
     }
     // The stored orientation is kept unless asked for; once turned upright
     // the picture has no orientation left for a second auto-orient.
@@ -102,16 +95,21 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         op.args = {orientation};
         orientation = 1;
     }
-    std::vector<std::unique_ptr<CPicture>> mixSources(ops.size());
+    mixSources.resize(ops.size());
     for (size_t i = 0; i < ops.size(); ++i) {
         if (ops[i].kind != OperationKind::Mix) continue;
         mixSources[i] = std::make_unique<CPicture>();
         if (!mixSources[i]->Load(ops[i].file.c_str(), kFormatNone)) {
             ReportLoadFailure(err, "the picture to mix ", ops[i].file, *mixSources[i]);
-            return kExitFailure;
+            return false;
         }
     }
+    return true;
+}
 
+// Runs the operations in order. False once a failure has been reported.
+bool RunOperations(const std::vector<Operation>& ops, CPicture& picture,
+                   std::vector<std::unique_ptr<CPicture>>& mixSources, std::ostream& err) {
     // An operation that refuses its arguments (an empty crop, a zero size)
     // leaves the picture untouched. Most refuse before they change anything
     // and run on the picture itself: the editor copies for its undo ring, but
@@ -125,38 +123,69 @@ int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std
         CPicture copy;
         const bool onCopy = MayChangePictureOnFailure(ops[i]);
         if (onCopy) {
-            copy.Copy(picture, true, true, true);
+            copy.Copy(picture, true, true);
             if (!copy.IsValid()) {
                 err << kProgram << ": '" << ops[i].text << "' failed: " << copy.LastError() << "\n";
-                return kExitFailure;
+                return false;
             }
         }
         CPicture& work = onCopy ? copy : picture;
-        const OperationOutcome outcome = RunOperation(ops[i], work, mixSources[i].get());
-        if (outcome == OperationOutcome::Failed) {
-            err << kProgram << ": '" << ops[i].text << "' failed: " << work.LastError() << "\n";
-            return kExitFailure;
+        const Outcome outcome = RunOperation(ops[i], work, mixSources[i].get());
+        if (outcome.IsFailed()) {
+            err << kProgram << ": '" << ops[i].text << "' failed: " << outcome.message << "\n";
+            return false;
         }
-        if (outcome == OperationOutcome::Applied) {
-            if (onCopy) picture.Transfer(copy);
+        if (outcome.IsApplied()) {
+            if (onCopy) picture = std::move(copy);
         } else {
             err << kProgram << ": warning: '" << ops[i].text << "' did not apply; the picture is left as it was\n";
         }
         mixSources[i].reset();
     }
+    return true;
+}
 
+// Writes OUT. False once a failure has been reported.
+bool WriteOutput(CPicture& picture, const std::string& outPath, uint32_t outType, std::ostream& err) {
     // Messages from earlier operations must not pass for the writer's.
     picture.SetLastError("");
-    errno = 0;
-    if (!picture.Save(outPath.c_str(), outType)) {
-        const int savedErrno = errno;
-        std::string reason = picture.LastError();
-        if (reason.empty() && savedErrno != 0) reason = std::strerror(savedErrno);
+    const Outcome saved = SavePicture(picture, outPath.c_str(), outType);
+    if (!saved.IsApplied()) {
+        std::string reason = saved.message;
+        if (reason.empty() && saved.systemError != 0) reason = std::strerror(saved.systemError);
         err << kProgram << ": cannot write '" << outPath << "'";
         if (!reason.empty()) err << ": " << reason;
         err << "\n";
-        return kExitFailure;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::string InputPath(const std::string& path) { return path == "-" ? "/dev/stdin" : path; }
+
+bool CheckOutputFile(const std::string& path, std::ostream& err) {
+    OutputTarget target;
+    std::string reason;
+    if (ResolveOutputPath(path, target, reason)) return true;
+    err << kProgram << ": cannot write '" << path << "': " << reason << "\n";
+    return false;
+}
+
+int RunApplyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     (void)out;
-    return kExitOk;
+    uint32_t outType = kFormatNone;
+    std::vector<Operation> ops;
+    const int parsed = ParseApplyArguments(args, outType, ops, err);
+    if (parsed != kExitOk) return parsed;
+    const std::string& inPath = args[0];
+    const std::string& outPath = args[1];
+    if (!CheckOutputFile(outPath, err)) return kExitFailure;
+
+    CPicture picture;
+    std::vector<std::unique_ptr<CPicture>> mixSources;
+    if (!LoadInputs(inPath, ops, picture, mixSources, err)) return kExitFailure;
+    if (!RunOperations(ops, picture, mixSources, err)) return kExitFailure;
+    return WriteOutput(picture, outPath, outType, err) ? kExitOk : kExitFailure;
 }
