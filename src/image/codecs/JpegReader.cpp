@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -104,12 +105,13 @@ void SetResolution(const jpeg_decompress_struct& cinfo, CPicture& picture) {
     }
 }
 
-// Everything that may end in a library error. No object with a destructor
-// lives here: a library error leaves through longjmp.
-void Decode(ReadJob* job) {
-    j_decompress_ptr cinfo = &job->cinfo;
-    CPicture& picture = *job->picture;
+// The functions below run inside the library's error handling: no object
+// with a destructor lives in them, since a library error leaves through
+// longjmp.
 
+// Creates the decompressor and connects it to the job's stream.
+void StartSource(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
     jpeg_create_decompress(cinfo);
     // Multi-scan files keep whole-image coefficient buffers; beyond the
     // picture limit the library gives up (it has no backing store) instead
@@ -126,9 +128,14 @@ void Decode(ReadJob* job) {
     job->source.pub.next_input_byte = nullptr;
     job->progress.progress_monitor = WatchScans;
     cinfo->progress = &job->progress;
+}
 
-    jpeg_read_header(cinfo, TRUE);
-
+// Chooses the colour space and the output scale once the header is read,
+// and checks the picture against the input's length and the picture limit.
+// True when the job's rule wants the picture at newWidth x newHeight.
+bool ChooseOutput(ReadJob* job, int32_t& newWidth, int32_t& newHeight) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
     const int components = cinfo->num_components;
     switch (components) {
         case 1: cinfo->out_color_space = JCS_GRAYSCALE; break;
@@ -146,7 +153,6 @@ void Decode(ReadJob* job) {
         JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
 
     // The rule sees the picture's own size even when the library scales it.
-    int32_t newWidth = 0, newHeight = 0;
     const bool wanted = job->rule != nullptr &&
                         job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight) && newWidth > 0 &&
                         newHeight > 0;
@@ -167,46 +173,32 @@ void Decode(ReadJob* job) {
             if (std::max(cinfo->output_width, cinfo->output_height) >= job->draftSide) break;
         }
     }
+    return wanted;
+}
 
-    jpeg_start_decompress(cinfo);
+// For each of `count` destination positions, the source position (of
+// `sourceSize`) that nearest-pixel resampling reads.
+void FillSamplePositions(j_common_ptr common, uint32_t sourceSize, int32_t count, uint32_t* positions) {
+    const float scale = sampling::ScaleOf(sourceSize, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t p = sampling::SamplePos(i, scale);
+        if (p < 0 || p >= static_cast<int64_t>(sourceSize)) JpegFail(common, "JPEG resampling outside the picture");
+        positions[i] = static_cast<uint32_t>(p);
+    }
+}
 
+// Reads every scanline into the picture: straight into its rows, or, when
+// resampling (cols and rows given), through one line into the rows that
+// sample it.
+void ReadRows(ReadJob* job, const uint32_t* cols, const uint32_t* rows, int32_t newWidth, int32_t newHeight) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+    const int components = cinfo->num_components;
     const uint32_t width = cinfo->output_width;
     const uint32_t height = cinfo->output_height;
-    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
-
-    // Resampling while reading: destination row y (bottom first) copies
-    // source row rows[y], so as the rows arrive top first the destination
-    // fills from its top row down. A size the resampling would refuse, or
-    // one that samples outside the picture, is left to the full path.
-    uint32_t* cols = nullptr;
-    uint32_t* rows = nullptr;
-    if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
-        cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
-        rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
-        const float xScale = sampling::ScaleOf(width, newWidth);
-        const float yScale = sampling::ScaleOf(height, newHeight);
-        for (int32_t x = 0; x < newWidth; ++x) {
-            const int64_t p = sampling::SamplePos(x, xScale);
-            if (p < 0 || p >= static_cast<int64_t>(width)) JpegFail(common, "JPEG resampling outside the picture");
-            cols[x] = static_cast<uint32_t>(p);
-        }
-        for (int32_t y = 0; y < newHeight; ++y) {
-            const int64_t p = sampling::SamplePos(y, yScale);
-            if (p < 0 || p >= static_cast<int64_t>(height)) JpegFail(common, "JPEG resampling outside the picture");
-            rows[y] = static_cast<uint32_t>(p);
-        }
-    }
     const bool resampling = cols != nullptr;
-
     const uint32_t bpp = components == 1 ? 8 : 24;
-    if (!picture.Create(resampling ? static_cast<uint32_t>(newWidth) : width,
-                        resampling ? static_cast<uint32_t>(newHeight) : height, bpp, kFormatJpeg))
-        JpegFail(common, picture.LastError());
-    if (components == 1) picture.SetGrayPalette();
-    SetResolution(*cinfo, picture);
-    // Resample makes its picture with the resolution already in place, so
-    // the block's own copy of the header carries it too.
-    if (resampling) picture.SyncHeader();
 
     JSAMPARRAY cmyk = nullptr;
     if (components == 4) cmyk = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE, width * 4, 1);
@@ -252,6 +244,48 @@ void Decode(ReadJob* job) {
             pixelrow::ZeroPadding(d, static_cast<uint32_t>(newWidth), bpp, picture.GetStride());
         }
     }
+}
+
+void Decode(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+
+    StartSource(job);
+    jpeg_read_header(cinfo, TRUE);
+    int32_t newWidth = 0, newHeight = 0;
+    const bool wanted = ChooseOutput(job, newWidth, newHeight);
+    jpeg_start_decompress(cinfo);
+
+    const int components = cinfo->num_components;
+    const uint32_t width = cinfo->output_width;
+    const uint32_t height = cinfo->output_height;
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+
+    // Resampling while reading: destination row y (bottom first) copies
+    // source row rows[y], so as the rows arrive top first the destination
+    // fills from its top row down. A size the resampling would refuse, or
+    // one that samples outside the picture, is left to the full path.
+    uint32_t* cols = nullptr;
+    uint32_t* rows = nullptr;
+    if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
+        cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
+        rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
+        FillSamplePositions(common, width, newWidth, cols);
+        FillSamplePositions(common, height, newHeight, rows);
+    }
+    const bool resampling = cols != nullptr;
+
+    const uint32_t bpp = components == 1 ? 8 : 24;
+    if (!picture.Create(resampling ? static_cast<uint32_t>(newWidth) : width,
+                        resampling ? static_cast<uint32_t>(newHeight) : height, bpp, kFormatJpeg))
+        JpegFail(common, picture.LastError());
+    if (components == 1) picture.SetGrayPalette();
+    SetResolution(*cinfo, picture);
+    // Resample makes its picture with the resolution already in place, so
+    // the block's own copy of the header carries it too.
+    if (resampling) picture.SyncHeader();
+
+    ReadRows(job, cols, rows, newWidth, newHeight);
     jpeg_finish_decompress(cinfo);
 }
 
@@ -267,12 +301,13 @@ namespace {
 
 bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide) {
     // Large (4 KB input buffer): keep it off the stack of deep callers.
-    auto* job = new (std::nothrow) ReadJob;
-    if (!job) {
-        picture.SetLastError("CPicture::Create can't allocate memory");
+    // Zeroed, as the library's structures expect before they are set up.
+    const std::unique_ptr<ReadJob> owner(new (std::nothrow) ReadJob());
+    if (!owner) {
+        picture.SetLastError("JPEG: can't allocate memory for the reader");
         return false;
     }
-    std::memset(job, 0, sizeof *job);
+    ReadJob* job = owner.get();
     job->picture = &picture;
     job->rule = rule;
     job->draftSide = draftSide;
@@ -289,7 +324,6 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
         picture.Destroy();
         picture.SetLastError(job->error.message);
     }
-    delete job;
     return ok;
 }
 

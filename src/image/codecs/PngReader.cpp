@@ -24,6 +24,7 @@
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/PngCommon.h"
+#include "image/codecs/PngLayout.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ constexpr png_uint_32 kMaxSide = 1000000;
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = uint64_t{1} << 20;
 
-enum class Layout {
-    kDirect,      // the library's rows are the picture's rows
-    kWiden2,      // one byte per 2-bit sample, packed here into nibbles
-    kSplitAlpha,  // blue, green, red, alpha: colour to the rows, alpha aside
-};
+using Layout = PngRowLayout;
 
 struct ReadJob {
     png_structp png;
@@ -126,44 +123,13 @@ void Decode(ReadJob* job) {
         png_error(png, "PNG file too short for its picture size");
 
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    int bpp = 24;
-    Layout layout = Layout::kDirect;
-    bool compose = false;
-    bool grayPalette = false;
-    switch (colorType) {
-        case PNG_COLOR_TYPE_PALETTE:
-            bpp = depth == 2 ? 4 : depth;
-            layout = depth == 2 ? Layout::kWiden2 : Layout::kDirect;
-            break;
-        case PNG_COLOR_TYPE_GRAY:
-            grayPalette = true;
-            if (hasTrns) {
-                compose = true;
-                bpp = 8;
-            } else {
-                bpp = depth == 2 ? 4 : (depth > 8 ? 8 : depth);
-                layout = depth == 2 ? Layout::kWiden2 : Layout::kDirect;
-            }
-            break;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            if (depth == 16) {
-                layout = Layout::kSplitAlpha;
-                png_set_gray_to_rgb(png);
-            } else {
-                grayPalette = true;
-                compose = true;
-                bpp = 8;
-            }
-            break;
-        case PNG_COLOR_TYPE_RGB: compose = hasTrns; break;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            if (depth == 8)
-                layout = Layout::kSplitAlpha;
-            else
-                compose = true;
-            break;
-        default: png_error(png, "Unsupported PNG colour type");
-    }
+    const PngLayoutPlan plan = PlanPngLayout(colorType, depth, hasTrns);
+    if (!plan.supported) png_error(png, "Unsupported PNG colour type");
+    const int bpp = plan.bpp;
+    const Layout layout = plan.layout;
+    const bool compose = plan.compose;
+    const bool grayPalette = plan.grayPalette;
+    if (plan.grayToRgb) png_set_gray_to_rgb(png);
 
     if (depth == 16) png_set_strip_16(png);
     if (layout == Layout::kWiden2) png_set_packing(png);
@@ -190,12 +156,7 @@ void Decode(ReadJob* job) {
 
     // The transformations must have produced exactly the rows planned for.
     const size_t rowBytes = png_get_rowbytes(png, info);
-    size_t expected = 0;
-    switch (layout) {
-        case Layout::kDirect: expected = (static_cast<size_t>(width) * bpp + 7) / 8; break;
-        case Layout::kWiden2: expected = width; break;
-        case Layout::kSplitAlpha: expected = static_cast<size_t>(width) * 4; break;
-    }
+    const size_t expected = PlannedPngRowBytes(plan, width);
     if (rowBytes != expected) png_error(png, "Unexpected PNG row layout");
 
     if (!CheckPictureLimit(picture, width, height, bpp, layout == Layout::kSplitAlpha) ||
