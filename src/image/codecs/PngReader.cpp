@@ -92,6 +92,53 @@ void SetGrayPaletteOfDepth(CPicture& picture, int depth) {
     }
 }
 
+// Reads every pass of every row into the picture, in the planned layout.
+void ReadRows(ReadJob* job, Layout layout, int passes) {
+    png_structp png = job->png;
+    CPicture& picture = *job->picture;
+    const uint32_t width = picture.GetWidth();
+    const uint32_t height = picture.GetHeight();
+    uint8_t* const alphaPlane = picture.AlphaData();
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 fileRow = 0; fileRow < height; ++fileRow) {
+            const uint32_t y = height - 1 - fileRow;
+            uint8_t* row = picture.GetRow(y);
+            png_bytep scratch = job->scratch;
+            // Later passes fill in around earlier ones, so a row must be
+            // defined before its first pass. Clearing it only when the read
+            // gets there keeps a file that ends early from touching memory
+            // it never fills.
+            if (passes > 1 && pass == 0) std::memset(row, 0, picture.GetStride());
+            switch (layout) {
+                case Layout::kDirect: png_read_row(png, row, nullptr); break;
+                case Layout::kWiden2:
+                    if (passes > 1)
+                        for (uint32_t x = 0; x < width; ++x) scratch[x] = Nibble(row, x);
+                    png_read_row(png, scratch, nullptr);
+                    for (uint32_t x = 0; x < width; x += 2) {
+                        const uint8_t low = x + 1 < width ? (scratch[x + 1] & 0x0F) : 0;
+                        row[x >> 1] = static_cast<uint8_t>(((scratch[x] & 0x0F) << 4) | low);
+                    }
+                    break;
+                case Layout::kSplitAlpha: {
+                    uint8_t* alpha = alphaPlane + static_cast<size_t>(y) * width;
+                    if (passes > 1)
+                        for (uint32_t x = 0; x < width; ++x) {
+                            std::memcpy(scratch + 4 * x, row + 3 * x, 3);
+                            scratch[4 * x + 3] = alpha[x];
+                        }
+                    png_read_row(png, scratch, nullptr);
+                    for (uint32_t x = 0; x < width; ++x) {
+                        std::memcpy(row + 3 * x, scratch + 4 * x, 3);
+                        alpha[x] = scratch[4 * x + 3];
+                    }
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // Everything that may end in a library error. No object with a destructor
 // lives here: a library error leaves through longjmp.
 void Decode(ReadJob* job) {
@@ -172,45 +219,7 @@ void Decode(ReadJob* job) {
     }
     if (layout != Layout::kDirect) job->scratch = static_cast<png_bytep>(png_malloc(png, rowBytes));
 
-    uint8_t* const alphaPlane = picture.AlphaData();
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 fileRow = 0; fileRow < height; ++fileRow) {
-            const uint32_t y = height - 1 - fileRow;
-            uint8_t* row = picture.GetRow(y);
-            png_bytep scratch = job->scratch;
-            // Later passes fill in around earlier ones, so a row must be
-            // defined before its first pass. Clearing it only when the read
-            // gets there keeps a file that ends early from touching memory
-            // it never fills.
-            if (passes > 1 && pass == 0) std::memset(row, 0, picture.GetStride());
-            switch (layout) {
-                case Layout::kDirect: png_read_row(png, row, nullptr); break;
-                case Layout::kWiden2:
-                    if (passes > 1)
-                        for (uint32_t x = 0; x < width; ++x) scratch[x] = Nibble(row, x);
-                    png_read_row(png, scratch, nullptr);
-                    for (uint32_t x = 0; x < width; x += 2) {
-                        const uint8_t low = x + 1 < width ? (scratch[x + 1] & 0x0F) : 0;
-                        row[x >> 1] = static_cast<uint8_t>(((scratch[x] & 0x0F) << 4) | low);
-                    }
-                    break;
-                case Layout::kSplitAlpha: {
-                    uint8_t* alpha = alphaPlane + static_cast<size_t>(y) * width;
-                    if (passes > 1)
-                        for (uint32_t x = 0; x < width; ++x) {
-                            std::memcpy(scratch + 4 * x, row + 3 * x, 3);
-                            scratch[4 * x + 3] = alpha[x];
-                        }
-                    png_read_row(png, scratch, nullptr);
-                    for (uint32_t x = 0; x < width; ++x) {
-                        std::memcpy(row + 3 * x, scratch + 4 * x, 3);
-                        alpha[x] = scratch[4 * x + 3];
-                    }
-                    break;
-                }
-            }
-        }
-    }
+    ReadRows(job, layout, passes);
     // The chunks after the image data carry nothing the picture keeps, so
     // they are not read: a file cut short after its last row still loads.
 }
