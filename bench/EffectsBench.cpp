@@ -83,7 +83,7 @@ void BM_ContrastDown(benchmark::State& s, int shape) {
 }
 void BM_Circle(benchmark::State& s, int shape, int type) {
     const float koeff = type == 4 ? 1.0f : 100.0f;
-    RunEffect(s, shape, [type, koeff](CPicture& p) { p.CircleTransform(type, 0, koeff); });
+    RunEffect(s, shape, [type, koeff](CPicture& p) { p.CircleTransform(static_cast<CircleKind>(type), 0, koeff); });
 }
 
 }  // namespace

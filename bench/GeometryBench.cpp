@@ -62,7 +62,7 @@ void BM_Resample(benchmark::State& state, int shape, int mode) {
     const auto [nw, nh] = ResampleTarget(shape);
     CPicture out;
     for (auto _ : state) {
-        src.Resample(nw, nh, mode, &out);
+        src.Resample(nw, nh, static_cast<ResampleMode>(mode), &out);
         benchmark::DoNotOptimize(out.GetBlock());
     }
 }
@@ -110,7 +110,7 @@ void BM_MixBorder(benchmark::State& state, int shape) {
     pic.Copy(Source(shape));
     const auto border = MakeBorder(pic.GetWidth(), pic.GetHeight());
     for (auto _ : state) {
-        pic.Mix(*border, 9, 0, 0, false);
+        pic.Mix(*border, MixMode::kPaste, 0, 0, false);
         benchmark::DoNotOptimize(pic.GetBlock());
     }
 }
@@ -120,7 +120,7 @@ void BM_MixBorderOverPreview(benchmark::State& state) {
     auto preview = bench::MakeBenchPicture(352, 416, 24);
     const auto border = MakeBorder(352, 416);
     for (auto _ : state) {
-        preview->Mix(*border, 9, 0, 0, false);
+        preview->Mix(*border, MixMode::kPaste, 0, 0, false);
         benchmark::DoNotOptimize(preview->GetBlock());
     }
 }
@@ -137,7 +137,7 @@ void BM_DragStep(benchmark::State& state) {
     for (auto _ : state) {
         pic.Copy(src);
         pic.Crop(left, top, left + cw, top + ch);
-        pic.Resample(352, 416, 1);
+        pic.Resample(352, 416, ResampleMode::kNearest);
         benchmark::DoNotOptimize(pic.GetBlock());
     }
 }

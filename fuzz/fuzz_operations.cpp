@@ -41,15 +41,20 @@ void Operations(const CPicture& picture, Arguments& a) {
     const int w = static_cast<int>(picture.GetWidth());
     const int h = static_cast<int>(picture.GetHeight());
     for (int mode = 0; mode <= 3; ++mode)
-        OnCopy(picture, [&](CPicture& p) { p.Resample(1 + a.Byte() % 64, 1 + a.Byte() % 64, mode); });
+        OnCopy(picture,
+               [&](CPicture& p) { p.Resample(1 + a.Byte() % 64, 1 + a.Byte() % 64, static_cast<ResampleMode>(mode)); });
     OnCopy(picture, [&](CPicture& p) { p.Crop(a.Signed(w), a.Signed(h), a.Signed(2 * w), a.Signed(2 * h)); });
     for (int mode = 0; mode <= 9; ++mode)
-        OnCopy(picture, [&](CPicture& p) { p.Mix(picture, mode, a.Signed(w), a.Signed(h), (a.Byte() & 1) != 0); });
+        OnCopy(picture, [&](CPicture& p) {
+            p.Mix(picture, static_cast<MixMode>(mode), a.Signed(w), a.Signed(h), (a.Byte() & 1) != 0);
+        });
     const int32_t kernel[9] = {a.Signed(8), a.Signed(8), a.Signed(8), a.Signed(8), 1, a.Signed(8), 0, 2, -1};
     OnCopy(picture, [&](CPicture& p) { p.Filter(kernel, 1 + a.Byte() % 3, a.Signed(9), a.Signed(128)); });
     OnCopy(picture, [&](CPicture& p) { p.Noise(a.Byte()); });
     OnCopy(picture, [&](CPicture& p) { p.Light(a.Signed(255), a.Signed(100)); });
-    OnCopy(picture, [&](CPicture& p) { p.CircleTransform(a.Byte() % 5, a.Signed(64), a.Signed(50) / 10.0f); });
+    OnCopy(picture, [&](CPicture& p) {
+        p.CircleTransform(static_cast<CircleKind>(a.Byte() % 5), a.Signed(64), a.Signed(50) / 10.0f);
+    });
     OnCopy(picture, [&](CPicture& p) { p.HuePalette(a.Signed(100) / 10.0f); });
 }
 

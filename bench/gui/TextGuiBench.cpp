@@ -22,7 +22,7 @@ const Rect kPreview = Rect::FromSize(58, 28, 263, 310);
 
 TextOptions RotatedOutlineText() {
     TextOptions o;
-    o.text = QStringLiteral("霓影手机壁纸编辑器V");
+    o.text = "霓影手机壁纸编辑器V";
     o.size = 5;
     o.angle = 30;
     o.outline = true;

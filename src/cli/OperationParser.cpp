@@ -230,21 +230,21 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
     switch (op.kind) {
         case OperationKind::Effect: return op.effect != nullptr && op.effect->apply(picture);
         case OperationKind::Crop: return picture.Crop(a[0], a[1], a[2], a[3]);
-        case OperationKind::Resample: return picture.Resample(a[0], a[1], a[2]);
+        case OperationKind::Resample: return picture.Resample(a[0], a[1], static_cast<ResampleMode>(a[2]));
         case OperationKind::Filter: {
             const size_t n = a.size() - 2;
             return picture.Filter(a.data(), op.KernelSize(), a[n], a[n + 1]);
         }
         case OperationKind::Noise: return picture.Noise(a[0]);
         case OperationKind::Light: return picture.Light(a[0], a[1]);
-        case OperationKind::Circle: return picture.CircleTransform(a[0], a[1], op.real);
+        case OperationKind::Circle: return picture.CircleTransform(static_cast<CircleKind>(a[0]), a[1], op.real);
         case OperationKind::HuePalette:
             if (!picture.IsValid()) return false;
             picture.HuePalette(op.real);
             return true;
         case OperationKind::Mix:
             if (mixSource == nullptr || !picture.IsValid()) return false;
-            picture.Mix(*mixSource, a[0], a[1], a[2], a[3] != 0);
+            picture.Mix(*mixSource, static_cast<MixMode>(a[0]), a[1], a[2], a[3] != 0);
             // Mix has no flag of its own; a refused alpha plane leaves a message.
             return picture.LastError()[0] == '\0';
         case OperationKind::AutoOrient: return picture.IsValid() && AutoOrient(picture, a.empty() ? 1 : a[0]);
@@ -252,9 +252,6 @@ bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixS
     return false;
 }
 
-OperationOutcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource) {
-    picture.SetLastError("");
-    const bool ok = ApplyOperation(op, picture, mixSource);
-    if (!picture.IsValid() || picture.LastError()[0] != '\0') return OperationOutcome::Failed;
-    return ok ? OperationOutcome::Applied : OperationOutcome::Refused;
+Outcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource) {
+    return RunPictureOperation(picture, [&](CPicture& p) { return ApplyOperation(op, p, mixSource); });
 }

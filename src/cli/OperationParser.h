@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/Outcome.h"
+
 class CPicture;
 struct EffectEntry;
 
@@ -49,12 +51,10 @@ bool ParseOperation(std::string_view text, Operation& op, std::string& error);
 // operation's own success flag; operations without one report true.
 bool ApplyOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
 
-// What running an operation came to. Operations refuse arguments they
-// cannot use (an empty crop, a zero size) without a message; any other
-// failure (memory, the picture limit) leaves its reason in the picture's
-// last error, or leaves the picture without pixels.
-enum class OperationOutcome { Applied, Refused, Failed };
-OperationOutcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
+// Runs the operation and says what it came to (see Outcome): refused
+// arguments leave the picture as it was; a failure carries the operation's
+// own message.
+Outcome RunOperation(const Operation& op, CPicture& picture, const CPicture* mixSource);
 
 // Whether a run of the operation that reports failure may still have changed
 // the picture. The others refuse before they touch a pixel, or build their

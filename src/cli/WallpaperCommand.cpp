@@ -18,15 +18,16 @@
 #include "editor/session/Decorations.h"
 #include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
+#include "image/Outcome.h"
 #include "image/PictureFileName.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
 #include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
+#include "text/TextColours.h"
+#include "text/TextOptions.h"
 #ifdef VEXLOR_HAVE_TEXT
-#include "text/FontList.h"
 #include "text/FontSystem.h"
-#include "text/TextPreview.h"
 #include "text/TextRendering.h"
 #endif
 
@@ -48,44 +49,23 @@ struct WallpaperOptions {
     std::string border;
     int32_t borderX = 0, borderY = 0;
     std::vector<const EffectEntry*> effects;
-    // The text step, as the text dialog's controls would hold it.
-    struct Text {
-        bool given = false;
-        std::string text;
-        int32_t x = 0, y = 0;  // the text box's offset from the preview's corner
-        bool hasFace = false;
-        std::string face;
-        int32_t size = 5;
-        int32_t angle = 0;
-        uint32_t colour = 0x0000FF;  // red, 0x00BBGGRR
-        bool outline = false;
-        int fillPosition = 0;  // 0: " 透 明 ", no fill
-        uint32_t fillColour = 0;
-        bool italic = false, underline = false, strikeOut = false, vertical = false;
-    } text;
+    // The text step, straight into what the text dialog's controls would hold.
+    bool textGiven = false;
+    TextOptions text;
+    bool hasFace = false;
+    int32_t textX = 0, textY = 0;  // the text box's offset from the preview's corner
 };
 
-// The text dialog's colour lists: text colour 红色/蓝色/绿色, fill " 透 明 "
-// (position 0), 蓝色, 红色, 绿色; colours as 0x00BBGGRR.
 bool ParseTextColour(const std::string& v, uint32_t& colour) {
-    if (v == "red" || v == "红色")
-        colour = 0x0000FF;
-    else if (v == "blue" || v == "蓝色")
-        colour = 0xFF0000;
-    else if (v == "green" || v == "绿色")
-        colour = 0x00FF00;
-    else
-        return false;
+    const int at = FindColourEntry(kTextColourList, v);
+    if (at < 0) return false;
+    colour = kTextColourList[at].colorRef;
     return true;
 }
 bool ParseFill(const std::string& v, int& position, uint32_t& colour) {
-    if (v == "none" || v == "透明") {
-        position = 0;
-        colour = 0xFFFFFFFFu;
-        return true;
-    }
-    if (!ParseTextColour(v, colour)) return false;
-    position = colour == 0xFF0000 ? 1 : colour == 0x0000FF ? 2 : 3;
+    position = FindColourEntry(kFillColourList, v);
+    if (position < 0) return false;
+    colour = kFillColourList[position].colorRef;
     return true;
 }
 
@@ -127,6 +107,84 @@ const std::set<std::string> kValueOptions = {"--size",   "--zoom",       "--move
                                              "--text",   "--text-at",    "--font", "--text-size", "--angle",
                                              "--effect", "--text-color", "--fill", "--format"};
 
+
+// The text dialog's settings, straight into TextOptions. False when `a` is
+// no text option; `error` says what is wrong with one that is.
+template <class Value>
+bool TakeTextOption(const std::string& a, Value& value, WallpaperOptions& o, std::string& error) {
+    std::string v;
+    if (a == "--text") {
+        // The dialog writes nothing for an empty field.
+        if (!value(o.text.text) || o.text.text.empty()) error = "--text needs a text that is not empty";
+        o.textGiven = true;
+    } else if (a == "--text-at") {
+        if (!value(v) || !ParseDrag(v, o.textX, o.textY))
+            error = "--text-at needs X,Y, each from -" + std::to_string(kMaxDrag) + " to " + std::to_string(kMaxDrag);
+    } else if (a == "--font") {
+        if (!value(o.text.face)) error = "--font needs a face name";
+        o.hasFace = true;
+    } else if (a == "--text-size") {
+        // What the dialog's size box can hold: two digits.
+        if (!value(v) || !ParseInt32(v, o.text.size) || o.text.size < 0 || o.text.size > 99)
+            error = "--text-size needs a number from 0 to 99";
+    } else if (a == "--angle") {
+        // What the dialog's angle field can hold: three digits.
+        if (!value(v) || !ParseInt32(v, o.text.angle) || o.text.angle < 0 || o.text.angle > 999)
+            error = "--angle needs a number of degrees from 0 to 999";
+    } else if (a == "--text-color") {
+        if (!value(v) || !ParseTextColour(v, o.text.textColor)) error = "--text-color needs red, blue or green";
+    } else if (a == "--fill") {
+        if (!value(v) || !ParseFill(v, o.text.fillPosition, o.text.fillColor))
+            error = "--fill needs blue, red, green or none";
+    } else if (a == "--outline") {
+        o.text.outline = true;
+    } else if (a == "--italic") {
+        o.text.italic = true;
+    } else if (a == "--underline") {
+        o.text.underline = true;
+    } else if (a == "--strike") {
+        o.text.strikeOut = true;
+    } else if (a == "--vertical") {
+        o.text.vertical = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+
+// What the options say together: IN and OUT, a size, text options only
+// with a text, --format only for standard output. Empty result: fine.
+std::string CheckOptions(const std::vector<std::string>& positional, WallpaperOptions& o) {
+    if (positional.size() != 2) return "wallpaper needs IN and OUT";
+    o.in = positional[0];
+    o.out = positional[1];
+    if (o.sizes.empty()) return "wallpaper needs --size WxH";
+    const TextOptions t;
+    const bool textOptions = o.textX || o.textY || o.hasFace || o.text.size != t.size || o.text.angle != t.angle ||
+                             o.text.textColor != t.textColor || o.text.outline || o.text.fillPosition != 0 ||
+                             o.text.italic || o.text.underline || o.text.strikeOut || o.text.vertical;
+    if (textOptions && !o.textGiven) return "the text options need --text TEXT";
+    if (o.text.fillPosition != 0 && !o.text.outline) return "--fill needs --outline";
+#ifndef VEXLOR_HAVE_TEXT
+    if (o.textGiven) return "this vexlor was built without the text tool (--text)";
+#endif
+    if (o.out == "-") {
+        if (o.sizes.size() > 1) return "OUT - (standard output) takes one --size";
+        if (o.format != "jpg" && o.format != "jpeg" && o.format != "bmp" && o.format != "png")
+            return "writing to standard output (OUT -) needs --format jpg, bmp or png";
+        return std::string();
+    }
+    if (!o.format.empty()) return "--format is for OUT - (standard output); a file's name ends in its own format";
+    if (o.sizes.size() > 1 && o.out.find(kSizeField) == std::string::npos)
+        return "with several --size, OUT must hold {size} (e.g. wall-{size}.jpg), one file per size";
+    if (PictureFormatForName(OutputFor(o.out, o.sizes[0])) == kFormatNone)
+        return "OUT must end in .jpg, .jpeg, .bmp or .png";
+    return std::string();
+}
+
+// What the options say together: IN and OUT, a size, text options only
+// with a text. Empty result: fine.
 // Parses everything before any file is touched. Empty result: fine.
 std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
     const CommandWords words = SplitCommandWords(given, kValueOptions);
@@ -139,7 +197,7 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
             v = args[++i];
             return true;
         };
-        std::string v;
+        std::string v, error;
         if (a == "--size") {
             ScreenSize size;
             if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1 ||
@@ -160,40 +218,8 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
             if (!value(v) || !ParseDrag(v, o.borderX, o.borderY))
                 return "--border-move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " +
                        std::to_string(kMaxDrag);
-        } else if (a == "--text") {
-            // The dialog writes nothing for an empty field.
-            if (!value(o.text.text) || o.text.text.empty()) return "--text needs a text that is not empty";
-            o.text.given = true;
-        } else if (a == "--text-at") {
-            if (!value(v) || !ParseDrag(v, o.text.x, o.text.y))
-                return "--text-at needs X,Y, each from -" + std::to_string(kMaxDrag) + " to " +
-                       std::to_string(kMaxDrag);
-        } else if (a == "--font") {
-            if (!value(o.text.face)) return "--font needs a face name";
-            o.text.hasFace = true;
-        } else if (a == "--text-size") {
-            // What the dialog's size box can hold: two digits.
-            if (!value(v) || !ParseInt32(v, o.text.size) || o.text.size < 0 || o.text.size > 99)
-                return "--text-size needs a number from 0 to 99";
-        } else if (a == "--angle") {
-            // What the dialog's angle field can hold: three digits.
-            if (!value(v) || !ParseInt32(v, o.text.angle) || o.text.angle < 0 || o.text.angle > 999)
-                return "--angle needs a number of degrees from 0 to 999";
-        } else if (a == "--text-color") {
-            if (!value(v) || !ParseTextColour(v, o.text.colour)) return "--text-color needs red, blue or green";
-        } else if (a == "--fill") {
-            if (!value(v) || !ParseFill(v, o.text.fillPosition, o.text.fillColour))
-                return "--fill needs blue, red, green or none";
-        } else if (a == "--outline") {
-            o.text.outline = true;
-        } else if (a == "--italic") {
-            o.text.italic = true;
-        } else if (a == "--underline") {
-            o.text.underline = true;
-        } else if (a == "--strike") {
-            o.text.strikeOut = true;
-        } else if (a == "--vertical") {
-            o.text.vertical = true;
+        } else if (TakeTextOption(a, value, o, error)) {
+            if (!error.empty()) return error;
         } else if (a == "--format") {
             if (!value(o.format)) return "--format needs jpg, bmp or png";
         } else if (a == "--effect") {
@@ -209,50 +235,15 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
         }
     }
     positional.insert(positional.end(), words.operands.begin(), words.operands.end());
-    if (positional.size() != 2) return "wallpaper needs IN and OUT";
-    o.in = positional[0];
-    o.out = positional[1];
-    if (o.sizes.empty()) return "wallpaper needs --size WxH";
-    const WallpaperOptions::Text t;
-    const bool textOptions = o.text.x || o.text.y || o.text.hasFace || o.text.size != t.size ||
-                             o.text.angle != t.angle || o.text.colour != t.colour || o.text.outline ||
-                             o.text.fillPosition != 0 || o.text.italic || o.text.underline || o.text.strikeOut ||
-                             o.text.vertical;
-    if (textOptions && !o.text.given) return "the text options need --text TEXT";
-    if (o.text.fillPosition != 0 && !o.text.outline) return "--fill needs --outline";
-#ifndef VEXLOR_HAVE_TEXT
-    if (o.text.given) return "this vexlor was built without the text tool (--text)";
-#endif
-    if (o.out == "-") {
-        if (o.sizes.size() > 1) return "OUT - (standard output) takes one --size";
-        if (o.format != "jpg" && o.format != "jpeg" && o.format != "bmp" && o.format != "png")
-            return "writing to standard output (OUT -) needs --format jpg, bmp or png";
-        return std::string();
-    }
-    if (!o.format.empty()) return "--format is for OUT - (standard output); a file's name ends in its own format";
-    if (o.sizes.size() > 1 && o.out.find(kSizeField) == std::string::npos)
-        return "with several --size, OUT must hold {size} (e.g. wall-{size}.jpg), one file per size";
-    if (PictureFormatForName(OutputFor(o.out, o.sizes[0])) == kFormatNone)
-        return "OUT must end in .jpg, .jpeg, .bmp or .png";
-    return std::string();
+    return CheckOptions(positional, o);
 }
 
 #ifdef VEXLOR_HAVE_TEXT
-// The text dialog's settings the options stand for.
-TextOptions DialogTextOptions(const WallpaperOptions::Text& t) {
-    TextOptions options;
-    options.text = QString::fromStdString(t.text);
-    options.face = t.hasFace ? QString::fromStdString(t.face) : DefaultTextFace();
-    options.size = t.size;
-    options.angle = t.angle;
-    options.textColor = t.colour;
-    options.outline = t.outline;
-    options.fillPosition = t.fillPosition;
-    options.fillColor = t.fillColour;
-    options.italic = t.italic;
-    options.underline = t.underline;
-    options.strikeOut = t.strikeOut;
-    options.vertical = t.vertical;
+// The dialog's settings for the text step: the options, in the face the
+// dialog selects when none is named.
+TextOptions DialogTextOptions(const WallpaperOptions& o) {
+    TextOptions options = o.text;
+    if (!o.hasFace) options.face = DefaultTextFaceName();
     return options;
 }
 
@@ -261,11 +252,11 @@ TextOptions DialogTextOptions(const WallpaperOptions::Text& t) {
 // that frame would be written nowhere, and is refused instead. Empty: every
 // size shows some of it.
 std::string TextThatCannotLand(const WallpaperOptions& o) {
-    const TextOptions options = DialogTextOptions(o.text);
+    const TextOptions options = DialogTextOptions(o);
     const EditingSession layout;
     for (const ScreenSize& size : o.sizes) {
         const Rect frame = layout.ComputeFrameRect(size.width, size.height);
-        if (TextShowsInPreview(frame.Width(), frame.Height(), Point(o.text.x, o.text.y), options)) continue;
+        if (TextShowsInPreview(frame.Width(), frame.Height(), Point(o.textX, o.textY), options)) continue;
         return "--text would not show in the " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                " frame, which the window draws " + std::to_string(frame.Width()) + "x" +
                std::to_string(frame.Height()) +
@@ -294,28 +285,25 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
     EditingSession session;
     session.ApplyScreenSize(size.width, size.height);
     auto picture = std::make_unique<CPicture>();
-    picture->Copy(decoded, true, true, true);
+    picture->Copy(decoded, true, true);
     session.BeginEditing(std::move(picture));
     if (!session.LoadMessage().empty()) return session.LoadMessage();
     PictureSrand(randomState);
     for (const EffectEntry* e : o.effects) {
         // The session keeps whatever an effect leaves, as the window does; a
         // command line must not export a picture an effect failed on.
-        std::string failure;
-        session.ApplyEffect([&](CPicture& p) {
-            p.SetLastError("");
-            if (!e->apply(p) && (!p.IsValid() || p.LastError()[0] != '\0')) failure = p.LastError();
-        });
-        if (!failure.empty()) return std::string("effect ") + e->name + " failed: " + failure;
+        Outcome outcome;
+        session.ApplyEffect([&](CPicture& p) { outcome = RunPictureOperation(p, e->apply); });
+        if (outcome.IsFailed()) return std::string("effect ") + e->name + " failed: " + outcome.message;
     }
     if (o.hasZoom) session.SetZoom(o.zoom);
     if (o.moveX || o.moveY) Drag(session, false, o.moveX, o.moveY);
 #ifdef VEXLOR_HAVE_TEXT
-    if (o.text.given) {
+    if (o.textGiven) {
         // 添加文字 confirmed with these settings: the same launch and the same
         // rendering the dialog's 确 定 runs.
-        const TextOptions options = DialogTextOptions(o.text);
-        const Point offset(o.text.x, o.text.y);
+        const TextOptions options = DialogTextOptions(o);
+        const Point offset(o.textX, o.textY);
         session.AddText([&](CPicture& full, const CPicture& framed, const Rect& crop) {
             RenderText(full, crop, offset, static_cast<int>(framed.GetHeight()), options);
             return true;
@@ -324,7 +312,7 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
 #endif
     if (border) {
         auto copy = std::make_unique<CPicture>();
-        copy->Copy(*border, true, true, true);
+        copy->Copy(*border, true, true);
         session.SetBorder(std::move(copy));
     }
     if (o.borderX || o.borderY) Drag(session, true, o.borderX, o.borderY);
@@ -377,14 +365,14 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitUsage;
     }
 #ifdef VEXLOR_HAVE_TEXT
-    if (o.text.given) {
+    if (o.textGiven) {
         if (!EnsureFontSystem()) {
             err << "vexlor wallpaper: the text tool cannot reach the font system\n";
             return kExitFailure;
         }
         // The dialog lists only installed faces; a name the font system would
         // silently replace by another face is a mistake on the command line.
-        if (o.text.hasFace && !IsInstalledFace(QString::fromStdString(o.text.face))) {
+        if (o.hasFace && !IsInstalledFaceName(o.text.face)) {
             err << "vexlor wallpaper: there is no font face '" << o.text.face
                 << "'; `fc-list :lang=zh family` lists the faces that can write Chinese\n";
             return kExitUsage;

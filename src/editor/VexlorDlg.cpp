@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "editor/EditorCommands.h"
+#include "editor/EditorControls.h"
 #include "editor/VexlorDlgTemplate.h"
 #include "editor/session/Decorations.h"
 #include "editor/session/ScreenSizes.h"
@@ -21,21 +22,19 @@
 #include "ui/MyButton.h"
 #include "ui/MyButtonBlue.h"
 #include "ui/MyComboBox.h"
+#include "ui/ProductName.h"
 #include "ui/SkinColours.h"
 #include "ui/SkinPainter.h"
 #include "ui/WebLinks.h"
 
 namespace {
 
+using namespace editor_ids;
+
 const QString kSection = QStringLiteral("ParaInfo");
 const QString kKeyFolder = QStringLiteral("InitDir");
 const QString kKeySize = QStringLiteral("InitType");
-const QString kProductTitle = QStringLiteral("霓影手机壁纸编辑器");
-constexpr int kFirstSizeRadio = 1101;
-constexpr int kLastSizeRadio = 1117;
-constexpr int kCustomSizeRadio = 1120;
-// A size label's id plus this is its radio's id.
-constexpr int kLabelToRadio = 45;
+const QString kProductTitle = QString::fromUtf8(kProductName);
 
 const QColor kSlotColour(60, 60, 60);
 const QColor kHotSlotColour(255, 0, 0);
@@ -52,33 +51,34 @@ CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), 
     m_session.SetNameOrder(FileManagerNameOrder());
 
     // Controls that draw themselves.
-    for (int id = kEffectFirst; id <= kEffectLast; ++id) BindControl(id, m_btnEffect[id - kEffectFirst]);
-    BindControl(1008, m_btnOpen);
-    BindControl(1005, m_btnPrevPage);
-    BindControl(1009, m_btnNextPage);
-    BindControl(1002, m_btnExit);
-    BindControl(1003, m_btnZoomOut);
-    BindControl(1004, m_btnZoomIn);
-    BindControl(1377, m_btnSearch);
-    BindControl(1231, m_btnUndo);
-    BindControl(1232, m_btnRedo);
-    BindControl(1001, m_btnExport);
-    BindControl(1054, m_cbBorder);
+    for (int id = kFirstEffectCommandId; id <= kAddTextCommandId; ++id)
+        BindControl(id, m_btnEffect[id - kFirstEffectCommandId]);
+    BindControl(kOpenFolder, m_btnOpen);
+    BindControl(kPrevPage, m_btnPrevPage);
+    BindControl(kNextPage, m_btnNextPage);
+    BindControl(kExit, m_btnExit);
+    BindControl(kZoomOut, m_btnZoomOut);
+    BindControl(kZoomIn, m_btnZoomIn);
+    BindControl(kSearch, m_btnSearch);
+    BindControl(kUndoCommandId, m_btnUndo);
+    BindControl(kRedoCommandId, m_btnRedo);
+    BindControl(kExport, m_btnExport);
+    BindControl(kBorderList, m_cbBorder);
 
     // Command table; the first matching row wins. Paint, mouse, close,
     // destroy, colours and the caption are the virtual handlers below.
-    OnCommandId(1008, &CVexlorDlg::OpenFolder);
-    OnCommandId(1005, &CVexlorDlg::OnPrevPage);
-    OnCommandId(1009, &CVexlorDlg::OnNextPage);
-    OnCommandRange(1101, 1120, &CVexlorDlg::ApplyScreenSize);
-    OnCommandRange(1056, 1117, &CVexlorDlg::OnSizeLabelClicked);  // the radios are taken above
-    OnCommandRange(1201, 1232, &CVexlorDlg::OnEffectCommand);
-    OnCommandId(1003, &CVexlorDlg::OnZoomOut);
-    OnCommandId(1004, &CVexlorDlg::OnZoomIn);
-    OnCommandId(1002, &CVexlorDlg::OnExit);
-    OnCommandId(1001, &CVexlorDlg::ExportWallpaper);
-    OnNotifyCode(1054, Notify::SelEndOk, &CVexlorDlg::OnBorderSelect);
-    OnCommandId(1377, &CVexlorDlg::OnSearch);
+    OnCommandId(kOpenFolder, &CVexlorDlg::OpenFolder);
+    OnCommandId(kPrevPage, &CVexlorDlg::OnPrevPage);
+    OnCommandId(kNextPage, &CVexlorDlg::OnNextPage);
+    OnCommandRange(kFirstSizeRadio, kCustomSizeRadio, &CVexlorDlg::ApplyScreenSize);
+    OnCommandRange(kFirstSizeLabel, kLastSizeLabel, &CVexlorDlg::OnSizeLabelClicked);
+    OnCommandRange(kFirstEffectCommandId, kLastEffectCommandId, &CVexlorDlg::OnEffectCommand);
+    OnCommandId(kZoomOut, &CVexlorDlg::OnZoomOut);
+    OnCommandId(kZoomIn, &CVexlorDlg::OnZoomIn);
+    OnCommandId(kExit, &CVexlorDlg::OnExit);
+    OnCommandId(kExport, &CVexlorDlg::ExportWallpaper);
+    OnNotifyCode(kBorderList, Notify::SelEndOk, &CVexlorDlg::OnBorderSelect);
+    OnCommandId(kSearch, &CVexlorDlg::OnSearch);
 }
 
 CVexlorDlg::~CVexlorDlg() {
@@ -98,11 +98,11 @@ bool CVexlorDlg::OnInitDialog() {
         GetSystemMenu().AppendSeparator();
         GetSystemMenu().Append(IDM_ABOUTBOX, about);
     }
-    LimitText(1013, 4);
+    LimitText(kZoomBox, 4);
     SetButtonHints();
-    SetDlgItemText(1375, weblinks::HomePageAddress());
-    // The editing area is where the template puts group box 1055.
-    m_session.SetEditingArea(GetDlgItemRect(1055));
+    SetDlgItemText(kHomePage, weblinks::HomePageAddress());
+    // The editing area is where the template puts group box kEditingArea.
+    m_session.SetEditingArea(GetDlgItemRect(kEditingArea));
     DragAcceptFiles(true);
 
     m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
@@ -114,7 +114,7 @@ bool CVexlorDlg::OnInitDialog() {
     return true;
 }
 
-void CVexlorDlg::DoDataExchange(DataExchange& dx) { DDX_Text(dx, 1013, m_session.m_nZoom); }
+void CVexlorDlg::DoDataExchange(DataExchange& dx) { DDX_Text(dx, kZoomBox, m_session.m_nZoom); }
 
 void CVexlorDlg::OnOK() {
     // Enter never closes the editor.
@@ -125,11 +125,11 @@ void CVexlorDlg::OnCancel() {
 }
 
 bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
-    if (msg.virtualKey == VK_ESCAPE && msg.targetId == 1013) {
-        SetDlgItemInt(1013, m_session.m_nZoom);
+    if (msg.virtualKey == VK_ESCAPE && msg.targetId == kZoomBox) {
+        SetDlgItemInt(kZoomBox, m_session.m_nZoom);
         return true;
     }
-    if (msg.virtualKey == VK_RETURN && msg.targetId == 1013) {
+    if (msg.virtualKey == VK_RETURN && msg.targetId == kZoomBox) {
         // A text that is not a number is reported and leaves the zoom as it was.
         UpdateData(true);
         m_session.SetZoom(m_session.m_nZoom);
@@ -157,16 +157,16 @@ void CVexlorDlg::SaveSettings() {
 
 void CVexlorDlg::Invalidate(const Rect& area) { InvalidateRect(area); }
 
-void CVexlorDlg::ShowZoom(int zoom) { SetDlgItemInt(1013, zoom); }
+void CVexlorDlg::ShowZoom(int zoom) { SetDlgItemInt(kZoomBox, zoom); }
 
 void CVexlorDlg::EnableUndoRedo(bool undo, bool redo) {
-    EnableDlgItem(1231, undo);
-    EnableDlgItem(1232, redo);
+    EnableDlgItem(kUndoCommandId, undo);
+    EnableDlgItem(kRedoCommandId, redo);
 }
 
 void CVexlorDlg::EnablePageButtons(bool previous, bool next) {
-    EnableDlgItem(1005, previous);
-    EnableDlgItem(1009, next);
+    EnableDlgItem(kPrevPage, previous);
+    EnableDlgItem(kNextPage, next);
 }
 
 void CVexlorDlg::PictureUnreadable(const std::string& path) {
@@ -370,7 +370,7 @@ void CVexlorDlg::OnBorderSelect() {
     InvalidateRect(m_session.m_rcFrame);
 }
 
-void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
+void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(kSearchText)); }
 
 // ---- painting -----------------------------------------------------------------------
 
@@ -420,7 +420,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 
 void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
     // The home-page label takes no mouse input: its press and release reach us.
-    m_bHomePagePressed = GetDlgItemRect(1375).Contains(point);
+    m_bHomePagePressed = GetDlgItemRect(kHomePage).Contains(point);
     m_session.LeftButtonDown(point);
 }
 
@@ -440,7 +440,7 @@ void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
         m_session.SelectThumbnail(point);
     }
     m_session.EndDrags();
-    const bool clicked = m_bHomePagePressed && GetDlgItemRect(1375).Contains(point);
+    const bool clicked = m_bHomePagePressed && GetDlgItemRect(kHomePage).Contains(point);
     m_bHomePagePressed = false;
     if (clicked) OpenHomePage();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "editor/EditorCommands.h"
 #include "editor/session/EditingSession.h"
 #include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
@@ -23,9 +24,6 @@ class CVexlorDlg : public SkinnedDialog, public SessionView {
     Q_OBJECT
 
 public:
-    static constexpr int kEffectFirst = 1201;
-    static constexpr int kEffectLast = 1221;
-
     explicit CVexlorDlg(QWidget* parent = nullptr);
     ~CVexlorDlg() override;
 
@@ -55,7 +53,7 @@ public:
     void ExportWallpaper();
     void OnBorderSelect();
     void OnSearch();
-    // Fills the decoration list (combo 1054) with its 90 entries.
+    // Fills the decoration list (the 框饰选择 combo) with its 90 entries.
     void FillBorderList();
 
     // ---- SessionView -----------------------------------------------------------
@@ -78,18 +76,18 @@ public:
     EditingSession m_session;
 
     // Controls bound to widget classes.
-    CMyButton* m_btnEffect[kEffectLast - kEffectFirst + 1] = {};
-    CMyButton* m_btnOpen = nullptr;        // 1008
-    CMyButton* m_btnPrevPage = nullptr;    // 1005
-    CMyButton* m_btnNextPage = nullptr;    // 1009
-    CMyButton* m_btnExit = nullptr;        // 1002
-    CMyButton* m_btnZoomOut = nullptr;     // 1003
-    CMyButton* m_btnZoomIn = nullptr;      // 1004
-    CMyButton* m_btnSearch = nullptr;      // 1377
-    CMyButtonBlue* m_btnUndo = nullptr;    // 1231
-    CMyButtonBlue* m_btnRedo = nullptr;    // 1232
-    CMyButtonBlue* m_btnExport = nullptr;  // 1001
-    CMyComboBox* m_cbBorder = nullptr;     // 1054
+    CMyButton* m_btnEffect[kAddTextCommandId - kFirstEffectCommandId + 1] = {};
+    CMyButton* m_btnOpen = nullptr;
+    CMyButton* m_btnPrevPage = nullptr;
+    CMyButton* m_btnNextPage = nullptr;
+    CMyButton* m_btnExit = nullptr;
+    CMyButton* m_btnZoomOut = nullptr;
+    CMyButton* m_btnZoomIn = nullptr;
+    CMyButton* m_btnSearch = nullptr;
+    CMyButtonBlue* m_btnUndo = nullptr;
+    CMyButtonBlue* m_btnRedo = nullptr;
+    CMyButtonBlue* m_btnExport = nullptr;
+    CMyComboBox* m_cbBorder = nullptr;
 
 protected:
     bool OnInitDialog() override;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "editor/EditorCommands.h"
+#include "editor/EditorControls.h"
 #include "editor/VexlorDlg.h"
 #include "gallery/PictureDimensions.h"
 
@@ -50,11 +51,11 @@ bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
                 return true;
             case 'O':
                 if (shift) return false;
-                ClickIfEnabled(1008);
+                ClickIfEnabled(kOpenFolder);
                 return true;
             case 'S':
                 if (shift) return false;
-                ClickIfEnabled(1001);
+                ClickIfEnabled(kExport);
                 return true;
             case '0':
             case VK_NUMPAD0:
@@ -67,16 +68,16 @@ bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
     if (inEdit) return false;
     switch (vk) {
         case VK_ADD:
-        case VK_OEM_PLUS: ClickIfEnabled(1004); return true;
+        case VK_OEM_PLUS: ClickIfEnabled(kZoomIn); return true;
         case VK_SUBTRACT:
-        case VK_OEM_MINUS: ClickIfEnabled(1003); return true;
+        case VK_OEM_MINUS: ClickIfEnabled(kZoomOut); return true;
         default: break;
     }
     if (inList) return false;
     const int step = shift ? kShiftNudge : kNudge;
     switch (vk) {
-        case VK_PRIOR: ClickIfEnabled(1005); return true;
-        case VK_NEXT: ClickIfEnabled(1009); return true;
+        case VK_PRIOR: ClickIfEnabled(kPrevPage); return true;
+        case VK_NEXT: ClickIfEnabled(kNextPage); return true;
         case VK_HOME: m_session.CenterPicture(); return true;
         case VK_LEFT: m_session.DragPictureBy(-step, 0); return true;
         case VK_RIGHT: m_session.DragPictureBy(step, 0); return true;
@@ -95,17 +96,17 @@ void CVexlorDlg::SetButtonHints() {
         const char* text;
     };
     static const Hint kHints[] = {
-        {1008, "打开一个图片文件夹 (Ctrl+O)"},
-        {1005, "上一页缩略图 (Page Up)"},
-        {1009, "下一页缩略图 (Page Down)"},
-        {1003, "缩小一级 (-)"},
-        {1004, "放大一级 (+)；Ctrl+0 刚好盖满相框，Home 居中"},
+        {kOpenFolder, "打开一个图片文件夹 (Ctrl+O)"},
+        {kPrevPage, "上一页缩略图 (Page Up)"},
+        {kNextPage, "下一页缩略图 (Page Down)"},
+        {kZoomOut, "缩小一级 (-)"},
+        {kZoomIn, "放大一级 (+)；Ctrl+0 刚好盖满相框，Home 居中"},
         {kAddTextCommandId, "在相框里的画面上写字"},
         {kUndoCommandId, "撤销上一步 (Ctrl+Z)"},
         {kRedoCommandId, "重做撤销的一步 (Ctrl+Y)"},
-        {1001, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
-        {1002, "退出程序"},
-        {1377, "在网上搜索壁纸"},
+        {kExport, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
+        {kExit, "退出程序"},
+        {kSearch, "在网上搜索壁纸"},
     };
     for (const Hint& hint : kHints) SetDlgItemToolTip(hint.id, QString::fromUtf8(hint.text));
 }

@@ -1,16 +1,22 @@
 #include "editor/VexlorDlgTemplate.h"
 
+#include <string>
+
 #include "editor/EditorCommands.h"
+#include "editor/EditorControls.h"
 #include "editor/session/ScreenSizes.h"
+#include "ui/ProductName.h"
 
 namespace {
 
 using K = ControlKind;
+using namespace editor_ids;
 
 DialogTemplate MakeEditorTemplate() {
     DialogTemplate t;
     t.id = IDD_VEXLOR_DIALOG;
-    t.caption = "霓影手机壁纸编辑器 V2.0";
+    static const std::string title = std::string(kProductName) + " " + kProductCaptionVersion;
+    t.caption = title.c_str();
     t.cx = 488;
     t.cy = 341;
     t.fontFace = "宋体";
@@ -20,9 +26,9 @@ DialogTemplate MakeEditorTemplate() {
     // Thumbnail strip.
     c.push_back({IDC_STATIC, K::GroupBox, "", 7, 1, 425, 81});
     c.push_back({IDC_STATIC, K::Static, " 待选图片(点选图片进入图像编辑区)", 13, 2, 136, 10});
-    c.push_back({1008, K::PushButton, "打开图片", 439, 6, 42, 31});
-    c.push_back({1005, K::PushButton, "上一页", 439, 42, 42, 18, kDisabled});
-    c.push_back({1009, K::PushButton, "下一页", 439, 61, 42, 18, kDisabled});
+    c.push_back({kOpenFolder, K::PushButton, "打开图片", 439, 6, 42, 31});
+    c.push_back({kPrevPage, K::PushButton, "上一页", 439, 42, 42, 18, kDisabled});
+    c.push_back({kNextPage, K::PushButton, "下一页", 439, 61, 42, 18, kDisabled});
 
     // Screen sizes.
     c.push_back({IDC_STATIC, K::GroupBox, "", 7, 88, 104, 198});
@@ -44,23 +50,23 @@ DialogTemplate MakeEditorTemplate() {
         c.push_back({p.radioId, K::AutoRadio, p.caption, at.rx, at.ry, 9, 11, i == 0 ? uint32_t(kGroup) : 0u});
         c.push_back({p.labelId, K::Static, p.caption, at.lx, at.ly, 29, 9, kNotify});
     }
-    c.push_back({1120, K::AutoRadio, "自定义", 56, 260, 37, 10, kHidden});
-    c.push_back({1031, K::Edit, "", 93, 258, 19, 12, kHidden | kAutoHScroll});
+    c.push_back({kCustomSizeRadio, K::AutoRadio, "自定义", 56, 260, 37, 10, kHidden});
+    c.push_back({kCustomWidth, K::Edit, "", 93, 258, 19, 12, kHidden | kAutoHScroll});
     c.push_back({IDC_STATIC, K::Static, "×", 114, 260, 8, 8, kHidden});
-    c.push_back({1032, K::Edit, "", 123, 258, 19, 12, kHidden | kAutoHScroll});
+    c.push_back({kCustomHeight, K::Edit, "", 123, 258, 19, 12, kHidden | kAutoHScroll});
 
     // Decoration list.
     c.push_back({IDC_STATIC, K::Static, "框饰选择", 11, 290, 32, 8});
-    c.push_back({1054, K::DropDownList, "", 7, 304, 105, 88, kVScroll});
+    c.push_back({kBorderList, K::DropDownList, "", 7, 304, 105, 88, kVScroll});
 
     // Editing area.
-    c.push_back({1055, K::GroupBox, "", 113, 88, 235, 234});
+    c.push_back({kEditingArea, K::GroupBox, "", 113, 88, 235, 234});
     c.push_back({IDC_STATIC, K::Static, " 图像编辑区(左键移动图像,右键移动相框,滚轮调整尺寸)", 117, 89, 205, 8});
     c.push_back({IDC_STATIC, K::Static, "图像尺寸", 162, 311, 32, 8});
-    c.push_back({1003, K::PushButton, "-", 199, 309, 24, 12});
-    c.push_back({1013, K::Edit, "", 231, 309, 22, 12, kDigitsOnly | kAutoHScroll});
+    c.push_back({kZoomOut, K::PushButton, "-", 199, 309, 24, 12});
+    c.push_back({kZoomBox, K::Edit, "", 231, 309, 22, 12, kDigitsOnly | kAutoHScroll});
     c.push_back({IDC_STATIC, K::Static, "%  ", 258, 311, 8, 8});
-    c.push_back({1004, K::PushButton, "+", 267, 309, 24, 12});
+    c.push_back({kZoomIn, K::PushButton, "+", 267, 309, 24, 12});
 
     // Effect buttons: a grid in the right-hand column, two-character
     // captions three to a row (42 units wide, filling x 351-481), the longer
@@ -73,31 +79,38 @@ DialogTemplate MakeEditorTemplate() {
         const EffectEntry* effect = EffectOfButton(id);
         return effect ? effect->caption : "";
     };
+    // The effect buttons' ids by row, as offsets from the first.
     const int shortRows[5][3] = {
-        {1201, 1202, 1203}, {1204, 1205, 1206}, {1215, 1216, 1217}, {1218, 1219, 1220}, {1207, 1208, 1221},
+        {0, 1, 2}, {3, 4, 5}, {14, 15, 16}, {17, 18, 19}, {6, 7, kAddTextCommandId - kFirstEffectCommandId},
     };
-    const int longRows[3][2] = {{1210, 1211}, {1209, 1212}, {1213, 1214}};
+    const int longRows[3][2] = {{9, 10}, {8, 11}, {12, 13}};
     int y = 94;
     for (const auto& row : shortRows) {
-        for (int i = 0; i < 3; ++i) c.push_back({row[i], K::PushButton, caption(row[i]), 351 + 44 * i, y, 42, 18});
+        for (int i = 0; i < 3; ++i) {
+            const int id = kFirstEffectCommandId + row[i];
+            c.push_back({id, K::PushButton, caption(id), 351 + 44 * i, y, 42, 18});
+        }
         y += 23;
     }
     for (const auto& row : longRows) {
-        for (int i = 0; i < 2; ++i) c.push_back({row[i], K::PushButton, caption(row[i]), 362 + 59 * i, y, 52, 18});
+        for (int i = 0; i < 2; ++i) {
+            const int id = kFirstEffectCommandId + row[i];
+            c.push_back({id, K::PushButton, caption(id), 362 + 59 * i, y, 52, 18});
+        }
         y += 23;
     }
     c.push_back({kUndoCommandId, K::PushButton, kUndoCaption, 362, 278, 52, 18});
     c.push_back({kRedoCommandId, K::PushButton, kRedoCaption, 421, 278, 52, 18});
-    c.push_back({1001, K::PushButton, "导出壁纸", 351, 300, 84, 18});
-    c.push_back({1002, K::PushButton, "退出", 438, 300, 43, 18});
-    c.push_back({1010, K::PushButton, "设置", 285, 273, 43, 18, kHidden});
-    c.push_back({1011, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
+    c.push_back({kExport, K::PushButton, "导出壁纸", 351, 300, 84, 18});
+    c.push_back({kExit, K::PushButton, "退出", 438, 300, 43, 18});
+    c.push_back({kSettings, K::PushButton, "设置", 285, 273, 43, 18, kHidden});
+    c.push_back({kSortBuffer, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
 
     // Web links.
-    c.push_back({1375, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8});
+    c.push_back({kHomePage, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8});
     c.push_back({IDC_STATIC, K::Static, "壁纸搜索", 298, 330, 35, 8});
-    c.push_back({1376, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
-    c.push_back({1377, K::PushButton, "搜索", 440, 327, 41, 13});
+    c.push_back({kSearchText, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
+    c.push_back({kSearch, K::PushButton, "搜索", 440, 327, 41, 13});
     return t;
 }
 

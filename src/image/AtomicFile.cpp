@@ -101,17 +101,21 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-// The target's name is the caller's to print; the reason is the system's.
-std::string Reason(const std::string&, int error) { return std::strerror(error); }
-
 }  // namespace
 
 void AtomicFile::UseNamedFilesOnly(bool on) { g_namedOnly = on; }
+
+// The target's name is the caller's to print; the reason is the system's.
+void AtomicFile::Fail(std::string& error, int number) {
+    m_errorNumber = number;
+    error = std::strerror(number);
+}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
 bool AtomicFile::Open(const OutputTarget& target, std::string& error) {
     Discard();
+    m_errorNumber = 0;
     m_target = target;
     const mode_t mode = target.exists ? (target.info.st_mode & 07777) : (0666 & ~CurrentUmask());
     const std::string folder = FolderOf(target.path);
@@ -119,7 +123,7 @@ bool AtomicFile::Open(const OutputTarget& target, std::string& error) {
     if (!g_namedOnly) {
         m_fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (m_fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            error = Reason(target.path, errno);
+            Fail(error, errno);
             return false;
         }
     }
@@ -131,7 +135,7 @@ bool AtomicFile::Open(const OutputTarget& target, std::string& error) {
     }
     m_file = fdopen(m_fd, "wb");
     if (m_file == nullptr) {
-        error = Reason(target.path, errno);
+        Fail(error, errno);
         Discard();
         return false;
     }
@@ -154,7 +158,7 @@ bool AtomicFile::OpenNamed(std::string& error) {
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (m_fd < 0) {
-        error = Reason(m_target.path, saved);
+        Fail(error, saved);
         return false;
     }
     return true;
@@ -166,19 +170,19 @@ bool AtomicFile::LinkInto(const std::string& name, bool takenOk, std::string& er
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == ENOENT && linkat(m_fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (!(takenOk && errno == EEXIST)) error = Reason(m_target.path, errno);
+    if (!(takenOk && errno == EEXIST)) Fail(error, errno);
     return false;
 }
 
 bool AtomicFile::Commit(std::string& error) {
     if (m_file == nullptr) {
-        error = Reason(m_target.path, EBADF);
+        Fail(error, EBADF);
         return false;
     }
     bool ok = std::fflush(m_file) == 0 && fsync(m_fd) == 0;
     int saved = errno;
     if (!ok) {
-        error = Reason(m_target.path, saved);
+        Fail(error, saved);
         Discard();
         return false;
     }
@@ -207,19 +211,19 @@ bool AtomicFile::Commit(std::string& error) {
             if (!LinkInto(hidden, true, error)) continue;
             ok = std::rename(hidden.c_str(), m_target.path.c_str()) == 0;
             if (!ok) {
-                error = Reason(m_target.path, errno);
+                Fail(error, errno);
                 unlink(hidden.c_str());
             }
         }
-        if (!ok && error.empty()) error = Reason(m_target.path, EEXIST);
+        if (!ok && error.empty()) Fail(error, EEXIST);
     }
-    if (!ok && error.empty()) error = Reason(m_target.path, saved);
+    if (!ok && error.empty()) Fail(error, saved);
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
     m_fd = -1;
     Discard();
     if (ok && !closed) {
-        error = Reason(m_target.path, errno);
+        Fail(error, errno);
         return false;
     }
     return ok;

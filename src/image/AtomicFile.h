@@ -30,12 +30,16 @@ public:
     // Flushes, syncs and puts the file in place.
     bool Commit(std::string& error);
     void Discard();
+    // The errno behind the last failure of Open or Commit.
+    int ErrorNumber() const { return m_errorNumber; }
 
     // Tests reach the named-file way on file systems that would take an
     // unnamed file.
     static void UseNamedFilesOnly(bool on);
 
 private:
+    // Puts the system's words for errno `number` into `error` and keeps the number.
+    void Fail(std::string& error, int number);
     bool OpenNamed(std::string& error);
     // Gives the unnamed file the name `name`. A name that is taken fails
     // without a reason when `takenOk`, so the caller can try another.
@@ -45,4 +49,5 @@ private:
     FILE* m_file = nullptr;
     int m_fd = -1;
     std::string m_named;  // the hidden file's path, for the named way only
+    int m_errorNumber = 0;
 };

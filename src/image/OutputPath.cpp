@@ -39,34 +39,37 @@ std::string Problem(const std::string& given, const std::string& reached, const 
 
 }  // namespace
 
-bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::string& error) {
+bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::string& error, int* systemError) {
+    std::string current = path;
+    // A system call that failed gives its errno; a path refused by the
+    // checks here gives none.
+    auto failed = [&](int number) {
+        error = Problem(path, current, std::strerror(number));
+        if (systemError) *systemError = number;
+        return false;
+    };
+    if (systemError) *systemError = 0;
     if (path.empty()) {
         error = std::strerror(ENOENT);
         return false;
     }
-    std::string current = path;
     for (int hop = 0;; ++hop) {
         struct stat st {};
         if (lstat(current.c_str(), &st) != 0) {
-            if (errno != ENOENT) {
-                error = Problem(path, current, std::strerror(errno));
-                return false;
-            }
+            if (errno != ENOENT) return failed(errno);
             // A link into /proc such as /dev/stdout names no path ("pipe:[42]")
             // and so seems to lead nowhere, but the kernel reaches the pipe or
             // terminal behind it, which is no picture file.
             struct stat reached {};
             if (stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode)) {
-                error = Problem(path, current, S_ISDIR(reached.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+                if (S_ISDIR(reached.st_mode)) return failed(EISDIR);
+                error = Problem(path, current, "not a regular file");
                 return false;
             }
             // Nothing there yet: the file is created, if its folder exists.
             struct stat folder {};
             const std::string dir = DirectoryPart(current);
-            if (stat(dir.c_str(), &folder) != 0) {
-                error = Problem(path, current, std::strerror(errno));
-                return false;
-            }
+            if (stat(dir.c_str(), &folder) != 0) return failed(errno);
             if (!S_ISDIR(folder.st_mode)) {
                 error = Problem(path, current, std::strerror(ENOTDIR));
                 return false;
@@ -82,10 +85,7 @@ bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::strin
                 return false;
             }
             std::string link;
-            if (!ReadLink(current, link)) {
-                error = Problem(path, current, std::strerror(errno));
-                return false;
-            }
+            if (!ReadLink(current, link)) return failed(errno);
             current = !link.empty() && link[0] == '/' ? link : DirectoryPart(current) + "/" + link;
             continue;
         }

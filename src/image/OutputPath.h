@@ -19,5 +19,7 @@ struct OutputTarget {
 };
 
 // False with a reason (the system's words where it has some) when `path`
-// cannot be written as a picture file.
-bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::string& error);
+// cannot be written as a picture file. `systemError`, when given, receives
+// the errno of a system call that failed, or 0 when the path was refused by
+// the checks themselves (a folder, a device, too many links).
+bool ResolveOutputPath(const std::string& path, OutputTarget& target, std::string& error, int* systemError = nullptr);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "image/MemoryTuning.h"
 
@@ -122,7 +123,7 @@ void CPicture::SyncHeader() {
     if (m_block) std::memcpy(m_block, &m_head, sizeof(DibHeader));
 }
 
-void CPicture::Copy(const CPicture& source, bool copyPixels, bool /*copySelection*/, bool copyAlpha) {
+void CPicture::Copy(const CPicture& source, bool copyPixels, bool copyAlpha) {
     if (&source == this) return;
     m_info = source.m_info;
     m_head.xPelsPerMeter = source.m_head.xPelsPerMeter;
@@ -144,8 +145,10 @@ void CPicture::Copy(const CPicture& source, bool copyPixels, bool /*copySelectio
     }
 }
 
-void CPicture::Transfer(CPicture& source) {
-    if (&source == this) return;
+CPicture::CPicture(CPicture&& source) noexcept { *this = std::move(source); }
+
+CPicture& CPicture::operator=(CPicture&& source) noexcept {
+    if (&source == this) return *this;
     Destroy();
     m_block = source.m_block;
     m_alpha = source.m_alpha;
@@ -157,6 +160,7 @@ void CPicture::Transfer(CPicture& source) {
     source.m_head = DibHeader();
     source.m_stride = 0;
     source.m_info = Info();
+    return *this;
 }
 
 void CPicture::CopyInfo(const CPicture& source) {

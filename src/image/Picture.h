@@ -15,14 +15,15 @@
 
 #include "image/ByteStream.h"
 #include "image/DrawDevice.h"
+#include "image/PictureModes.h"
 #include "image/PictureTypes.h"
 
 class CPicture {
 public:
     static constexpr int kLastErrorSize = 256;
 
-    // The facts kept around the pixel block. Copy, CopyInfo and Transfer
-    // move them as one.
+    // The facts kept around the pixel block. Copy, CopyInfo and a move
+    // carry them as one.
     struct Info {
         uint32_t type = 0;
         char lastError[kLastErrorSize] = {};
@@ -48,11 +49,14 @@ public:
     ~CPicture();
     CPicture(const CPicture&) = delete;
     CPicture& operator=(const CPicture&) = delete;
+    // Takes the source's pixels, alpha and facts; the source is left empty
+    // (type 0, no pixels).
+    CPicture(CPicture&& source) noexcept;
+    CPicture& operator=(CPicture&& source) noexcept;
 
     uint8_t* Create(int64_t width, int64_t height, int64_t bpp, uint32_t type = 0);
     void Destroy();
-    void Copy(const CPicture& source, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
-    void Transfer(CPicture& source);
+    void Copy(const CPicture& source, bool copyPixels = true, bool copyAlpha = true);
     void CopyInfo(const CPicture& source);
     bool IsValid() const { return m_block != nullptr; }
 
@@ -130,8 +134,9 @@ public:
     const uint8_t* AlphaData() const { return m_alpha; }
 
     // ---- drawing ---------------------------------------------------------
-    bool Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1, bool smooth = false) const;
-    bool Draw(DrawDevice* device, const Rect& rect, bool smooth = false) const;
+    // Always nearest pixel: the frame shows the exported pixels as blocks.
+    bool Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx = -1, int32_t cy = -1) const;
+    bool Draw(DrawDevice* device, const Rect& rect) const;
 
     // ---- files -----------------------------------------------------------
     bool Load(const char* path, uint32_t type);
@@ -144,10 +149,11 @@ public:
 
     // ---- crop and resample ----------------------------------------------
     bool Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CPicture* destination = nullptr);
-    bool Resample(int32_t newWidth, int32_t newHeight, int mode = 1, CPicture* destination = nullptr);
+    bool Resample(int32_t newWidth, int32_t newHeight, ResampleMode mode = ResampleMode::kNearest,
+                  CPicture* destination = nullptr);
 
     // ---- compositing -----------------------------------------------------
-    void Mix(const CPicture& source, int mode, int32_t offsetX, int32_t offsetY, bool mixAlpha);
+    void Mix(const CPicture& source, MixMode mode, int32_t offsetX, int32_t offsetY, bool mixAlpha);
 
     // ---- filter, noise, negative ----------------------------------------
     bool Filter(const int32_t* kernel, int32_t size, int32_t divisor, int32_t offset);
@@ -163,7 +169,7 @@ public:
     static float HueToRgb(float m1, float m2, float hue);
 
     // ---- circle transforms ----------------------------------------------
-    bool CircleTransform(int type, int32_t rmax, float koeff);
+    bool CircleTransform(CircleKind type, int32_t rmax, float koeff);
 
     // ---- flip, mirror, rotate -------------------------------------------
     bool Flip();

@@ -6,12 +6,11 @@
 
 #include "image/Picture.h"
 
-bool CPicture::Draw(DrawDevice* device, const Rect& rect, bool smooth) const {
-    return Draw(device, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, smooth);
+bool CPicture::Draw(DrawDevice* device, const Rect& rect) const {
+    return Draw(device, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
-bool CPicture::Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx, int32_t cy,
-                    bool /*smooth: the editor never asks for it; nearest pixel always*/) const {
+bool CPicture::Draw(DrawDevice* device, int32_t x, int32_t y, int32_t cx, int32_t cy) const {
     if (!m_block || !device || cx == 0 || cy == 0) return false;
     const int64_t width = GetWidth();
     const int64_t height = GetHeight();

@@ -14,14 +14,19 @@
 
 #include "image/AtomicFile.h"
 #include "image/InputFile.h"
+#include "image/Outcome.h"
 #include "image/OutputPath.h"
 #include "image/Picture.h"
+#include "image/PictureLimit.h"
+#include "image/PictureSave.h"
 #include "image/codecs/Codecs.h"
 
 namespace {
 
 const char kUnknownDecode[] = "Decode: Unknown or wrong format";
 const char kUnknownEncode[] = "Encode: Unknown format";
+// What every writer says of a picture without pixels.
+const char kNullImage[] = "null image!!!";
 
 using Reader = bool (*)(CByteStream&, CPicture&);
 using Writer = bool (*)(CByteStream&, CPicture&);
@@ -118,7 +123,7 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
             attempt.CopyInfo(*this);
             attempt.SetExifOrientation(1);
             if (read(stream, attempt)) {
-                Transfer(attempt);
+                *this = std::move(attempt);
                 return true;
             }
             if (!stream.Seek(position, SEEK_SET)) break;
@@ -136,7 +141,7 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
     attempt.CopyInfo(*this);
     attempt.SetExifOrientation(1);
     if (read(stream, attempt)) {
-        Transfer(attempt);
+        *this = std::move(attempt);
         return true;
     }
     SetLastError(attempt.LastError());
@@ -156,7 +161,7 @@ bool CPicture::Encode(CByteStream& stream, uint32_t type) {
         return false;
     }
     if (!IsValid()) {
-        SetLastError("null image!!!");
+        SetLastError(kNullImage);
         return false;
     }
     return write(stream, *this);
@@ -165,45 +170,36 @@ bool CPicture::Encode(CByteStream& stream, uint32_t type) {
 // Save never destroys the file it replaces, and an interrupted save leaves
 // nothing behind: see AtomicFile. Links are followed and only regular files
 // are written: see ResolveOutputPath.
-bool CPicture::Save(const char* path, uint32_t type) {
-    if (path == nullptr || *path == '\0') {
-        SetLastError("Save: no file name");
-        return false;
-    }
-    if (WriterFor(type) == nullptr) {
-        SetLastError(kUnknownEncode);
-        return false;
-    }
-    if (!IsValid()) {
-        SetLastError("null image!!!");
-        return false;
-    }
+bool CPicture::Save(const char* path, uint32_t type) { return SavePicture(*this, path, type).IsApplied(); }
+
+Outcome SavePicture(CPicture& picture, const char* path, uint32_t type) {
+    // Every failure leaves its message in the picture's last error too.
+    auto fail = [&picture](const std::string& message, int systemError = 0) {
+        picture.SetLastError(message.c_str());
+        return Outcome::Failed(picture.LastError(), systemError);
+    };
+    if (path == nullptr || *path == '\0') return fail("Save: no file name");
+    if (WriterFor(type) == nullptr) return fail(kUnknownEncode);
+    if (!picture.IsValid()) return fail(kNullImage);
     OutputTarget target;
     std::string error;
-    if (!ResolveOutputPath(path, target, error)) {
-        SetLastError(("Save: " + error).c_str());
-        return false;
-    }
+    int systemError = 0;
+    if (!ResolveOutputPath(path, target, error, &systemError)) return fail("Save: " + error, systemError);
     // A file we may not write to stays as it is, as if it could not be
     // opened, even where its folder would let us replace it.
     if (target.exists && access(target.path.c_str(), W_OK) != 0) {
-        SetLastError((std::string("Save: ") + std::strerror(errno)).c_str());
-        return false;
+        systemError = errno;
+        return fail(std::string("Save: ") + std::strerror(systemError), systemError);
     }
     AtomicFile file;
-    if (!file.Open(target, error)) {
-        SetLastError(("Save: " + error).c_str());
-        return false;
-    }
+    if (!file.Open(target, error)) return fail("Save: " + error, file.ErrorNumber());
     bool encoded;
     {
         CFileStream stream(file.File());
-        encoded = Encode(stream, type);
+        encoded = picture.Encode(stream, type);
     }
-    if (!encoded) return false;  // the writer's message stands; nothing is left
-    if (!file.Commit(error)) {
-        SetLastError(("Save: " + error).c_str());
-        return false;
-    }
-    return true;
+    // The writer's message stands and nothing is left.
+    if (!encoded) return Outcome::Failed(picture.LastError());
+    if (!file.Commit(error)) return fail("Save: " + error, file.ErrorNumber());
+    return Outcome::Applied();
 }

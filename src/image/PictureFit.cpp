@@ -80,7 +80,7 @@ bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleR
             const bool ok = ReadJpegResampled(stream, attempt, rule, draftSide);
             stream.Close();
             if (ok) {
-                picture.Transfer(attempt);
+                picture = std::move(attempt);
                 return true;
             }
         }
@@ -89,6 +89,6 @@ bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleR
     if (!picture.Load(path, type)) return false;
     int32_t newWidth = 0, newHeight = 0;
     if (rule != nullptr && rule(picture.GetWidth(), picture.GetHeight(), newWidth, newHeight))
-        picture.Resample(newWidth, newHeight, 1);
+        picture.Resample(newWidth, newHeight, ResampleMode::kNearest);
     return true;
 }

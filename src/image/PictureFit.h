@@ -10,7 +10,7 @@ class CPicture;
 using ResampleRule = bool (*)(uint32_t width, uint32_t height, int32_t& newWidth, int32_t& newHeight);
 
 // Gives exactly what Load(path, type) followed by Resample(newWidth,
-// newHeight, 1) gives, the rule choosing the size. JPEG files are resampled
+// newHeight, ResampleMode::kNearest) gives, the rule choosing the size. JPEG files are resampled
 // while they are decoded, row by row, so the full-size picture is never held:
 // a 192-megapixel photo costs its fitted size plus one row. The other
 // formats, and any JPEG the row-by-row path does not take, load in full

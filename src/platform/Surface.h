@@ -159,7 +159,6 @@ public:
     void EndPainting();
 
 private:
-    void LayoutLines(const QString& text, const Rect& box, unsigned flags, bool intoPath);
     bool Scaled() const { return m_ratio != 1.0; }
     // The screen pixel that stands for pixel (x, y): the one under its centre.
     QPoint DevicePixel(int x, int y) const;

@@ -7,6 +7,8 @@
 #include "platform/Surface.h"
 #include "text/DlgTextTemplate.h"
 #include "text/FontList.h"
+#include "text/LeadingInt.h"
+#include "text/TextColours.h"
 #include "text/TextPreview.h"
 #include "text/TextRendering.h"
 #include "ui/MyButton.h"
@@ -102,15 +104,12 @@ bool CDlgText::OnInitDialog() {
     LimitText(kAngleEdit, 3);
     SetDlgItemText(kAngleEdit, QStringLiteral("0"));
 
-    m_cbColor->AddItem(QStringLiteral("红色"), QString(), skin::MakeColorRef(255, 0, 0));
-    m_cbColor->AddItem(QStringLiteral("蓝色"), QString(), skin::MakeColorRef(0, 0, 255));
-    m_cbColor->AddItem(QStringLiteral("绿色"), QString(), skin::MakeColorRef(0, 255, 0));
+    for (const TextColourEntry& e : kTextColourList)
+        m_cbColor->AddItem(QString::fromUtf8(e.caption), QString(), e.colorRef);
     m_cbColor->setCurrentIndex(0);
 
-    m_cbFill->AddItem(QStringLiteral(" 透 明 "), QString(), NoSwatch);
-    m_cbFill->AddItem(QStringLiteral("蓝色"), QString(), skin::MakeColorRef(0, 0, 255));
-    m_cbFill->AddItem(QStringLiteral("红色"), QString(), skin::MakeColorRef(255, 0, 0));
-    m_cbFill->AddItem(QStringLiteral("绿色"), QString(), skin::MakeColorRef(0, 255, 0));
+    for (const TextColourEntry& e : kFillColourList)
+        m_cbFill->AddItem(QString::fromUtf8(e.caption), QString(), e.colorRef);
     m_cbFill->setCurrentIndex(0);
 
     for (int size = 1; size <= 30; ++size) m_cbSize->AddItem(QString::number(size), QString(), NoSwatch);
@@ -196,9 +195,9 @@ void CDlgText::FillFontList() {
 
 TextOptions CDlgText::CurrentOptions() const {
     TextOptions o;
-    o.text = GetDlgItemText(kTextEdit);
+    o.text = GetDlgItemText(kTextEdit).toStdString();
     o.vertical = IsDlgButtonChecked(kVertical);
-    o.face = GetDlgItemText(kFaceList);
+    o.face = GetDlgItemText(kFaceList).toStdString();
     o.size = ReadLeadingInt(GetDlgItemText(kSizeBox));
     o.angle = ReadLeadingInt(GetDlgItemText(kAngleEdit));
     o.textColor = SelectedColour(m_cbColor);

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "text/FontList.h"
+
 bool EnsureFontSystem() {
     if (QCoreApplication::instance()) return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     // Never a window from here: the offscreen platform draws fonts without a
@@ -20,3 +22,7 @@ bool EnsureFontSystem() {
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     return app != nullptr;
 }
+
+std::string DefaultTextFaceName() { return DefaultTextFace().toStdString(); }
+
+bool IsInstalledFaceName(const std::string& face) { return IsInstalledFace(QString::fromStdString(face)); }

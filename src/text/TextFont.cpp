@@ -19,6 +19,6 @@ LogFont BuildTextFont(const TextOptions& options, int cellHeight) {
     lf.italic = options.italic;
     lf.underline = options.underline;
     lf.strikeOut = options.strikeOut;
-    lf.faceName = options.face;
+    lf.faceName = QString::fromStdString(options.face);
     return lf;
 }

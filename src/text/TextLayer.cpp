@@ -4,8 +4,9 @@
 #include "text/VerticalText.h"
 
 void DrawTextLayer(Surface& surface, Point start, const TextOptions& options, int cellHeight) {
-    if (options.text.isEmpty()) return;
-    const QString text = options.vertical ? MakeVerticalText(options.text) : options.text;
+    if (options.text.empty()) return;
+    const QString typed = QString::fromStdString(options.text);
+    const QString text = options.vertical ? MakeVerticalText(typed) : typed;
 
     const LogFont oldFont = surface.SelectFont(BuildTextFont(options, cellHeight));
     const BkMode oldMode = surface.SetBkMode(BkMode::Transparent);

@@ -1,14 +1,15 @@
 // Everything the text tool draws from: the text and how it looks. The dialog
 // fills one from its controls on every paint and on confirm; the command line
-// fills one from its options. Colours are the platform's 0x00BBGGRR values.
+// fills one from its options. Plain C++, so the command line needs no Qt to
+// hold one. Colours are the platform's 0x00BBGGRR values.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
 
 struct TextOptions {
-    QString text;
-    QString face;                     // empty: the surface's default face
+    std::string text;                 // UTF-8
+    std::string face;                 // UTF-8; empty: the surface's default face
     int size = 5;                     // the size box's number; the cell height is size x 4 pixels at scale 1
     int angle = 0;                    // degrees, counter-clockwise
     uint32_t textColor = 0x000000FF;  // red
@@ -24,8 +25,3 @@ struct TextOptions {
 
     bool Filled() const { return outline && fillPosition != 0; }
 };
-
-// Reads a number the way the C library's atoi does: leading blanks skipped,
-// an optional sign, then decimal digits up to the first non-digit; no digits
-// give 0. Values beyond the int range saturate instead of wrapping.
-int ReadLeadingInt(const QString& text);

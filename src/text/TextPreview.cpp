@@ -8,6 +8,7 @@
 #include "platform/QtGeometry.h"
 #include "text/TextFont.h"
 #include "text/TextLayer.h"
+#include "text/TextRendering.h"
 
 void PaintTextPreview(Surface& client, const CPicture* framed, const Rect& preview, Point textAt,
                       const TextOptions& options) {

@@ -15,12 +15,5 @@
 void PaintTextPreview(Surface& client, const CPicture* framed, const Rect& preview, Point textAt,
                       const TextOptions& options);
 
-// Whether the text shows in a preview of width x height pixels (the frame
-// as drawn in the editor's window) with its box's corner at `textAt` from
-// the preview's corner: some pixel at least half covered by the letters.
-// An empty text, or one of blanks only, counts as showing: it has nothing
-// to draw anywhere.
-bool TextShowsInPreview(int width, int height, Point textAt, const TextOptions& options);
-
 // The grey of the preview's surroundings.
 inline QColor TextPreviewBackground() { return QColor(80, 80, 80); }

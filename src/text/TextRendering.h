@@ -31,3 +31,10 @@ int ScaleToPicture(int v, float s);
 // crop, a preview height <= 0 or a surface too large to allocate changes
 // nothing.
 void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previewHeight, const TextOptions& options);
+
+// Whether the text shows in a preview of width x height pixels (the frame
+// as drawn in the editor's window) with its box's corner at `textAt` from
+// the preview's corner: some pixel at least half covered by the letters.
+// An empty text, or one of blanks only, counts as showing: it has nothing
+// to draw anywhere.
+bool TextShowsInPreview(int width, int height, Point textAt, const TextOptions& options);

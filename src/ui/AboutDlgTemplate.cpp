@@ -1,5 +1,9 @@
 #include "ui/AboutDlgTemplate.h"
 
+#include <string>
+
+#include "ui/ProductName.h"
+
 namespace {
 
 using K = ControlKind;
@@ -7,14 +11,15 @@ using K = ControlKind;
 DialogTemplate MakeAboutTemplate() {
     DialogTemplate t;
     t.id = IDD_ABOUTBOX;
-    t.caption = "关于 霓影手机壁纸编辑器";
+    static const std::string caption = std::string("关于 ") + kProductName;
+    t.caption = caption.c_str();
     t.cx = 244;
     t.cy = 117;
     t.fontFace = "宋体";
     t.pointSize = 9;
     auto& c = t.controls;
     c.push_back({IDC_STATIC, K::Icon, "", 12, 12, 21, 21, 0, 128});
-    c.push_back({IDC_STATIC, K::Static, "霓影手机壁纸编辑器", 48, 12, 80, 8});
+    c.push_back({IDC_STATIC, K::Static, kProductName, 48, 12, 80, 8});
     c.push_back({IDC_STATIC, K::Static, "Vexlor 工作室  主页: www.vexlor.com", 48, 28, 189, 8});
     c.push_back({IDC_STATIC, K::Static, "版权所有 2006-2024 Vexlor", 48, 41, 105, 8});
     c.push_back({IDOK, K::DefPushButton, "确定", 187, 7, 50, 16, kGroup});

@@ -78,11 +78,11 @@ TEST_F(Apply, ParametricOperationsMakeTheirCalls) {
         std::function<void(CPicture&)> steps;
     };
     const Case cases[] = {
-        {{"resample:9,4"}, [](CPicture& p) { p.Resample(9, 4, 1); }},
-        {{"resample:3,7,2"}, [](CPicture& p) { p.Resample(3, 7, 2); }},
+        {{"resample:9,4"}, [](CPicture& p) { p.Resample(9, 4, ResampleMode::kNearest); }},
+        {{"resample:3,7,2"}, [](CPicture& p) { p.Resample(3, 7, ResampleMode::kBicubic); }},
         {{"filter:0,1,0,1,-4,1,0,1,0,1,128"}, [&](CPicture& p) { p.Filter(kernel, 3, 1, 128); }},
         {{"light:-35,40"}, [](CPicture& p) { p.Light(-35, 40); }},
-        {{"circle:2,0,3.5"}, [](CPicture& p) { p.CircleTransform(2, 0, 3.5f); }},
+        {{"circle:2,0,3.5"}, [](CPicture& p) { p.CircleTransform(CircleKind::kSwirl, 0, 3.5f); }},
         {{"grayscale", "huepalette:0.5"},
          [](CPicture& p) {
              p.GrayScale();

@@ -121,7 +121,8 @@ const Expectation kExpectations[] = {
     {"bad/badrlebis.bmp", kOpen, 127, 64, 8, nullptr, 0, 0, 0, nullptr},
     {"bad/badrle4.bmp", kOpen, 127, 64, 4, nullptr, 0, 0, 0, nullptr},
     {"bad/badrle4ter.bmp", kOpen, 127, 64, 4, nullptr, 0, 0, 0, nullptr},
-    {"bad/badwidth.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0, "Can't allocate memory"},
+    {"bad/badwidth.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0,
+     "Error reading BMP info: width and height must be greater than zero"},
     {"bad/pal8badindex.bmp", kOk, 127, 64, 8, nullptr, 0, 72, 72, nullptr},
     {"bad/reallybig.bmp", kFail, 0, 0, 0, nullptr, 0, 0, 0,
      "picture too large: 3000000 x 2000000 pixels of 24 bits need 18000000000000 bytes, more than the "

@@ -178,7 +178,7 @@ TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
     ASSERT_NE(s.Preview(), nullptr);
     const auto plain = std::make_unique<CPicture>();
     // The same preview without the border.
-    plain->Copy(*s.FramedCopy(s.m_nScreenWidth, s.m_nScreenHeight), true, true, true);
+    plain->Copy(*s.FramedCopy(s.m_nScreenWidth, s.m_nScreenHeight), true, true);
     // It sits in the bottom-left corner of the preview.
     EXPECT_EQ(ExpectBorderOver(*s.Preview(), *plain, *s.Border(), 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
     EXPECT_TRUE(SameRgb(s.Preview()->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));

@@ -21,7 +21,7 @@ bool SamePicture(const CPicture& a, const CPicture& b) {
 
 std::unique_ptr<CPicture> Snapshot(const CPicture& source) {
     auto copy = std::make_unique<CPicture>();
-    copy->Copy(source, true, true, true);
+    copy->Copy(source, true, true);
     return copy;
 }
 

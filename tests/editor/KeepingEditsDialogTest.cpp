@@ -220,7 +220,7 @@ TEST_F(KeepingEditsTest, TurnedPictureDraggedToEachEdgeShowsAnUnstretchedCrop) {
         ExpectUnstretched(s);
         const int fw = s.m_rcFrame.Width(), fh = s.m_rcFrame.Height();
         CPicture expected;
-        expected.Copy(*s.Current(), true, true, true);
+        expected.Copy(*s.Current(), true, true);
         const int l = s.m_rcFrame.left - s.m_rcPicture.left, t = s.m_rcFrame.top - s.m_rcPicture.top;
         expected.Crop(l, t, l + fw, t + fh);
         EXPECT_TRUE(geomtest::SamePixels(*s.FramedCopy(fw, fh), expected));

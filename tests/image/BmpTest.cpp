@@ -501,6 +501,7 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
         change(p);
         return BuildBmp(p);
     };
+    const char* const kZeroSize = "Error reading BMP info: width and height must be greater than zero";
     std::vector<uint8_t> cutPixels = file([](BmpParts&) {});
     cutPixels.resize(cutPixels.size() - 13);
     std::vector<uint8_t> cutPalette = file([](BmpParts& p) {
@@ -521,8 +522,8 @@ TEST(BmpReader, FailuresLeaveThePictureAlone) {
         {"cut in the information header", cutInfo, "Error reading BMP info"},
         {"cut in the palette", cutPalette, "Error reading BMP info"},
         {"cut in the pixels", cutPixels, "Truncated BMP file"},
-        {"negative width", file([](BmpParts& p) { p.width = -4; }), "Can't allocate memory"},
-        {"zero height", file([](BmpParts& p) { p.height = 0; }), "Can't allocate memory"},
+        {"negative width", file([](BmpParts& p) { p.width = -4; }), kZeroSize},
+        {"zero height", file([](BmpParts& p) { p.height = 0; }), kZeroSize},
         {"most negative height", file([](BmpParts& p) { p.height = INT32_MIN; }),
          "picture too large: 4 x 2147483648 pixels of 24 bits need 25769803776 bytes, more than "
          "the limit of 1073741824 bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it"},

@@ -15,7 +15,7 @@ namespace {
 
 void SlowCircle(CPicture& pic, int type, int32_t rmax, float koeff) {
     CPicture work;
-    work.Copy(pic, false, true, true);
+    work.Copy(pic, false, true);
     const int64_t w = pic.GetWidth(), h = pic.GetHeight();
     const int64_t xmid = w / 2, ymid = h / 2;
     if (rmax == 0) rmax = static_cast<int32_t>(std::sqrt(static_cast<float>(xmid * xmid + ymid * ymid)));
@@ -49,7 +49,7 @@ void SlowCircle(CPicture& pic, int type, int32_t rmax, float koeff) {
             work.AlphaSet(x, y, pic.AlphaGet(nx, ny));
         }
     }
-    pic.Transfer(work);
+    pic = std::move(work);
 }
 
 // A true-colour picture in which every pixel has its own colour.
@@ -73,7 +73,7 @@ TEST(CircleTransform, MatchesPixelByPixelOnEveryKindOfPicture) {
             CPicture fast, slow;
             fixtures::Make(fast, 37, 23, kind, 31);
             slow.Copy(fast);
-            ASSERT_TRUE(fast.CircleTransform(c.type, c.rmax, c.koeff));
+            ASSERT_TRUE(fast.CircleTransform(static_cast<CircleKind>(c.type), c.rmax, c.koeff));
             SlowCircle(slow, c.type, c.rmax, c.koeff);
             EXPECT_TRUE(fixtures::Same(fast, slow))
                 << fixtures::Describe(kind) << ", type " << c.type << " rmax " << c.rmax << " koeff " << c.koeff;
@@ -108,7 +108,7 @@ TEST(CircleTransform, LargePicturesMatchPixelByPixel) {
                                              static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4))));
         CPicture slow;
         slow.Copy(fast);
-        ASSERT_TRUE(fast.CircleTransform(c.type, c.rmax, c.koeff));
+        ASSERT_TRUE(fast.CircleTransform(static_cast<CircleKind>(c.type), c.rmax, c.koeff));
         SlowCircle(slow, c.type, c.rmax, c.koeff);
         EXPECT_TRUE(fixtures::Same(fast, slow))
             << c.width << " x " << c.height << ", type " << c.type << " rmax " << c.rmax << " koeff " << c.koeff;
@@ -121,7 +121,7 @@ TEST(CircleTransform, AutomaticRadiusOf176By208Is136) {
     CPicture pic;
     Unique24(pic, 176, 208);
     pic.AlphaCreate();
-    ASSERT_TRUE(pic.CircleTransform(0, 0, 100.0f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kBulge, 0, 100.0f));
     EXPECT_EQ(pic.AlphaGet(0, 0), 0);
     EXPECT_EQ(pic.AlphaGet(1, 0), 255);
     EXPECT_EQ(pic.AlphaGet(175, 207), 255);
@@ -131,7 +131,7 @@ TEST(CircleTransform, CentreSamplesItself) {
     for (int type : {0, 1, 2}) {
         CPicture pic;
         Unique24(pic, 9, 7);
-        ASSERT_TRUE(pic.CircleTransform(type, 0, 100.0f));
+        ASSERT_TRUE(pic.CircleTransform(static_cast<CircleKind>(type), 0, 100.0f));
         EXPECT_EQ(pic.GetPixelColor(4, 3, false), MakeColor(4, 3, 77)) << "type " << type;
     }
 }
@@ -153,7 +153,7 @@ TEST(CircleTransform, SwirlWithHugeKoeffMirrorsAboutTheCentreColumn) {
     pic.SetPixelColor(0, 0, MakeColor(200, 200, 200));
     CPicture before;
     before.Copy(pic);
-    ASSERT_TRUE(pic.CircleTransform(2, 0, 1.0e30f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kSwirl, 0, 1.0e30f));
     for (const Case& tc : cases) {
         EXPECT_EQ(pic.GetPixelColor(tc.x, tc.y, false), before.GetPixelColor(tc.sx, tc.sy, false))
             << tc.x << ", " << tc.y;
@@ -163,7 +163,7 @@ TEST(CircleTransform, SwirlWithHugeKoeffMirrorsAboutTheCentreColumn) {
     CPicture even;
     Unique24(even, 10, 9);
     even.SetPixelColor(0, 0, MakeColor(200, 200, 200));
-    ASSERT_TRUE(even.CircleTransform(2, 0, 1.0e30f));
+    ASSERT_TRUE(even.CircleTransform(CircleKind::kSwirl, 0, 1.0e30f));
     EXPECT_EQ(even.GetPixelColor(0, 4, false), MakeColor(200, 200, 200));
     EXPECT_EQ(even.GetPixelColor(1, 4, false), MakeColor(9, 4, 77));
 }
@@ -174,7 +174,7 @@ TEST(CircleTransform, RibbedGlassColumns) {
     CPicture pic;
     Unique24(pic, 40, 30);
     pic.SetPixelColor(0, 0, MakeColor(250, 1, 2));
-    ASSERT_TRUE(pic.CircleTransform(4, 0, 1.0f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kGlass, 0, 1.0f));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(pic.GetPixelColor(x, 15, false), MakeColor(250, 1, 2)) << x;
     EXPECT_EQ(pic.GetPixelColor(8, 15, false), MakeColor(0, 15, 77));
     EXPECT_EQ(pic.GetPixelColor(20, 15, false), MakeColor(24, 15, 77));
@@ -184,14 +184,14 @@ TEST(CircleTransform, RibbedGlassColumns) {
     Unique24(transparent, 40, 30);
     transparent.SetTransparentIndex(0);
     transparent.SetTransparentColor(MakeColor(1, 2, 3));
-    ASSERT_TRUE(transparent.CircleTransform(4, 0, 1.0f));
+    ASSERT_TRUE(transparent.CircleTransform(CircleKind::kGlass, 0, 1.0f));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(transparent.GetPixelColor(x, 15, false), MakeColor(1, 2, 3)) << x;
 
     // With an alpha channel those columns become fully transparent.
     CPicture alpha;
     Unique24(alpha, 40, 30);
     alpha.AlphaCreate();
-    ASSERT_TRUE(alpha.CircleTransform(4, 0, 1.0f));
+    ASSERT_TRUE(alpha.CircleTransform(CircleKind::kGlass, 0, 1.0f));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(alpha.AlphaGet(x, 15), 0) << x;
     EXPECT_EQ(alpha.AlphaGet(8, 15), 255);
 }
@@ -201,7 +201,7 @@ TEST(CircleTransform, PolarUnwrap) {
     // centre (angle 0, radius 1) samples column 0, row trunc(100 / 70) = 1.
     CPicture pic;
     Unique24(pic, 100, 100);
-    ASSERT_TRUE(pic.CircleTransform(3, 0, 100.0f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kPolar, 0, 100.0f));
     EXPECT_EQ(pic.GetPixelColor(50, 50, false), MakeColor(0, 0, 77));
     EXPECT_EQ(pic.GetPixelColor(49, 50, false), MakeColor(0, 1, 77));
     // Straight below the centre: angle pi/2, column trunc(pi/2 * 100 / 6.2831852) = 25,
@@ -213,7 +213,7 @@ TEST(CircleTransform, ExplicitRadiusLimitsTheEffect) {
     CPicture pic;
     Unique24(pic, 41, 31);
     pic.SetPixelColor(0, 0, MakeColor(123, 45, 67));
-    ASSERT_TRUE(pic.CircleTransform(0, 10, 1.0f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kBulge, 10, 1.0f));
     EXPECT_EQ(pic.GetPixelColor(20 - 10, 15, false), MakeColor(123, 45, 67));  // radius 10
     EXPECT_EQ(pic.GetPixelColor(40, 30, false), MakeColor(123, 45, 67));
     // Radius 9 samples 81 / 10 = 8.1 pixels from the centre, mirrored.
@@ -228,23 +228,18 @@ TEST(CircleTransform, PalettePicturesCopyIndices) {
     for (int i = 0; i < 256; ++i) pic.SetPaletteColor(i, MakeColor(static_cast<uint8_t>(i), 9, 9));
     pic.SetPaletteColor(7, pic.GetPaletteColor(3));
     pic.Clear(7);
-    ASSERT_TRUE(pic.CircleTransform(1, 0, 100.0f));
+    ASSERT_TRUE(pic.CircleTransform(CircleKind::kPinch, 0, 100.0f));
     EXPECT_EQ(pic.GetPixelIndex(10, 10), 7);
     EXPECT_EQ(pic.GetPixelIndex(3, 12), 7);
     EXPECT_EQ(pic.GetPaletteColor(7), MakeColor(3, 9, 9));
     EXPECT_EQ(pic.GetBpp(), 8u);
 }
 
-TEST(CircleTransform, FailsWithoutPixels) {
-    CPicture empty;
-    EXPECT_FALSE(empty.CircleTransform(0, 0, 100.0f));
-}
-
 TEST(CircleTransform, NonFiniteKoeffIsSafe) {
     CPicture pic;
     Unique24(pic, 9, 9);
-    EXPECT_TRUE(pic.CircleTransform(2, 0, std::nanf("")));
-    EXPECT_TRUE(pic.CircleTransform(2, 0, INFINITY));
+    EXPECT_TRUE(pic.CircleTransform(CircleKind::kSwirl, 0, std::nanf("")));
+    EXPECT_TRUE(pic.CircleTransform(CircleKind::kSwirl, 0, INFINITY));
 }
 
 }  // namespace

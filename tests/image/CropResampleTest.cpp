@@ -108,12 +108,6 @@ TEST(Crop, AlphaFollowsThePixelsAndDestinationLeavesTheSourceAlone) {
     }
 }
 
-TEST(Crop, FailsWithoutPixels) {
-    CPicture empty;
-    EXPECT_FALSE(empty.Crop(0, 0, 1, 1));
-    EXPECT_FALSE(empty.IsValid());
-}
-
 // ---- Resample, nearest pixel ----------------------------------------------
 
 // Mode 1 sampled one pixel at a time through the public accessors: the
@@ -158,7 +152,7 @@ TEST(ResampleNearest, SamplesFromTheBottomLeftCorner) {
             MakeNoisePicture(src, c.w, c.h, bpp);
             CPicture pic;
             pic.Copy(src);
-            ASSERT_TRUE(pic.Resample(c.nw, c.nh, 1));
+            ASSERT_TRUE(pic.Resample(c.nw, c.nh, ResampleMode::kNearest));
             ASSERT_EQ(pic.GetWidth(), static_cast<uint32_t>(c.nw));
             ASSERT_EQ(pic.GetHeight(), static_cast<uint32_t>(c.nh));
             for (int y = 0; y < c.nh; ++y)
@@ -183,7 +177,7 @@ TEST(ResampleNearest, SinglePrecisionDecidesBorderlineSamples) {
     src.SetPixelColor(1, 0, MakeColor(0, 0, 255));
     for (const Case& c : cases) {
         CPicture out;
-        ASSERT_TRUE(src.Resample(c.nw, 1, 1, &out));
+        ASSERT_TRUE(src.Resample(c.nw, 1, ResampleMode::kNearest, &out));
         EXPECT_EQ(PixelValue(out, c.x, 0), PixelValue(src, c.expectedColumn, 0)) << c.nw << " column " << c.x;
     }
 }
@@ -208,7 +202,7 @@ TEST(ResampleNearest, MatchesPerPixelSamplingAtEveryDepth) {
                 ReferenceNearest(src, nw, nh, expected);
                 CPicture pic;
                 pic.Copy(src);
-                ASSERT_TRUE(pic.Resample(nw, nh, 1));
+                ASSERT_TRUE(pic.Resample(nw, nh, ResampleMode::kNearest));
                 EXPECT_TRUE(SamePixels(pic, expected))
                     << geomtest::Describe(src) << " -> " << nw << "x" << nh << " variant " << variant;
                 EXPECT_TRUE(geomtest::PaddingIsZero(pic));
@@ -227,7 +221,7 @@ TEST(ResampleNearest, PaletteDuplicatesMapToTheFirstEntry) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) pic.SetPixelIndex(x, y, (x + y) % 2 ? 200 : 40);
 
-    ASSERT_TRUE(pic.Resample(8, 8, 1));
+    ASSERT_TRUE(pic.Resample(8, 8, ResampleMode::kNearest));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) EXPECT_EQ(pic.GetPixelIndex(x, y), (x / 2 + y / 2) % 2 ? 12 : 40);
     EXPECT_EQ(pic.TransparentIndex(), 200);
@@ -240,7 +234,7 @@ TEST(ResampleNearest, KeepsFieldsAndAlphaOfTheNewSize) {
     pic.SetJpegQuality(33);
     pic.SetXDpi(150);
     pic.SetType(kFormatJpeg);
-    ASSERT_TRUE(pic.Resample(3, 10, 1));
+    ASSERT_TRUE(pic.Resample(3, 10, ResampleMode::kNearest));
     ASSERT_TRUE(pic.HasAlpha());
     EXPECT_EQ(pic.GetJpegQuality(), 33);
     EXPECT_EQ(pic.GetXDpi(), 150);
@@ -258,11 +252,11 @@ TEST(Resample, RefusesOrSkipsDegenerateRequests) {
         for (const Case& c : cases) {
             CPicture pic;
             pic.Copy(src);
-            EXPECT_EQ(pic.Resample(c.nw, c.nh, mode), c.ok) << c.nw << "x" << c.nh;
+            EXPECT_EQ(pic.Resample(c.nw, c.nh, static_cast<ResampleMode>(mode)), c.ok) << c.nw << "x" << c.nh;
             EXPECT_TRUE(SamePixels(pic, src));
         }
     CPicture empty;
-    EXPECT_FALSE(empty.Resample(4, 4, 1));
+    EXPECT_FALSE(empty.Resample(4, 4, ResampleMode::kNearest));
 }
 
 TEST(Resample, SameSizeWithDestinationMakesAFullCopy) {
@@ -271,12 +265,12 @@ TEST(Resample, SameSizeWithDestinationMakesAFullCopy) {
     geomtest::AddNoiseAlpha(src);
     src.SetTransparentIndex(3);
     CPicture out;
-    ASSERT_TRUE(src.Resample(6, 5, 1, &out));
+    ASSERT_TRUE(src.Resample(6, 5, ResampleMode::kNearest, &out));
     EXPECT_TRUE(SamePixels(out, src));
     EXPECT_EQ(out.TransparentIndex(), 3);
 
     CPicture other;
-    ASSERT_TRUE(src.Resample(9, 2, 1, &other));
+    ASSERT_TRUE(src.Resample(9, 2, ResampleMode::kNearest, &other));
     EXPECT_EQ(src.GetWidth(), 6u);
     EXPECT_EQ(other.GetWidth(), 9u);
 }
@@ -300,7 +294,7 @@ TEST(ResampleSmooth, FlatPicturesStayFlatAndEveryPixelIsWritten) {
                     for (int y = 0; y < 6; ++y)
                         for (int x = 0; x < 7; ++x) pic.SetPixelColor(x, y, flat);
                 }
-                ASSERT_TRUE(pic.Resample(nw, nh, mode));
+                ASSERT_TRUE(pic.Resample(nw, nh, static_cast<ResampleMode>(mode)));
                 ASSERT_EQ(pic.GetWidth(), static_cast<uint32_t>(nw));
                 for (int y = 0; y < nh; ++y)
                     for (int x = 0; x < nw; ++x)
@@ -318,7 +312,7 @@ TEST(ResampleSmooth, AreaAveragingAndBilinearStayBetweenNeighbours) {
         ASSERT_NE(pic.Create(20, 6, 24), nullptr);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 20; ++x) pic.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(10 * x), 50, 200));
-        ASSERT_TRUE(pic.Resample(nw, nh, mode));
+        ASSERT_TRUE(pic.Resample(nw, nh, static_cast<ResampleMode>(mode)));
         for (int y = 0; y < nh; ++y)
             for (int x = 1; x < nw; ++x) {
                 const PixelColor a = pic.GetPixelColor(x - 1, y, false), b = pic.GetPixelColor(x, y, false);
@@ -336,7 +330,7 @@ TEST(ResampleSmooth, AlphaIsSampledByNearestPixel) {
     geomtest::AddNoiseAlpha(src);
     for (int mode : {2, 3}) {
         CPicture out;
-        ASSERT_TRUE(src.Resample(3, 4, mode, &out));
+        ASSERT_TRUE(src.Resample(3, 4, static_cast<ResampleMode>(mode), &out));
         ASSERT_TRUE(out.HasAlpha());
         CPicture nearest;
         ReferenceNearest(src, 3, 4, nearest);
@@ -363,7 +357,7 @@ TEST(PictureLimit, OperationsThatMakePicturesRefuseBeyondIt) {
     small.Clear(7);
     for (int mode : {1, 2, 3}) {
         small.SetLastError("");
-        EXPECT_FALSE(small.Resample(1000, 1000, mode));
+        EXPECT_FALSE(small.Resample(1000, 1000, static_cast<ResampleMode>(mode)));
         EXPECT_NE(std::string(small.LastError()).find("1000 x 1000 pixels of 24 bits"), std::string::npos);
         EXPECT_EQ(small.GetWidth(), 100u);
     }
@@ -382,7 +376,7 @@ TEST(PictureLimit, OperationsThatMakePicturesRefuseBeyondIt) {
     overlay.Clear(255);
     overlay.AlphaCreate();
     ASSERT_TRUE(overlay.HasAlpha());
-    base.Mix(overlay, 0, 0, 0, true);
+    base.Mix(overlay, MixMode::kAdd, 0, 0, true);
     EXPECT_FALSE(base.HasAlpha());
     EXPECT_NE(std::string(base.LastError()).find("with alpha"), std::string::npos) << base.LastError();
     EXPECT_EQ(base.GetPixelColor(0, 0, false), MakeColor(0, 0, 0));

@@ -57,7 +57,7 @@ TEST_F(ExifOrientation, FilesWithoutAUsableOrientationCountAsUpright) {
     }
     // Out-of-range values change nothing.
     CPicture copy;
-    copy.Copy(pic, true, true, true);
+    copy.Copy(pic, true, true);
     EXPECT_TRUE(AutoOrient(copy, 9));
     EXPECT_TRUE(exiftest::ShowsUpright(copy));
 }

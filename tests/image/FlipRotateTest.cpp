@@ -215,14 +215,3 @@ TEST(Geometry, RotationIntoADestinationLeavesTheSource) {
     ASSERT_TRUE(right.RotateRight());
     EXPECT_TRUE(SamePixels(right, left));
 }
-
-TEST(Geometry, FailWithoutPixels) {
-    for (const Transform& t : kTransforms) {
-        CPicture empty;
-        EXPECT_FALSE(t.apply(empty)) << t.name;
-        EXPECT_FALSE(empty.IsValid());
-    }
-    CPicture empty, out;
-    EXPECT_FALSE(empty.RotateLeft(&out));
-    EXPECT_FALSE(out.IsValid());
-}

@@ -97,7 +97,7 @@ TEST(JpegResample, EqualsFullDecodeThenNearestResample) {
         const std::string path = WriteNoisyJpeg(c.width, c.height, c.bpp, "resample.jpg");
         CPicture expected;
         ASSERT_TRUE(expected.Load(path.c_str(), kFormatJpeg));
-        ASSERT_TRUE(expected.Resample(c.newWidth, c.newHeight, 1)) << what;
+        ASSERT_TRUE(expected.Resample(c.newWidth, c.newHeight, ResampleMode::kNearest)) << what;
 
         g_width = c.newWidth;
         g_height = c.newHeight;
@@ -136,7 +136,7 @@ TEST(JpegResample, RefusedSizesAndOtherFormatsGiveThePlainLoad) {
     ASSERT_TRUE(plain.Save(bmp.c_str(), kFormatBmp));
     CPicture expected;
     ASSERT_TRUE(expected.Load(bmp.c_str(), kFormatBmp));
-    ASSERT_TRUE(expected.Resample(30, 20, 1));
+    ASSERT_TRUE(expected.Resample(30, 20, ResampleMode::kNearest));
     g_width = 30;
     g_height = 20;
     CPicture fromBmp;
@@ -168,7 +168,7 @@ TEST(JpegResample, TruncatedFileMatchesTheFullPath) {
     std::fclose(f);
     CPicture expected;
     ASSERT_TRUE(expected.Load(path.c_str(), kFormatJpeg));
-    ASSERT_TRUE(expected.Resample(97, 71, 1));
+    ASSERT_TRUE(expected.Resample(97, 71, ResampleMode::kNearest));
     g_width = 97;
     g_height = 71;
     CPicture loaded;

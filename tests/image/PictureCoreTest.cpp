@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "image/Picture.h"
 #include "image/PictureLimit.h"
@@ -126,7 +127,7 @@ TEST(PictureCopy, CopiesPixelsFieldsAndAlpha) {
     EXPECT_EQ(copy.AlphaGet(2, 3), 17);
 
     CPicture shell;
-    shell.Copy(src, false, false, false);
+    shell.Copy(src, false, false);
     EXPECT_EQ(shell.GetWidth(), 6u);
     EXPECT_EQ(shell.GetPaletteColor(9), src.GetPaletteColor(9));
     EXPECT_FALSE(shell.HasAlpha());
@@ -139,7 +140,7 @@ TEST(PictureTransfer, MovesEverythingAndEmptiesSource) {
     const uint8_t* block = src.GetBlock();
     CPicture dst;
     MakePatternPicture(dst, 2, 2, 8);
-    dst.Transfer(src);
+    dst = std::move(src);
     EXPECT_EQ(dst.GetBlock(), block);
     EXPECT_TRUE(dst.HasAlpha());
     EXPECT_EQ(dst.GetWidth(), 6u);
@@ -385,4 +386,43 @@ TEST(PictureDraw, AlphaBlendsWithDivisionBy256) {
     pic.Draw(&dev, 0, 0);
     EXPECT_EQ(dev.At(0, 0), MakeColor((0 * 127 + 200 * 128) / 256, (50 * 127 + 100 * 128) / 256, (255 * 127) / 256));
     EXPECT_EQ(dev.At(1, 0), MakeColor(0, 50, 255));
+}
+
+// Every operation on a picture that has no pixels does nothing: it reports
+// failure where it has a flag, and the picture stays without pixels.
+TEST(PictureWithoutPixels, EveryOperationLeavesItEmpty) {
+    static const int32_t kKernel[9] = {1, 1, 1, 1, 8, 1, 1, 1, 1};
+    static const uint8_t kTable[256] = {};
+    CPicture source;
+    source.Create(3, 2, 24, 0);
+    CPicture out;
+    const struct {
+        const char* name;
+        std::function<bool(CPicture&)> run;  // false: the operation refused
+    } cases[] = {
+        {"Crop", [](CPicture& p) { return p.Crop(0, 0, 1, 1); }},
+        {"Resample", [](CPicture& p) { return p.Resample(4, 4); }},
+        {"Filter", [](CPicture& p) { return p.Filter(kKernel, 3, 16, 0); }},
+        {"Noise", [](CPicture& p) { return p.Noise(50); }},
+        {"Negative", [](CPicture& p) { return p.Negative(); }},
+        {"GrayScale", [](CPicture& p) { return p.GrayScale(); }},
+        {"Light", [](CPicture& p) { return p.Light(20, 0); }},
+        {"Lut", [](CPicture& p) { return p.Lut(kTable); }},
+        {"CircleTransform", [](CPicture& p) { return p.CircleTransform(CircleKind::kBulge, 0, 100.0f); }},
+        {"Flip", [](CPicture& p) { return p.Flip(); }},
+        {"Mirror", [](CPicture& p) { return p.Mirror(); }},
+        {"RotateLeft", [](CPicture& p) { return p.RotateLeft(); }},
+        {"RotateRight", [](CPicture& p) { return p.RotateRight(); }},
+        {"RotateLeft into another", [&out](CPicture& p) { return p.RotateLeft(&out) || out.IsValid(); }},
+        {"Mix",
+         [&source](CPicture& p) {
+             p.Mix(source, MixMode::kPaste, 0, 0, false);
+             return false;
+         }},
+    };
+    for (const auto& c : cases) {
+        CPicture empty;
+        EXPECT_FALSE(c.run(empty)) << c.name;
+        EXPECT_FALSE(empty.IsValid()) << c.name;
+    }
 }

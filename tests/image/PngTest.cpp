@@ -17,6 +17,7 @@
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
+#include "image/codecs/PngLayout.h"
 
 namespace {
 
@@ -562,3 +563,45 @@ TEST(PngTest, ContentFallbackFindsAPngNamedAsJpeg) {
 }
 
 }  // namespace
+
+// The reader's plan for every colour type and depth the format allows, and
+// for a colour type it does not know.
+TEST(PngLayout, PlanForEveryKindOfFile) {
+    using L = PngRowLayout;
+    const struct {
+        int colorType, depth;
+        bool trns;
+        int bpp;
+        L layout;
+        bool compose, grayPalette, grayToRgb;
+        size_t rowBytesOf5;  // PlannedPngRowBytes for a width of 5
+    } cases[] = {
+        {3, 1, false, 1, L::kDirect, false, false, false, 1},
+        {3, 2, false, 4, L::kWiden2, false, false, false, 5},
+        {3, 4, true, 4, L::kDirect, false, false, false, 3},
+        {3, 8, false, 8, L::kDirect, false, false, false, 5},
+        {0, 1, false, 1, L::kDirect, false, true, false, 1},
+        {0, 2, false, 4, L::kWiden2, false, true, false, 5},
+        {0, 8, false, 8, L::kDirect, false, true, false, 5},
+        {0, 16, false, 8, L::kDirect, false, true, false, 5},
+        {0, 4, true, 8, L::kDirect, true, true, false, 5},
+        {4, 8, false, 8, L::kDirect, true, true, false, 5},
+        {4, 16, false, 24, L::kSplitAlpha, false, false, true, 20},
+        {2, 8, false, 24, L::kDirect, false, false, false, 15},
+        {2, 16, true, 24, L::kDirect, true, false, false, 15},
+        {6, 8, false, 24, L::kSplitAlpha, false, false, false, 20},
+        {6, 16, false, 24, L::kDirect, true, false, false, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colorType) + "/" + std::to_string(c.depth) + (c.trns ? " tRNS" : ""));
+        const PngLayoutPlan p = PlanPngLayout(c.colorType, c.depth, c.trns);
+        EXPECT_TRUE(p.supported);
+        EXPECT_EQ(p.bpp, c.bpp);
+        EXPECT_EQ(p.layout, c.layout);
+        EXPECT_EQ(p.compose, c.compose);
+        EXPECT_EQ(p.grayPalette, c.grayPalette);
+        EXPECT_EQ(p.grayToRgb, c.grayToRgb);
+        EXPECT_EQ(PlannedPngRowBytes(p, 5), c.rowBytesOf5);
+    }
+    EXPECT_FALSE(PlanPngLayout(5, 8, false).supported);
+}

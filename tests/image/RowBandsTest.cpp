@@ -48,16 +48,16 @@ TEST(RowBands, EveryBandedOperationMatchesOneCore) {
         std::function<bool(CPicture&)> apply;
     };
     const Op ops[] = {
-        {"bulge", [](CPicture& p) { return p.CircleTransform(0, 0, 100.0f); }},
-        {"pinch", [](CPicture& p) { return p.CircleTransform(1, 0, 100.0f); }},
-        {"swirl", [](CPicture& p) { return p.CircleTransform(2, 0, 100.0f); }},
-        {"polar", [](CPicture& p) { return p.CircleTransform(3, 0, 100.0f); }},
-        {"glass", [](CPicture& p) { return p.CircleTransform(4, 0, 1.0f); }},
+        {"bulge", [](CPicture& p) { return p.CircleTransform(CircleKind::kBulge, 0, 100.0f); }},
+        {"pinch", [](CPicture& p) { return p.CircleTransform(CircleKind::kPinch, 0, 100.0f); }},
+        {"swirl", [](CPicture& p) { return p.CircleTransform(CircleKind::kSwirl, 0, 100.0f); }},
+        {"polar", [](CPicture& p) { return p.CircleTransform(CircleKind::kPolar, 0, 100.0f); }},
+        {"glass", [](CPicture& p) { return p.CircleTransform(CircleKind::kGlass, 0, 1.0f); }},
         {"swirl with alpha",
          [](CPicture& p) {
              p.AlphaCreate();
              p.AlphaSet(10, 10, 7);
-             return p.CircleTransform(2, 150, 3.5f);
+             return p.CircleTransform(CircleKind::kSwirl, 150, 3.5f);
          }},
         {"sharpen",
          [](CPicture& p) {
@@ -81,11 +81,11 @@ TEST(RowBands, EveryBandedOperationMatchesOneCore) {
              k[5] = 20;
              return p.Filter(k.data(), 4, 5, 3);
          }},
-        {"bicubic up", [](CPicture& p) { return p.Resample(900, 700, 2); }},
-        {"bicubic down", [](CPicture& p) { return p.Resample(600, 450, 2); }},
-        {"bilinear up", [](CPicture& p) { return p.Resample(1000, 600, 3); }},
-        {"area average", [](CPicture& p) { return p.Resample(650, 420, 3); }},
-        {"bilinear one way", [](CPicture& p) { return p.Resample(600, 900, 0); }},
+        {"bicubic up", [](CPicture& p) { return p.Resample(900, 700, ResampleMode::kBicubic); }},
+        {"bicubic down", [](CPicture& p) { return p.Resample(600, 450, ResampleMode::kBicubic); }},
+        {"bilinear up", [](CPicture& p) { return p.Resample(1000, 600, ResampleMode::kBilinear); }},
+        {"area average", [](CPicture& p) { return p.Resample(650, 420, ResampleMode::kBilinear); }},
+        {"bilinear one way", [](CPicture& p) { return p.Resample(600, 900, static_cast<ResampleMode>(0)); }},
     };
     for (uint32_t bpp : {24u, 8u, 4u}) {
         for (const Op& op : ops) {

@@ -139,7 +139,7 @@ Action EditorMonkey::Next() {
             x.b = (x.a + PickIn(1, EditingSession::kThumbCount - 1)) % EditingSession::kThumbCount;
             break;
         case Act::Page: x.a = Pick(2); break;
-        case Act::Effect: x.a = PickIn(CVexlorDlg::kEffectFirst, CVexlorDlg::kEffectLast - 1); break;
+        case Act::Effect: x.a = PickIn(kFirstEffectCommandId, kAddTextCommandId - 1); break;
         case Act::Text:
             x.a = Pick(3) != 0;  // confirm two times in three
             x.b = Pick(8);       // outline, vertical, italic

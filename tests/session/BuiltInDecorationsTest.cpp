@@ -119,7 +119,7 @@ TEST(BuiltInDecorations, BordersLetThePictureThroughTheMiddleAndDrawTheEdge) {
         ASSERT_NE(preview.Create(w, h, 24), nullptr);
         for (int64_t y = 0; y < h; ++y)
             for (int64_t x = 0; x < w; ++x) preview.SetPixelColor(x, y, photo);
-        preview.Mix(border, 9, 0, 0, false);
+        preview.Mix(border, MixMode::kPaste, 0, 0, false);
 
         int changedInMiddle = 0, paintedInBand = 0, wrongColour = 0;
         const int64_t band = std::min(w, h) / 8;

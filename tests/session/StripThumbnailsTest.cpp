@@ -69,7 +69,7 @@ TEST(StripThumbnails, MatchAFullDecodeWithinASmallToleranceOnASmoothPicture) {
         auto exact = LoadGalleryPicture(s.PathList()[i]);
         int32_t w = 0, h = 0;
         ASSERT_TRUE(ThumbnailSize(exact->GetWidth(), exact->GetHeight(), w, h));
-        ASSERT_TRUE(exact->Resample(w, h, 1));
+        ASSERT_TRUE(exact->Resample(w, h, ResampleMode::kNearest));
         const CPicture* thumb = s.Thumb(i);
         ASSERT_NE(thumb, nullptr) << c.name;
         ASSERT_EQ(thumb->GetWidth(), exact->GetWidth()) << c.name;

@@ -107,7 +107,7 @@ TEST_F(TextLayer, RightAngleRunsUpwardFromEachLineStart) {
     EXPECT_LE(one.bottom, start.y + 1);
     EXPECT_GT(one.Height(), 2 * one.Width());
 
-    o.text = QStringLiteral("一二三\n一二三");
+    o.text = "一二三\n一二三";
     const Rect two = Draw(o, start, 20);
     EXPECT_EQ(two.left, one.left);
     EXPECT_EQ(two.right, one.right);

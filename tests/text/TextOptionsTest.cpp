@@ -6,8 +6,8 @@
 #include <climits>
 
 #include "qt_support/QtTestApp.h"
+#include "text/LeadingInt.h"
 #include "text/TextFont.h"
-#include "text/TextOptions.h"
 #include "text/TextRendering.h"
 #include "text/VerticalText.h"
 
@@ -59,7 +59,7 @@ TEST(MakeVerticalText, PutsEachCharacterAReaderSeesOnItsOwnLine) {
 
 TEST(BuildTextFont, TakesTheOptionsAndTheRestFromTheDefaultFont) {
     TextOptions o;
-    o.face = QStringLiteral("AR PL UMing CN");
+    o.face = "AR PL UMing CN";
     o.angle = 45;
     o.italic = true;
     o.strikeOut = true;
@@ -71,7 +71,7 @@ TEST(BuildTextFont, TakesTheOptionsAndTheRestFromTheDefaultFont) {
     EXPECT_TRUE(lf.italic);
     EXPECT_FALSE(lf.underline);
     EXPECT_TRUE(lf.strikeOut);
-    EXPECT_EQ(lf.faceName, o.face);
+    EXPECT_EQ(lf.faceName, QStringLiteral("AR PL UMing CN"));
     EXPECT_EQ(lf.weight, def.weight);
     EXPECT_EQ(lf.orientation, def.orientation);
     EXPECT_EQ(lf.fixedPitch, def.fixedPitch);

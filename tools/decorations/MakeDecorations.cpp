@@ -1045,7 +1045,7 @@ bool PhotoAt(const CPicture& photo, int w, int h, CPicture& out) {
     if (ch > ph) ch = ph, cw = ph * w / h;
     const int left = static_cast<int>((pw - cw) / 2), top = static_cast<int>((ph - ch) / 2);
     out.Crop(left, top, left + static_cast<int>(cw), top + static_cast<int>(ch));
-    return out.Resample(w, h, 3);
+    return out.Resample(w, h, ResampleMode::kBilinear);
 }
 
 bool Composite(const CPicture& photo, const std::string& decoration, int w, int h, CPicture& out) {
@@ -1055,7 +1055,7 @@ bool Composite(const CPicture& photo, const std::string& decoration, int w, int 
         return false;
     }
     if (!PhotoAt(photo, w, h, out)) return false;
-    out.Mix(border, 9, 0, 0, false);
+    out.Mix(border, MixMode::kPaste, 0, 0, false);
     return true;
 }
 
@@ -1107,9 +1107,9 @@ int Sheet(const std::string& photoPath, const std::string& decoDir, const std::s
             CPicture spray((decoDir + "/258.gif").c_str(), kFormatGif);
             CPicture hearts((decoDir + "/257.gif").c_str(), kFormatGif);
             CPicture ribbon((decoDir + "/256.gif").c_str(), kFormatGif);
-            out.Mix(spray, 9, 0, 0, false);
-            out.Mix(hearts, 9, -172, -278, false);
-            out.Mix(ribbon, 9, -46, -228, false);
+            out.Mix(spray, MixMode::kPaste, 0, 0, false);
+            out.Mix(hearts, MixMode::kPaste, -172, -278, false);
+            out.Mix(ribbon, MixMode::kPaste, -46, -228, false);
         }
         Paste(sheet, out, gap + (panel % cols) * (w + gap), gap + (panel / cols) * (h + gap));
     }

@@ -82,7 +82,7 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     FitLoadedPicture();
     ClearHistory();
     m_pHistory[0] = std::make_unique<CPicture>();
-    m_pHistory[0]->Copy(*m_pLoaded, true, true, true);
+    m_pHistory[0]->Copy(*m_pLoaded, true, true);
     m_pCurrent = m_pHistory[0].get();
     m_nHistoryCur = m_nHistoryTop = 0;
     m_bModified = false;
@@ -106,7 +106,7 @@ bool ScaledSize(uint32_t width, uint32_t height, float s, int32_t& newWidth, int
 // False when the resample is refused, also for a size beyond the int range.
 bool ResampleBy(CPicture& picture, float s) {
     int32_t w = 0, h = 0;
-    return ScaledSize(picture.GetWidth(), picture.GetHeight(), s, w, h) && picture.Resample(w, h, 1);
+    return ScaledSize(picture.GetWidth(), picture.GetHeight(), s, w, h) && picture.Resample(w, h, ResampleMode::kNearest);
 }
 
 // The scale that enlarges a w x h picture until it covers an fw x fh frame
@@ -140,7 +140,7 @@ void EditingSession::FitLoadedPicture() {
     if (w > 0 && h > 0) {
         int32_t nw = 0, nh = 0;
         if (ShrinkForEditing(w, h, nw, nh)) {
-            m_pLoaded->Resample(nw, nh, 1);
+            m_pLoaded->Resample(nw, nh, ResampleMode::kNearest);
             w = m_pLoaded->GetWidth();
             h = m_pLoaded->GetHeight();
         }

@@ -158,7 +158,7 @@ public:
     bool ApplyEffect(Effect&& effect) {
         if (!m_bLoaded) return false;
         auto copy = std::make_unique<CPicture>();
-        copy->Copy(*m_pCurrent, true, true, true);
+        copy->Copy(*m_pCurrent, true, true);
         effect(*copy);
         CommitPicture(std::move(copy));
         return true;

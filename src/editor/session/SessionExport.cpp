@@ -1,10 +1,8 @@
 // Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
-#include <cerrno>
-#include <cstring>
-
 #include "editor/session/EditingSession.h"
 #include "editor/session/SystemErrorText.h"
 #include "image/PictureFileName.h"
+#include "image/PictureSave.h"
 
 namespace {
 
@@ -59,18 +57,15 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         ToTrueColour(*m_pPreview, trueColour);
         written = &trueColour;
     }
-    errno = 0;
-    result.written = written->Save(result.path.c_str(), type);
+    const Outcome saved = SavePicture(*written, result.path.c_str(), type);
+    result.written = saved.IsApplied();
     if (result.written) {
         m_bModified = false;
     } else {
-        // A writer that says nothing, or that passes on the system's own text
-        // for the error in hand, failed at the system's level: that reason is
-        // given in words of our own.
-        const int error = errno;
-        const char* why = written->LastError();
-        const bool system = !why[0] || (error != 0 && std::strstr(why, std::strerror(error)) != nullptr);
-        result.message = std::string("导出壁纸失败: ") + (system ? SystemErrorText(error) : std::string(why));
+        // A failure the system reported (or one without words of its own)
+        // is given in words of our own; the writers' messages stand.
+        const bool system = saved.systemError != 0 || saved.message.empty();
+        result.message = "导出壁纸失败: " + (system ? SystemErrorText(saved.systemError) : saved.message);
     }
     return result;
 }

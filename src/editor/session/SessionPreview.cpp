@@ -33,10 +33,10 @@ bool EditingSession::FramedRect(Rect* out) const {
 std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t height) const {
     auto framed = std::make_unique<CPicture>();
     if (!m_pCurrent) return framed;
-    framed->Copy(*m_pCurrent, true, true, true);
+    framed->Copy(*m_pCurrent, true, true);
     Rect area;
     if (FramedRect(&area)) framed->Crop(area.left, area.top, area.right, area.bottom);
-    framed->Resample(width, height, 1);
+    framed->Resample(width, height, ResampleMode::kNearest);
     return framed;
 }
 
@@ -44,14 +44,14 @@ void EditingSession::ComposePreview() {
     m_pPreview.reset();
     if (!m_pCurrent) return;
     auto preview = FramedCopy(m_nScreenWidth, m_nScreenHeight);
-    if (m_pBorder) preview->Mix(*m_pBorder, 9, m_nBorderOffsetX, m_nBorderOffsetY, false);
+    if (m_pBorder) preview->Mix(*m_pBorder, MixMode::kPaste, m_nBorderOffsetX, m_nBorderOffsetY, false);
     m_pPreview = std::move(preview);
 }
 
 bool EditingSession::AddText(const TextEdit& edit) {
     if (!m_bLoaded || !m_pCurrent) return false;
     auto full = std::make_unique<CPicture>();
-    full->Copy(*m_pCurrent, true, true, true);
+    full->Copy(*m_pCurrent, true, true);
     Rect crop;
     FramedRect(&crop);
     const std::unique_ptr<CPicture> framed = FramedCopy(m_rcFrame.Width(), m_rcFrame.Height());

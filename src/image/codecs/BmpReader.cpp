@@ -21,6 +21,7 @@ namespace {
 const char kNotBmp[] = "Not a BMP";
 const char kBadInfo[] = "Error reading BMP info";
 const char kNoMemory[] = "Can't allocate memory";
+const char kNoSize[] = "Error reading BMP info: width and height must be greater than zero";
 const char kNoRowMemory[] = "can't allocate memory";
 const char kCompressionNotSupported[] = "compression type not supported";
 const char kUnknownCompression[] = "unknown compression";
@@ -205,6 +206,167 @@ bool ExpandRle(CByteStream& stream, CPicture& picture, bool rle8) {
     return true;
 }
 
+// The information header's facts, as read from any of its forms.
+struct BmpInfo {
+    bool core = false;  // the 12-byte OS/2 form, with 3-byte palette entries
+    int64_t width = 0;
+    int64_t height = 0;  // made positive; topDown says how it was given
+    bool topDown = false;
+    uint32_t planes = 1;
+    uint32_t bpp = 0;
+    uint32_t compression = kRgb;
+    uint32_t imageSize = 0;
+    int32_t xPpm = 0;
+    int32_t yPpm = 0;
+    uint32_t colorsUsed = 0;
+    uint32_t masks[3] = {0, 0, 0};  // red, green, blue
+    bool masksInHeader = false;
+    bool bitFields = false;
+};
+
+// ---- information header ----
+// Null, or the message of the failure.
+const char* ReadInfoHeader(CByteStream& stream, BmpInfo& info) {
+    uint8_t h[124] = {};
+    if (!ReadExact(stream, h, 4)) return kBadInfo;
+    const uint32_t headerSize = Le32(h);
+    info.core = headerSize == 12;
+    if (info.core) {
+        if (!ReadExact(stream, h + 4, 8)) return kBadInfo;
+        info.width = Le16(h + 4);
+        info.height = Le16(h + 6);
+        info.planes = Le16(h + 8);
+        info.bpp = Le16(h + 10);
+    } else if (headerSize >= 40) {
+        if (!ReadExact(stream, h + 4, 36)) return kBadInfo;
+        info.width = static_cast<int32_t>(Le32(h + 4));
+        info.height = static_cast<int32_t>(Le32(h + 8));
+        info.planes = Le16(h + 12);
+        info.bpp = Le16(h + 14);
+        info.compression = Le32(h + 16);
+        info.imageSize = Le32(h + 20);
+        info.xPpm = static_cast<int32_t>(Le32(h + 24));
+        info.yPpm = static_cast<int32_t>(Le32(h + 28));
+        info.colorsUsed = Le32(h + 32);
+        if (headerSize == 108 || headerSize == 124) {
+            // Version 4 and 5 headers: read like the 40-byte one; bit-field
+            // masks live in the header itself.
+            if (!ReadExact(stream, h + 40, headerSize - 40)) return kBadInfo;
+            info.masks[0] = Le32(h + 40);
+            info.masks[1] = Le32(h + 44);
+            info.masks[2] = Le32(h + 48);
+            info.masksInHeader = true;
+        } else if (headerSize > 40 && headerSize != 64) {
+            // The declared sizes may be anything: a product past the 32-bit
+            // image size field cannot match it, and is not computed.
+            const int64_t stride = ((info.width * static_cast<int64_t>(info.bpp) + 31) / 32) * 4;
+            const int64_t rows = info.height < 0 ? -info.height : info.height;
+            const bool sizeMatches = stride >= 0 && (rows == 0 || stride <= int64_t{UINT32_MAX} / rows) &&
+                                     static_cast<int64_t>(info.imageSize) == stride * rows;
+            if (info.planes != 1 || info.compression != kRgb || info.colorsUsed != 0 || !sizeMatches) return kBadInfo;
+        }
+        if (headerSize > 40 && !info.masksInHeader && !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
+            return kBadInfo;
+    } else {
+        return kBadInfo;
+    }
+
+    const uint32_t bpp = info.bpp;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return kBadInfo;
+    info.topDown = info.height < 0;
+    if (info.topDown) info.height = -info.height;
+    return nullptr;
+}
+
+// ---- compression ----
+// Null, or the message of the failure.
+const char* ReadCompression(CByteStream& stream, BmpInfo& info) {
+    const uint32_t bpp = info.bpp;
+    const uint32_t compression = info.compression;
+    if (bpp <= 8) {
+        if (compression != kRgb && compression != kRle8 && compression != kRle4) return kCompressionNotSupported;
+    } else if (bpp == 24) {
+        if (compression != kRgb) return kUnknownCompression;
+    } else if (bpp == 32) {
+        if (compression != kRgb && compression != kBitFields) return kUnknownCompression;
+    }
+    info.bitFields = (bpp == 16 || bpp == 32) && compression == kBitFields;
+    if (info.bitFields && !info.masksInHeader) {
+        uint8_t m[12];
+        if (!ReadExact(stream, m, sizeof(m))) return kBadInfo;
+        info.masks[0] = Le32(m);
+        info.masks[1] = Le32(m + 4);
+        info.masks[2] = Le32(m + 8);
+    }
+    return nullptr;
+}
+
+// ---- palette ----
+// Reads the entries the picture can hold into `palette` (entries the file
+// leaves out stay black); `tableEntries` is the file's count, `entriesRead`
+// how many of them were read.
+bool ReadPalette(CByteStream& stream, const BmpInfo& info, PixelColor (&palette)[256], uint64_t& tableEntries,
+                 uint64_t& entriesRead) {
+    const uint32_t bpp = info.bpp;
+    tableEntries = info.colorsUsed != 0 ? info.colorsUsed : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
+    const uint64_t entrySize = info.core ? 3 : 4;
+    entriesRead = 0;
+    if (bpp > 8) return true;
+    entriesRead = std::min<uint64_t>(tableEntries, uint64_t(1) << bpp);
+    uint8_t raw[256 * 4];
+    if (!ReadExact(stream, raw, static_cast<size_t>(entriesRead * entrySize))) return false;
+    for (uint64_t i = 0; i < entriesRead; ++i) {
+        const uint8_t* e = raw + i * entrySize;
+        palette[i] = MakeColor(e[2], e[1], e[0], 0);
+    }
+    return true;
+}
+
+// ---- 16- and 32-bit rows ----
+// Converts each file row to a 24-bit row of the picture. Null, or the
+// message of the failure.
+const char* ReadWideRows(CByteStream& stream, const BmpInfo& info, CPicture& picture, uint64_t srcStride,
+                         uint64_t lastRowBytes) {
+    const uint32_t bpp = info.bpp;
+    Channel channels[3];  // red, green, blue
+    if (bpp == 16) {
+        static const uint32_t kDefault555[3] = {0x7C00, 0x03E0, 0x001F};
+        SixteenBitChannels(info.bitFields ? info.masks : kDefault555, channels);
+    } else if (info.bitFields) {
+        for (int i = 0; i < 3; ++i) channels[i] = ScaledChannel(info.masks[i]);
+    }
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[srcStride]);
+    if (!buffer) return kNoRowMemory;
+    for (int64_t y = 0; y < info.height; ++y) {
+        const size_t want = static_cast<size_t>(y + 1 < info.height ? srcStride : lastRowBytes);
+        if (!ReadExact(stream, buffer.get(), want)) return kTruncated;
+        uint8_t* out = picture.GetRow(static_cast<uint32_t>(y));
+        const uint8_t* in = buffer.get();
+        if (bpp == 16) {
+            for (int64_t x = 0; x < info.width; ++x, in += 2, out += 3) {
+                const uint32_t w = Le16(in);
+                out[0] = channels[2].Get(w);
+                out[1] = channels[1].Get(w);
+                out[2] = channels[0].Get(w);
+            }
+        } else if (info.bitFields) {
+            for (int64_t x = 0; x < info.width; ++x, in += 4, out += 3) {
+                const uint32_t w = Le32(in);
+                out[0] = channels[2].Get(w);
+                out[1] = channels[1].Get(w);
+                out[2] = channels[0].Get(w);
+            }
+        } else {
+            for (int64_t x = 0; x < info.width; ++x, in += 4, out += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            }
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ReadBmp(CByteStream& stream, CPicture& picture) {
@@ -219,100 +381,15 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
         return Fail(picture, kNotBmp);
     }
 
-    // ---- information header ----
-    uint8_t h[124] = {};
-    if (!ReadExact(stream, h, 4)) return Fail(picture, kBadInfo);
-    const uint32_t headerSize = Le32(h);
-    const bool core = headerSize == 12;
-    int64_t width = 0;
-    int64_t height = 0;
-    uint32_t planes = 1;
-    uint32_t bpp = 0;
-    uint32_t compression = kRgb;
-    uint32_t imageSize = 0;
-    int32_t xPpm = 0;
-    int32_t yPpm = 0;
-    uint32_t colorsUsed = 0;
-    uint32_t masks[3] = {0, 0, 0};  // red, green, blue
-    bool masksInHeader = false;
-
-    if (core) {
-        if (!ReadExact(stream, h + 4, 8)) return Fail(picture, kBadInfo);
-        width = Le16(h + 4);
-        height = Le16(h + 6);
-        planes = Le16(h + 8);
-        bpp = Le16(h + 10);
-    } else if (headerSize >= 40) {
-        if (!ReadExact(stream, h + 4, 36)) return Fail(picture, kBadInfo);
-        width = static_cast<int32_t>(Le32(h + 4));
-        height = static_cast<int32_t>(Le32(h + 8));
-        planes = Le16(h + 12);
-        bpp = Le16(h + 14);
-        compression = Le32(h + 16);
-        imageSize = Le32(h + 20);
-        xPpm = static_cast<int32_t>(Le32(h + 24));
-        yPpm = static_cast<int32_t>(Le32(h + 28));
-        colorsUsed = Le32(h + 32);
-        if (headerSize == 108 || headerSize == 124) {
-            // Version 4 and 5 headers: read like the 40-byte one; bit-field
-            // masks live in the header itself.
-            if (!ReadExact(stream, h + 40, headerSize - 40)) return Fail(picture, kBadInfo);
-            masks[0] = Le32(h + 40);
-            masks[1] = Le32(h + 44);
-            masks[2] = Le32(h + 48);
-            masksInHeader = true;
-        } else if (headerSize > 40 && headerSize != 64) {
-            // The declared sizes may be anything: a product past the 32-bit
-            // image size field cannot match it, and is not computed.
-            const int64_t stride = ((width * static_cast<int64_t>(bpp) + 31) / 32) * 4;
-            const int64_t rows = height < 0 ? -height : height;
-            const bool sizeMatches = stride >= 0 && (rows == 0 || stride <= int64_t{UINT32_MAX} / rows) &&
-                                     static_cast<int64_t>(imageSize) == stride * rows;
-            if (planes != 1 || compression != kRgb || colorsUsed != 0 || !sizeMatches) return Fail(picture, kBadInfo);
-        }
-        if (headerSize > 40 && !masksInHeader && !stream.Seek(static_cast<int64_t>(headerSize) - 40, SEEK_CUR))
-            return Fail(picture, kBadInfo);
-    } else {
-        return Fail(picture, kBadInfo);
-    }
-
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(picture, kBadInfo);
-
-    const bool topDown = height < 0;
-    if (topDown) height = -height;
-
-    // ---- compression ----
-    if (bpp <= 8) {
-        if (compression != kRgb && compression != kRle8 && compression != kRle4)
-            return Fail(picture, kCompressionNotSupported);
-    } else if (bpp == 24) {
-        if (compression != kRgb) return Fail(picture, kUnknownCompression);
-    } else if (bpp == 32) {
-        if (compression != kRgb && compression != kBitFields) return Fail(picture, kUnknownCompression);
-    }
-    const bool bitFields = (bpp == 16 || bpp == 32) && compression == kBitFields;
-    if (bitFields && !masksInHeader) {
-        uint8_t m[12];
-        if (!ReadExact(stream, m, sizeof(m))) return Fail(picture, kBadInfo);
-        masks[0] = Le32(m);
-        masks[1] = Le32(m + 4);
-        masks[2] = Le32(m + 8);
-    }
-
-    // ---- palette ----
-    PixelColor palette[256];  // entries the file leaves out stay black
-    const uint64_t tableEntries = colorsUsed != 0 ? colorsUsed : (bpp <= 8 ? (uint64_t(1) << bpp) : 0);
-    const uint64_t entrySize = core ? 3 : 4;
-    uint64_t entriesRead = 0;
-    if (bpp <= 8) {
-        entriesRead = std::min<uint64_t>(tableEntries, uint64_t(1) << bpp);
-        uint8_t raw[256 * 4];
-        if (!ReadExact(stream, raw, static_cast<size_t>(entriesRead * entrySize))) return Fail(picture, kBadInfo);
-        for (uint64_t i = 0; i < entriesRead; ++i) {
-            const uint8_t* e = raw + i * entrySize;
-            palette[i] = MakeColor(e[2], e[1], e[0], 0);
-        }
-    }
+    BmpInfo info;
+    if (const char* failure = ReadInfoHeader(stream, info)) return Fail(picture, failure);
+    if (const char* failure = ReadCompression(stream, info)) return Fail(picture, failure);
+    PixelColor palette[256];
+    uint64_t tableEntries = 0, entriesRead = 0;
+    if (!ReadPalette(stream, info, palette, tableEntries, entriesRead)) return Fail(picture, kBadInfo);
+    const int64_t width = info.width;
+    const int64_t height = info.height;
+    const uint32_t bpp = info.bpp;
 
     // ---- start of the pixel data ----
     if (pixelOffset != 0) {
@@ -321,19 +398,20 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
     } else if (tableEntries > entriesRead) {
         // No offset to go by: step over the rest of the colour table, which
         // sits between the header and the rows (also in 16- to 32-bit files).
+        const uint64_t entrySize = info.core ? 3 : 4;
         if (!stream.Seek(static_cast<int64_t>((tableEntries - entriesRead) * entrySize), SEEK_CUR))
             return Fail(picture, kTruncated);
     }
 
     // ---- sizes, checked before anything is allocated ----
-    if (width <= 0 || height <= 0) return Fail(picture, kNoMemory);
+    if (width <= 0 || height <= 0) return Fail(picture, kNoSize);
     const uint32_t pictureBpp = bpp <= 8 ? bpp : 24;
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     if (!CheckPictureLimit(picture, width, height, pictureBpp, false)) return false;
     const uint64_t srcStride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
     const uint64_t lastRowBytes = (static_cast<uint64_t>(width) * bpp + 7) / 8;
     const uint64_t dataBytes = srcStride * (static_cast<uint64_t>(height) - 1) + lastRowBytes;
-    const bool rle = bpp <= 8 && compression != kRgb;
+    const bool rle = bpp <= 8 && info.compression != kRgb;
     {
         const int64_t size = stream.Size();
         const int64_t here = stream.Tell();
@@ -347,75 +425,35 @@ bool ReadBmp(CByteStream& stream, CPicture& picture) {
         }
     }
 
+    // ---- pixels ----
     if (picture.Create(width, height, bpp, kFormatBmp) == nullptr) return false;
-    picture.SetXDpi(PpmToDpi(xPpm));
-    picture.SetYDpi(PpmToDpi(yPpm));
+    picture.SetXDpi(PpmToDpi(info.xPpm));
+    picture.SetYDpi(PpmToDpi(info.yPpm));
     if (bpp <= 8) {
         picture.SetPalette(palette, static_cast<uint32_t>(uint64_t(1) << bpp));
     }
 
     const uint32_t stride = picture.GetStride();
     uint8_t* const bits = picture.GetRow(0);
-
+    const char* failure = nullptr;
     if (rle) {
         std::memset(bits, 0, static_cast<size_t>(stride) * static_cast<size_t>(height));
-        if (!ExpandRle(stream, picture, compression == kRle8)) {
-            picture.Destroy();
-            return Fail(picture, kTruncated);
-        }
+        if (!ExpandRle(stream, picture, info.compression == kRle8)) failure = kTruncated;
     } else if (bpp <= 8 || bpp == 24) {
         // Same row layout as the block: read the rows in one go. The last
         // row's padding may be missing from the file.
-        if (!ReadExact(stream, bits, static_cast<size_t>(dataBytes))) {
-            picture.Destroy();
-            return Fail(picture, kTruncated);
-        }
-        std::memset(bits + dataBytes, 0, static_cast<size_t>(srcStride - lastRowBytes));
+        if (ReadExact(stream, bits, static_cast<size_t>(dataBytes)))
+            std::memset(bits + dataBytes, 0, static_cast<size_t>(srcStride - lastRowBytes));
+        else
+            failure = kTruncated;
     } else {
-        Channel channels[3];  // red, green, blue
-        if (bpp == 16) {
-            static const uint32_t kDefault555[3] = {0x7C00, 0x03E0, 0x001F};
-            SixteenBitChannels(bitFields ? masks : kDefault555, channels);
-        } else if (bitFields) {
-            for (int i = 0; i < 3; ++i) channels[i] = ScaledChannel(masks[i]);
-        }
-        std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[srcStride]);
-        if (!buffer) {
-            picture.Destroy();
-            return Fail(picture, kNoRowMemory);
-        }
-        for (int64_t y = 0; y < height; ++y) {
-            const size_t want = static_cast<size_t>(y + 1 < height ? srcStride : lastRowBytes);
-            if (!ReadExact(stream, buffer.get(), want)) {
-                picture.Destroy();
-                return Fail(picture, kTruncated);
-            }
-            uint8_t* out = picture.GetRow(static_cast<uint32_t>(y));
-            const uint8_t* in = buffer.get();
-            if (bpp == 16) {
-                for (int64_t x = 0; x < width; ++x, in += 2, out += 3) {
-                    const uint32_t w = Le16(in);
-                    out[0] = channels[2].Get(w);
-                    out[1] = channels[1].Get(w);
-                    out[2] = channels[0].Get(w);
-                }
-            } else if (bitFields) {
-                for (int64_t x = 0; x < width; ++x, in += 4, out += 3) {
-                    const uint32_t w = Le32(in);
-                    out[0] = channels[2].Get(w);
-                    out[1] = channels[1].Get(w);
-                    out[2] = channels[0].Get(w);
-                }
-            } else {
-                for (int64_t x = 0; x < width; ++x, in += 4, out += 3) {
-                    out[0] = in[0];
-                    out[1] = in[1];
-                    out[2] = in[2];
-                }
-            }
-        }
+        failure = ReadWideRows(stream, info, picture, srcStride, lastRowBytes);
+    }
+    if (failure) {
+        picture.Destroy();
+        return Fail(picture, failure);
     }
 
-    if (topDown && !picture.Flip()) return Fail(picture, kNoMemory);
+    if (info.topDown && !picture.Flip()) return Fail(picture, kNoMemory);
     return true;
 }

@@ -14,7 +14,7 @@
 bool ReadBmp(CByteStream& stream, CPicture& picture);
 bool WriteBmp(CByteStream& stream, CPicture& picture);
 bool ReadJpeg(CByteStream& stream, CPicture& picture);
-// ReadJpeg followed by Resample(newWidth, newHeight, 1) with the size the
+// ReadJpeg followed by Resample(newWidth, newHeight, ResampleMode::kNearest) with the size the
 // rule gives, keeping only the rows the resampling reads. A non-zero
 // draftSide lets the library decode at a reduced scale whose longer side is
 // still at least that long: the same size, but a display picture only, no

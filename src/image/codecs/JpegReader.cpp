@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -330,13 +331,15 @@ bool DecodeGuarded(ReadJob* job) {
 namespace {
 
 bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uint32_t draftSide, bool upright) {
-    // Large (4 KB input buffer): keep it off the stack of deep callers.
-    auto* job = new (std::nothrow) ReadJob;
-    if (!job) {
-        picture.SetLastError("CPicture::Create can't allocate memory");
+    // Large (input buffer, EXIF block): keep it off the stack of deep
+    // callers. Zeroed, as the library's structures expect before they are
+    // set up.
+    const std::unique_ptr<ReadJob> owner(new (std::nothrow) ReadJob());
+    if (!owner) {
+        picture.SetLastError("JPEG: can't allocate memory for the reader");
         return false;
     }
-    std::memset(job, 0, sizeof *job);
+    ReadJob* job = owner.get();
     job->picture = &picture;
     job->rule = rule;
     job->draftSide = draftSide;
@@ -356,7 +359,6 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
         picture.Destroy();
         picture.SetLastError(job->error.message);
     }
-    delete job;
     if (ok && upright && orientation > 1) {
         ok = AutoOrient(picture, orientation);
         if (!ok) picture.Destroy();

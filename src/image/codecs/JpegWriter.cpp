@@ -4,6 +4,7 @@
 // and nothing else. Rows are handed over one by one, top row first, straight
 // from the picture.
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "image/codecs/Codecs.h"
@@ -132,12 +133,13 @@ bool WriteJpeg(CByteStream& stream, CPicture& picture) {
         return false;
     }
 
-    auto* job = new (std::nothrow) WriteJob;
-    if (!job) {
-        picture.SetLastError("CPicture::Create can't allocate memory");
+    // Zeroed, as the library's structures expect before they are set up.
+    const std::unique_ptr<WriteJob> owner(new (std::nothrow) WriteJob());
+    if (!owner) {
+        picture.SetLastError("JPEG: can't allocate memory for the writer");
         return false;
     }
-    std::memset(job, 0, sizeof *job);
+    WriteJob* job = owner.get();
     job->picture = &picture;
     job->gray = gray;
     job->destination.stream = &stream;
@@ -146,6 +148,5 @@ bool WriteJpeg(CByteStream& stream, CPicture& picture) {
     const bool ok = EncodeGuarded(job);
     jpeg_destroy_compress(&job->cinfo);
     if (!ok) picture.SetLastError(job->error.message);
-    delete job;
     return ok;
 }

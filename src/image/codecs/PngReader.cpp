@@ -24,6 +24,7 @@
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/PngCommon.h"
+#include "image/codecs/PngLayout.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ constexpr png_uint_32 kMaxSide = 1000000;
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = uint64_t{1} << 20;
 
-enum class Layout {
-    kDirect,      // the library's rows are the picture's rows
-    kWiden2,      // one byte per 2-bit sample, packed here into nibbles
-    kSplitAlpha,  // blue, green, red, alpha: colour to the rows, alpha aside
-};
+using Layout = PngRowLayout;
 
 struct ReadJob {
     png_structp png;
@@ -95,122 +92,12 @@ void SetGrayPaletteOfDepth(CPicture& picture, int depth) {
     }
 }
 
-// Everything that may end in a library error. No object with a destructor
-// lives here: a library error leaves through longjmp.
-void Decode(ReadJob* job) {
+// Reads every pass of every row into the picture, in the planned layout.
+void ReadRows(ReadJob* job, Layout layout, int passes) {
     png_structp png = job->png;
-    png_infop info = job->info;
     CPicture& picture = *job->picture;
-
-    png_set_read_fn(png, job, ReadData);
-    // Text, profile and palette-suggestion chunks carry nothing the picture
-    // keeps, and a compressed one can be made to inflate to megabytes, again
-    // and again: they are skipped unread.
-    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
-    // No single chunk may take more than a whole picture may (nor more than
-    // the library allows by default, when that is less).
-    const png_alloc_size_t chunkLimit = png_get_chunk_malloc_max(png);
-    const uint64_t pictureLimit = PictureMemoryLimit();
-    if (chunkLimit == 0 || chunkLimit > pictureLimit)
-        png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(pictureLimit));
-    png_read_info(png, info);
-
-    png_uint_32 width = 0, height = 0;
-    int depth = 0, colorType = 0, interlace = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-
-    const uint64_t fileRowBytes = (uint64_t{width} * depth * png_get_channels(png, info) + 7) / 8 + 1;
-    if (job->available != UINT64_MAX && fileRowBytes * height > job->available * kMaxInflateRatio + kInflateSlack)
-        png_error(png, "PNG file too short for its picture size");
-
-    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    int bpp = 24;
-    Layout layout = Layout::kDirect;
-    bool compose = false;
-    bool grayPalette = false;
-    switch (colorType) {
-        case PNG_COLOR_TYPE_PALETTE:
-            bpp = depth == 2 ? 4 : depth;
-            layout = depth == 2 ? Layout::kWiden2 : Layout::kDirect;
-            break;
-        case PNG_COLOR_TYPE_GRAY:
-            grayPalette = true;
-            if (hasTrns) {
-                compose = true;
-                bpp = 8;
-            } else {
-                bpp = depth == 2 ? 4 : (depth > 8 ? 8 : depth);
-                layout = depth == 2 ? Layout::kWiden2 : Layout::kDirect;
-            }
-            break;
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            if (depth == 16) {
-                layout = Layout::kSplitAlpha;
-                png_set_gray_to_rgb(png);
-            } else {
-                grayPalette = true;
-                compose = true;
-                bpp = 8;
-            }
-            break;
-        case PNG_COLOR_TYPE_RGB: compose = hasTrns; break;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            if (depth == 8)
-                layout = Layout::kSplitAlpha;
-            else
-                compose = true;
-            break;
-        default: png_error(png, "Unsupported PNG colour type");
-    }
-
-    if (depth == 16) png_set_strip_16(png);
-    if (layout == Layout::kWiden2) png_set_packing(png);
-    if (colorType != PNG_COLOR_TYPE_PALETTE && !grayPalette) png_set_bgr(png);
-    if (compose) {
-        if (hasTrns) png_set_tRNS_to_alpha(png);
-        // Compose on the samples as they are, without moving them through
-        // a gamma curve: the file's levels are what the picture shows.
-        png_set_gamma_fixed(png, PNG_FP_1, PNG_FP_1);
-        png_color_16p fileBackground = nullptr;
-        if (png_get_bKGD(png, info, &fileBackground) && fileBackground) {
-            png_set_background_fixed(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, PNG_FP_1);
-        } else {
-            // Given in the file's own sample scale, as the file's would be.
-            png_color_16 background{};
-            const png_uint_16 level = depth == 16 ? 192 * 257 : 192;
-            background.red = background.green = background.blue = level;
-            background.gray = 0;
-            png_set_background_fixed(png, &background, PNG_BACKGROUND_GAMMA_FILE, 1, PNG_FP_1);
-        }
-    }
-    const int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-
-    // The transformations must have produced exactly the rows planned for.
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    size_t expected = 0;
-    switch (layout) {
-        case Layout::kDirect: expected = (static_cast<size_t>(width) * bpp + 7) / 8; break;
-        case Layout::kWiden2: expected = width; break;
-        case Layout::kSplitAlpha: expected = static_cast<size_t>(width) * 4; break;
-    }
-    if (rowBytes != expected) png_error(png, "Unexpected PNG row layout");
-
-    if (!CheckPictureLimit(picture, width, height, bpp, layout == Layout::kSplitAlpha) ||
-        !picture.Create(width, height, bpp, kFormatPng))
-        png_error(png, picture.LastError());
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        SetPaletteFromFile(job);
-    else if (grayPalette)
-        SetGrayPaletteOfDepth(picture, compose ? 8 : depth);
-    if (layout == Layout::kSplitAlpha) {
-        picture.AlphaCreate();
-        if (!picture.HasAlpha()) png_error(png, picture.LastError());
-    }
-    if (layout != Layout::kDirect) job->scratch = static_cast<png_bytep>(png_malloc(png, rowBytes));
-
+    const uint32_t width = picture.GetWidth();
+    const uint32_t height = picture.GetHeight();
     uint8_t* const alphaPlane = picture.AlphaData();
     for (int pass = 0; pass < passes; ++pass) {
         for (png_uint_32 fileRow = 0; fileRow < height; ++fileRow) {
@@ -250,6 +137,89 @@ void Decode(ReadJob* job) {
             }
         }
     }
+}
+
+// Everything that may end in a library error. No object with a destructor
+// lives here: a library error leaves through longjmp.
+void Decode(ReadJob* job) {
+    png_structp png = job->png;
+    png_infop info = job->info;
+    CPicture& picture = *job->picture;
+
+    png_set_read_fn(png, job, ReadData);
+    // Text, profile and palette-suggestion chunks carry nothing the picture
+    // keeps, and a compressed one can be made to inflate to megabytes, again
+    // and again: they are skipped unread.
+    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    // No single chunk may take more than a whole picture may (nor more than
+    // the library allows by default, when that is less).
+    const png_alloc_size_t chunkLimit = png_get_chunk_malloc_max(png);
+    const uint64_t pictureLimit = PictureMemoryLimit();
+    if (chunkLimit == 0 || chunkLimit > pictureLimit)
+        png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(pictureLimit));
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+
+    const uint64_t fileRowBytes = (uint64_t{width} * depth * png_get_channels(png, info) + 7) / 8 + 1;
+    if (job->available != UINT64_MAX && fileRowBytes * height > job->available * kMaxInflateRatio + kInflateSlack)
+        png_error(png, "PNG file too short for its picture size");
+
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const PngLayoutPlan plan = PlanPngLayout(colorType, depth, hasTrns);
+    if (!plan.supported) png_error(png, "Unsupported PNG colour type");
+    const int bpp = plan.bpp;
+    const Layout layout = plan.layout;
+    const bool compose = plan.compose;
+    const bool grayPalette = plan.grayPalette;
+    if (plan.grayToRgb) png_set_gray_to_rgb(png);
+
+    if (depth == 16) png_set_strip_16(png);
+    if (layout == Layout::kWiden2) png_set_packing(png);
+    if (colorType != PNG_COLOR_TYPE_PALETTE && !grayPalette) png_set_bgr(png);
+    if (compose) {
+        if (hasTrns) png_set_tRNS_to_alpha(png);
+        // Compose on the samples as they are, without moving them through
+        // a gamma curve: the file's levels are what the picture shows.
+        png_set_gamma_fixed(png, PNG_FP_1, PNG_FP_1);
+        png_color_16p fileBackground = nullptr;
+        if (png_get_bKGD(png, info, &fileBackground) && fileBackground) {
+            png_set_background_fixed(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, PNG_FP_1);
+        } else {
+            // Given in the file's own sample scale, as the file's would be.
+            png_color_16 background{};
+            const png_uint_16 level = depth == 16 ? 192 * 257 : 192;
+            background.red = background.green = background.blue = level;
+            background.gray = 0;
+            png_set_background_fixed(png, &background, PNG_BACKGROUND_GAMMA_FILE, 1, PNG_FP_1);
+        }
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    // The transformations must have produced exactly the rows planned for.
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const size_t expected = PlannedPngRowBytes(plan, width);
+    if (rowBytes != expected) png_error(png, "Unexpected PNG row layout");
+
+    if (!CheckPictureLimit(picture, width, height, bpp, layout == Layout::kSplitAlpha) ||
+        !picture.Create(width, height, bpp, kFormatPng))
+        png_error(png, picture.LastError());
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        SetPaletteFromFile(job);
+    else if (grayPalette)
+        SetGrayPaletteOfDepth(picture, compose ? 8 : depth);
+    if (layout == Layout::kSplitAlpha) {
+        picture.AlphaCreate();
+        if (!picture.HasAlpha()) png_error(png, picture.LastError());
+    }
+    if (layout != Layout::kDirect) job->scratch = static_cast<png_bytep>(png_malloc(png, rowBytes));
+
+    ReadRows(job, layout, passes);
     // The chunks after the image data carry nothing the picture keeps, so
     // they are not read: a file cut short after its last row still loads.
 }

@@ -35,11 +35,11 @@ bool PseudoColour(CPicture& p) {
 }
 
 // Radius 0 lets the transform take the distance from the centre to a corner.
-bool Bulge(CPicture& p) { return p.CircleTransform(0, 0, 100.0f); }
-bool Pinch(CPicture& p) { return p.CircleTransform(1, 0, 100.0f); }
-bool Swirl(CPicture& p) { return p.CircleTransform(2, 0, 100.0f); }
-bool Polar(CPicture& p) { return p.CircleTransform(3, 0, 100.0f); }
-bool Glass(CPicture& p) { return p.CircleTransform(4, 0, 1.0f); }
+bool Bulge(CPicture& p) { return p.CircleTransform(CircleKind::kBulge, 0, 100.0f); }
+bool Pinch(CPicture& p) { return p.CircleTransform(CircleKind::kPinch, 0, 100.0f); }
+bool Swirl(CPicture& p) { return p.CircleTransform(CircleKind::kSwirl, 0, 100.0f); }
+bool Polar(CPicture& p) { return p.CircleTransform(CircleKind::kPolar, 0, 100.0f); }
+bool Glass(CPicture& p) { return p.CircleTransform(CircleKind::kGlass, 0, 1.0f); }
 
 bool BlackAndWhite(CPicture& p) { return p.GrayScale(); }
 bool MirrorIt(CPicture& p) { return p.Mirror(); }

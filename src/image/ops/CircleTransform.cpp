@@ -180,11 +180,11 @@ void Transform(const Mapping& m, const Planes& p, int64_t yBegin, int64_t yEnd) 
 
 }  // namespace
 
-bool CPicture::CircleTransform(int type, int32_t rmax, float koeff) {
+bool CPicture::CircleTransform(CircleKind type, int32_t rmax, float koeff) {
     if (!IsValid()) return false;
 
     CPicture work;
-    work.Copy(*this, false, true, true);
+    work.Copy(*this, false, true);
     if (!work.IsValid()) {
         SetLastError(work.LastError());
         return false;
@@ -216,13 +216,13 @@ bool CPicture::CircleTransform(int type, int32_t rmax, float koeff) {
     // Every row reads only the source, so the rows split over the cores.
     rowbands::ForEach(GetHeight(), uint64_t{GetWidth()} * GetHeight(), [&](uint32_t begin, uint32_t end) {
         switch (type) {
-            case 0: Transform<0>(m, p, begin, end); break;
-            case 1: Transform<1>(m, p, begin, end); break;
-            case 2: Transform<2>(m, p, begin, end); break;
-            case 3: Transform<3>(m, p, begin, end); break;
+            case CircleKind::kBulge: Transform<0>(m, p, begin, end); break;
+            case CircleKind::kPinch: Transform<1>(m, p, begin, end); break;
+            case CircleKind::kSwirl: Transform<2>(m, p, begin, end); break;
+            case CircleKind::kPolar: Transform<3>(m, p, begin, end); break;
             default: Transform<4>(m, p, begin, end); break;
         }
     });
-    Transfer(work);
+    *this = std::move(work);
     return true;
 }

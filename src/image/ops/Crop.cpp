@@ -74,6 +74,6 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CP
                 newWidth);
     }
 
-    (destination ? *destination : *this).Transfer(result);
+    (destination ? *destination : *this) = std::move(result);
     return true;
 }

@@ -43,7 +43,7 @@ bool CPicture::GrayScale() {
             for (uint32_t x = 0; x < width; ++x, in += 3) out[x] = Gray(in[0], in[1], in[2]);
             for (uint32_t x = width; x < gray.GetStride(); ++x) out[x] = 0;
         }
-        Transfer(gray);
+        *this = std::move(gray);
         return true;
     }
 
@@ -78,6 +78,6 @@ bool CPicture::GrayScale() {
         for (uint32_t x = 0; x < width; ++x) out[x] = palette[pixelrows::ReadIndex(in, x, bpp)].blue;
         for (uint32_t x = width; x < gray.GetStride(); ++x) out[x] = 0;
     }
-    Transfer(gray);
+    *this = std::move(gray);
     return true;
 }

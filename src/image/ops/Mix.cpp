@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kPasteMode = 9;
-
 uint8_t AddSat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::min(a + b, 255)); }
 uint8_t SubSat(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::max(a - b, 0)); }
 
@@ -28,7 +26,7 @@ uint8_t BlendChannel(uint8_t c1, uint8_t c2, uint32_t a) {
     return static_cast<uint8_t>((c1 * (255u - a) + c2 * a) >> 8);
 }
 
-// Mode 8's mix of two channels, weight avg (0..16) on this picture's value.
+// kBlendNearBackground's mix of two channels, weight avg (0..16) on this picture's value.
 // Every term is an exact binary fraction, so double arithmetic gives the
 // exact value and truncation is the integer part.
 uint8_t NearBlendChannel(uint8_t c1, uint8_t c2, int avg) {
@@ -38,44 +36,44 @@ uint8_t NearBlendChannel(uint8_t c1, uint8_t c2, int avg) {
 
 // The combined colour of one pixel; false for a mode the operation does not
 // know, which stops it.
-bool Combine(int mode, const PixelColor& c1, const PixelColor& c2, const PixelColor& bg, uint8_t opacity,
+bool Combine(MixMode mode, const PixelColor& c1, const PixelColor& c2, const PixelColor& bg, uint8_t opacity,
              PixelColor& d) {
     d = c1;
     switch (mode) {
-        case 0:
+        case MixMode::kAdd:
             d.blue = AddSat(c1.blue, c2.blue);
             d.green = AddSat(c1.green, c2.green);
             d.red = AddSat(c1.red, c2.red);
             d.reserved = AddSat(c1.reserved, c2.reserved);
             return true;
-        case 1:
+        case MixMode::kAnd:
             d.blue = c1.blue & c2.blue;
             d.green = c1.green & c2.green;
             d.red = c1.red & c2.red;
             d.reserved = c1.reserved & c2.reserved;
             return true;
-        case 2:
+        case MixMode::kXor:
             d.blue = c1.blue ^ c2.blue;
             d.green = c1.green ^ c2.green;
             d.red = c1.red ^ c2.red;
             d.reserved = c1.reserved ^ c2.reserved;
             return true;
-        case 3:
+        case MixMode::kOr:
             d.blue = c1.blue | c2.blue;
             d.green = c1.green | c2.green;
             d.red = c1.red | c2.red;
             d.reserved = c1.reserved | c2.reserved;
             return true;
-        case 4: d = (c2.blue || c2.green || c2.red) ? c1 : bg; return true;
-        case 5: d = (c1 == bg) ? c2 : c1; return true;
-        case 6: d = (c2 == bg) ? c1 : c2; return true;
-        case 7:
+        case MixMode::kMaskBySource: d = (c2.blue || c2.green || c2.red) ? c1 : bg; return true;
+        case MixMode::kSourceUnder: d = (c1 == bg) ? c2 : c1; return true;
+        case MixMode::kSourceOver: d = (c2 == bg) ? c1 : c2; return true;
+        case MixMode::kSubtract:
             d.blue = SubSat(c1.blue, c2.blue);
             d.green = SubSat(c1.green, c2.green);
             d.red = SubSat(c1.red, c2.red);
             d.reserved = SubSat(c1.reserved, c2.reserved);
             return true;
-        case 8: {
+        case MixMode::kBlendNearBackground: {
             if (c1 == bg) {
                 d = c2;
                 return true;
@@ -89,7 +87,7 @@ bool Combine(int mode, const PixelColor& c1, const PixelColor& c2, const PixelCo
             }
             return true;
         }
-        case kPasteMode:
+        case MixMode::kPaste:
             if (opacity == 255) {
                 d = c2;
             } else if (opacity != 0) {
@@ -187,9 +185,148 @@ private:
     int64_t m_width;
 };
 
+// The span of this picture that the source covers, and the offset into it.
+struct MixSpan {
+    int64_t x0, x1, y0, y1;
+    int32_t offsetX, offsetY;
+};
+
+// The decoration path: the paste without alpha editing.
+void PasteRows(CPicture& dst, const CPicture& source, const MixSpan& span) {
+    const int64_t x0 = span.x0, x1 = span.x1, y0 = span.y0, y1 = span.y1;
+    const int32_t offsetX = span.offsetX, offsetY = span.offsetY;
+    // The decoration path. Without alpha editing only blue, green and
+    // red of the result matter; a palette picture takes the nearest
+    // entry of each result colour.
+    const PasteSource reader(source);
+    const uint32_t bpp = dst.GetBpp();
+    const uint32_t srcWidth = source.GetWidth();
+    // Nearest entries of this picture's own colours (kept pixels) and of
+    // the source's palette colours (pasted pixels), looked up once.
+    uint8_t keepMap[256];
+    std::vector<int16_t> pasteMap;
+    if (bpp < 24) {
+        pixelrow::FirstIndexOfEachColor(dst.GetPalette(), dst.GetNumColors(), keepMap);
+        if (source.GetBpp() < 24) pasteMap.assign(source.GetNumColors(), -1);
+    }
+    for (int64_t y = y0; y < y1; ++y) {
+        uint8_t* d = dst.GetRow(static_cast<uint32_t>(y));
+        const int64_t sy = y + offsetY;
+        const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
+        const uint8_t* sa = source.HasAlpha() ? source.AlphaData() + static_cast<size_t>(sy) * srcWidth : nullptr;
+        if (bpp == 24 && source.GetBpp() == 8 && !sa) {
+            // The built-in borders: an 8-bit picture without alpha over
+            // a true-colour preview, every pixel either kept or replaced.
+            const PixelColor* pal = source.GetPalette();
+            const int transparent = reader.TransparentIndex();
+            const uint8_t* sp = s + (x0 + offsetX);
+            uint8_t* p = d + static_cast<size_t>(x0) * 3;
+            for (int64_t x = x0; x < x1; ++x, ++sp, p += 3) {
+                if (*sp == transparent) continue;
+                const PixelColor& c = pal[*sp];
+                p[0] = c.blue;
+                p[1] = c.green;
+                p[2] = c.red;
+            }
+            continue;
+        }
+        if (bpp == 8 && source.GetBpp() == 8 && !sa) {
+            // A border over an 8-bit picture: kept pixels take their
+            // colour's first entry, pasted ones the border colour's
+            // nearest entry.
+            const int transparent = reader.TransparentIndex();
+            const uint8_t* sp = s + (x0 + offsetX);
+            for (int64_t x = x0; x < x1; ++x, ++sp) {
+                if (*sp == transparent) {
+                    d[x] = keepMap[d[x]];
+                    continue;
+                }
+                if (pasteMap[*sp] < 0) pasteMap[*sp] = dst.NearestIndex(source.GetPalette()[*sp]);
+                d[x] = static_cast<uint8_t>(pasteMap[*sp]);
+            }
+            continue;
+        }
+        for (int64_t x = x0; x < x1; ++x) {
+            PixelColor c2;
+            uint8_t a;
+            reader.Read(s, sa, static_cast<uint32_t>(x + offsetX), c2, a);
+            const uint32_t ux = static_cast<uint32_t>(x);
+            if (bpp == 24) {
+                uint8_t* p = d + static_cast<size_t>(ux) * 3;
+                if (a == 255) {
+                    p[0] = c2.blue;
+                    p[1] = c2.green;
+                    p[2] = c2.red;
+                } else if (a != 0) {
+                    p[0] = BlendChannel(p[0], c2.blue, a);
+                    p[1] = BlendChannel(p[1], c2.green, a);
+                    p[2] = BlendChannel(p[2], c2.red, a);
+                }
+                continue;
+            }
+            const uint8_t i1 = pixelrow::ReadIndex(d, ux, bpp);
+            uint8_t out;
+            if (a == 0) {
+                out = keepMap[i1];
+            } else if (a == 255 && !pasteMap.empty()) {
+                const uint8_t si = pixelrow::ReadIndex(s, static_cast<uint32_t>(x + offsetX), source.GetBpp());
+                if (pasteMap[si] < 0) pasteMap[si] = dst.NearestIndex(c2);
+                out = static_cast<uint8_t>(pasteMap[si]);
+            } else {
+                PixelColor dc = c2;
+                if (a != 255) {
+                    const PixelColor c1 = dst.GetPalette()[i1];
+                    dc.blue = BlendChannel(c1.blue, c2.blue, a);
+                    dc.green = BlendChannel(c1.green, c2.green, a);
+                    dc.red = BlendChannel(c1.red, c2.red, a);
+                }
+                out = dst.NearestIndex(dc);
+            }
+            pixelrow::WriteIndex(d, ux, bpp, out);
+        }
+    }
+}
+
+// Every other mode, and the paste with alpha editing.
+void CombineRows(CPicture& dst, const CPicture& source, MixMode mode, const MixSpan& span, PixelColor bg,
+                 bool editAlpha) {
+    const int64_t x0 = span.x0, x1 = span.x1, y0 = span.y0, y1 = span.y1;
+    const int32_t offsetX = span.offsetX, offsetY = span.offsetY;
+    // Every other mode, and the paste with alpha editing: the colours are
+    // read and written as GetPixelColor and SetPixelColor would (the span
+    // lies inside both pictures), but straight from the rows.
+    const PixelColor probe;
+    PixelColor unused;
+    if (!Combine(mode, probe, probe, bg, 0, unused)) return;
+    const RowColours mine(dst);
+    const RowColours theirs(source);
+    for (int64_t y = y0; y < y1; ++y) {
+        const int64_t sy = y + offsetY;
+        uint8_t* d = dst.GetRow(static_cast<uint32_t>(y));
+        const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
+        for (int64_t x = x0; x < x1; ++x) {
+            const int64_t sx = x + offsetX;
+            const PixelColor c1 = mine.Read(d, x, y);
+            const PixelColor c2 = theirs.Read(s, sx, sy);
+            const uint8_t opacity = mode == MixMode::kPaste ? PasteOpacity(source, sx, sy) : 0;
+            PixelColor out;
+            Combine(mode, c1, c2, bg, opacity, out);
+            if (dst.GetNumColors()) {
+                pixelrow::WriteIndex(d, static_cast<uint32_t>(x), dst.GetBpp(), dst.NearestIndex(out));
+                continue;
+            }
+            uint8_t* p = d + x * 3;
+            p[0] = out.blue;
+            p[1] = out.green;
+            p[2] = out.red;
+            if (editAlpha) dst.AlphaData()[x + y * static_cast<int64_t>(dst.GetWidth())] = out.reserved;
+        }
+    }
+}
+
 }  // namespace
 
-void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t offsetY, bool mixAlpha) {
+void CPicture::Mix(const CPicture& source, MixMode mode, int32_t offsetX, int32_t offsetY, bool mixAlpha) {
     // The bounds are compared as unsigned numbers: a negative difference
     // wraps to a large value and leaves this picture's size as the bound.
     const uint32_t w = std::min(GetWidth(), source.GetWidth() - static_cast<uint32_t>(offsetX));
@@ -211,128 +348,9 @@ void CPicture::Mix(const CPicture& source, int mode, int32_t offsetX, int32_t of
     const int64_t y1 = std::min<int64_t>(h, static_cast<int64_t>(source.GetHeight()) - offsetY);
     if (!IsValid() || !source.IsValid() || x0 >= x1 || y0 >= y1) return;
 
-    if (mode == kPasteMode && !editAlpha) {
-        // The decoration path. Without alpha editing only blue, green and
-        // red of the result matter; a palette picture takes the nearest
-        // entry of each result colour.
-        const PasteSource reader(source);
-        const uint32_t bpp = GetBpp();
-        const uint32_t srcWidth = source.GetWidth();
-        // Nearest entries of this picture's own colours (kept pixels) and of
-        // the source's palette colours (pasted pixels), looked up once.
-        uint8_t keepMap[256];
-        std::vector<int16_t> pasteMap;
-        if (bpp < 24) {
-            pixelrow::FirstIndexOfEachColor(GetPalette(), GetNumColors(), keepMap);
-            if (source.GetBpp() < 24) pasteMap.assign(source.GetNumColors(), -1);
-        }
-        for (int64_t y = y0; y < y1; ++y) {
-            uint8_t* d = GetRow(static_cast<uint32_t>(y));
-            const int64_t sy = y + offsetY;
-            const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
-            const uint8_t* sa = source.HasAlpha() ? source.AlphaData() + static_cast<size_t>(sy) * srcWidth : nullptr;
-            if (bpp == 24 && source.GetBpp() == 8 && !sa) {
-                // The built-in borders: an 8-bit picture without alpha over
-                // a true-colour preview, every pixel either kept or replaced.
-                const PixelColor* pal = source.GetPalette();
-                const int transparent = reader.TransparentIndex();
-                const uint8_t* sp = s + (x0 + offsetX);
-                uint8_t* p = d + static_cast<size_t>(x0) * 3;
-                for (int64_t x = x0; x < x1; ++x, ++sp, p += 3) {
-                    if (*sp == transparent) continue;
-                    const PixelColor& c = pal[*sp];
-                    p[0] = c.blue;
-                    p[1] = c.green;
-                    p[2] = c.red;
-                }
-                continue;
-            }
-            if (bpp == 8 && source.GetBpp() == 8 && !sa) {
-                // A border over an 8-bit picture: kept pixels take their
-                // colour's first entry, pasted ones the border colour's
-                // nearest entry.
-                const int transparent = reader.TransparentIndex();
-                const uint8_t* sp = s + (x0 + offsetX);
-                for (int64_t x = x0; x < x1; ++x, ++sp) {
-                    if (*sp == transparent) {
-                        d[x] = keepMap[d[x]];
-                        continue;
-                    }
-                    if (pasteMap[*sp] < 0) pasteMap[*sp] = NearestIndex(source.GetPalette()[*sp]);
-                    d[x] = static_cast<uint8_t>(pasteMap[*sp]);
-                }
-                continue;
-            }
-            for (int64_t x = x0; x < x1; ++x) {
-                PixelColor c2;
-                uint8_t a;
-                reader.Read(s, sa, static_cast<uint32_t>(x + offsetX), c2, a);
-                const uint32_t ux = static_cast<uint32_t>(x);
-                if (bpp == 24) {
-                    uint8_t* p = d + static_cast<size_t>(ux) * 3;
-                    if (a == 255) {
-                        p[0] = c2.blue;
-                        p[1] = c2.green;
-                        p[2] = c2.red;
-                    } else if (a != 0) {
-                        p[0] = BlendChannel(p[0], c2.blue, a);
-                        p[1] = BlendChannel(p[1], c2.green, a);
-                        p[2] = BlendChannel(p[2], c2.red, a);
-                    }
-                    continue;
-                }
-                const uint8_t i1 = pixelrow::ReadIndex(d, ux, bpp);
-                uint8_t out;
-                if (a == 0) {
-                    out = keepMap[i1];
-                } else if (a == 255 && !pasteMap.empty()) {
-                    const uint8_t si = pixelrow::ReadIndex(s, static_cast<uint32_t>(x + offsetX), source.GetBpp());
-                    if (pasteMap[si] < 0) pasteMap[si] = NearestIndex(c2);
-                    out = static_cast<uint8_t>(pasteMap[si]);
-                } else {
-                    PixelColor dc = c2;
-                    if (a != 255) {
-                        const PixelColor c1 = GetPalette()[i1];
-                        dc.blue = BlendChannel(c1.blue, c2.blue, a);
-                        dc.green = BlendChannel(c1.green, c2.green, a);
-                        dc.red = BlendChannel(c1.red, c2.red, a);
-                    }
-                    out = NearestIndex(dc);
-                }
-                pixelrow::WriteIndex(d, ux, bpp, out);
-            }
-        }
-        return;
-    }
-
-    // Every other mode, and the paste with alpha editing: the colours are
-    // read and written as GetPixelColor and SetPixelColor would (the span
-    // lies inside both pictures), but straight from the rows.
-    const PixelColor probe;
-    PixelColor unused;
-    if (!Combine(mode, probe, probe, bg, 0, unused)) return;
-    const RowColours mine(*this);
-    const RowColours theirs(source);
-    for (int64_t y = y0; y < y1; ++y) {
-        const int64_t sy = y + offsetY;
-        uint8_t* d = GetRow(static_cast<uint32_t>(y));
-        const uint8_t* s = source.GetRow(static_cast<uint32_t>(sy));
-        for (int64_t x = x0; x < x1; ++x) {
-            const int64_t sx = x + offsetX;
-            const PixelColor c1 = mine.Read(d, x, y);
-            const PixelColor c2 = theirs.Read(s, sx, sy);
-            const uint8_t opacity = mode == kPasteMode ? PasteOpacity(source, sx, sy) : 0;
-            PixelColor out;
-            Combine(mode, c1, c2, bg, opacity, out);
-            if (GetNumColors()) {
-                pixelrow::WriteIndex(d, static_cast<uint32_t>(x), GetBpp(), NearestIndex(out));
-                continue;
-            }
-            uint8_t* p = d + x * 3;
-            p[0] = out.blue;
-            p[1] = out.green;
-            p[2] = out.red;
-            if (editAlpha) AlphaData()[x + y * static_cast<int64_t>(GetWidth())] = out.reserved;
-        }
-    }
+    const MixSpan span{x0, x1, y0, y1, offsetX, offsetY};
+    if (mode == MixMode::kPaste && !editAlpha)
+        PasteRows(*this, source, span);
+    else
+        CombineRows(*this, source, mode, span, bg, editAlpha);
 }

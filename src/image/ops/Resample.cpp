@@ -336,11 +336,11 @@ void FillAreaAverage(const CPicture& src, CPicture& dst, float xScale, float ySc
 
 }  // namespace
 
-bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture* destination) {
+bool CPicture::Resample(int32_t newWidth, int32_t newHeight, ResampleMode mode, CPicture* destination) {
     if (!IsValid()) return false;
     if (newWidth <= 0 || newHeight <= 0) return false;
     if (static_cast<int64_t>(GetWidth()) == newWidth && static_cast<int64_t>(GetHeight()) == newHeight) {
-        if (destination && destination != this) destination->Copy(*this, true, true, true);
+        if (destination && destination != this) destination->Copy(*this, true, true);
         return true;
     }
     if (destination == this) destination = nullptr;
@@ -358,9 +358,9 @@ bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture*
     }
     if (GetNumColors() > 0) result.SetPalette(GetPalette(), GetNumColors());
 
-    if (mode == 1) {
+    if (mode == ResampleMode::kNearest) {
         FillNearest(*this, result, xScale, yScale);
-    } else if (mode == 2) {
+    } else if (mode == ResampleMode::kBicubic) {
         FillBicubic(*this, result, xScale, yScale);
     } else if (GetBpp() == 24 && static_cast<int64_t>(GetWidth()) > newWidth &&
                static_cast<int64_t>(GetHeight()) > newHeight) {
@@ -392,6 +392,6 @@ bool CPicture::Resample(int32_t newWidth, int32_t newHeight, int mode, CPicture*
         }
     }
 
-    (destination ? *destination : *this).Transfer(result);
+    (destination ? *destination : *this) = std::move(result);
     return true;
 }

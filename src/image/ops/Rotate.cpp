@@ -139,7 +139,7 @@ bool RotateQuarter(CPicture& self, CPicture* destination, bool left) {
     }
     if (self.HasAlpha()) RotateAlpha(self, result, left);
 
-    (destination && destination != &self ? *destination : self).Transfer(result);
+    (destination && destination != &self ? *destination : self) = std::move(result);
     return true;
 }
 

@@ -50,7 +50,7 @@ Rect ChangedBox(const CPicture& before, const CPicture& after, int* count) {
 
 TextOptions RedText(const QString& text, int size) {
     TextOptions o;
-    o.text = text;
+    o.text = text.toStdString();
     o.size = size;
     o.textColor = 0x000000FF;
     return o;

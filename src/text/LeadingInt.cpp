@@ -1,4 +1,4 @@
-#include "text/TextOptions.h"
+#include "text/LeadingInt.h"
 
 #include <climits>
 

@@ -1,0 +1,43 @@
+// The ids of the editor template's controls outside the right-hand button
+// column (whose ids are in EditorCommands.h), each named once and used by
+// the template and the dialog alike. The size radios and their labels take
+// their ids from the table of screen sizes.
+#pragma once
+
+namespace editor_ids {
+
+// Thumbnail strip.
+constexpr int kOpenFolder = 1008;  // 打开图片
+constexpr int kPrevPage = 1005;    // 上一页
+constexpr int kNextPage = 1009;    // 下一页
+
+// Screen sizes: the preset radios 1101..1117 with their labels 1056..1072,
+// and the hidden custom size.
+constexpr int kFirstSizeRadio = 1101;
+constexpr int kLastSizeRadio = 1117;
+constexpr int kFirstSizeLabel = 1056;
+constexpr int kLastSizeLabel = 1072;
+constexpr int kLabelToRadio = kFirstSizeRadio - kFirstSizeLabel;  // a label's id plus this is its radio's
+constexpr int kCustomSizeRadio = 1120;
+constexpr int kCustomWidth = 1031;
+constexpr int kCustomHeight = 1032;
+
+// Decoration list and editing area.
+constexpr int kBorderList = 1054;  // 框饰选择
+constexpr int kEditingArea = 1055;
+constexpr int kZoomOut = 1003;  // -
+constexpr int kZoomBox = 1013;  // the zoom percentage
+constexpr int kZoomIn = 1004;   // +
+
+// Bottom row.
+constexpr int kExport = 1001;      // 导出壁纸
+constexpr int kExit = 1002;        // 退出
+constexpr int kSettings = 1010;    // hidden
+constexpr int kSortBuffer = 1011;  // hidden sorted list
+
+// Web links.
+constexpr int kHomePage = 1375;
+constexpr int kSearchText = 1376;
+constexpr int kSearch = 1377;  // 搜索
+
+}  // namespace editor_ids

@@ -1,0 +1,7 @@
+// The product's name as the user sees it: the editor's caption, its message
+// boxes and the About box all take it from here.
+#pragma once
+
+inline constexpr char kProductName[] = "霓影手机壁纸编辑器";
+// The version the editor's caption shows after the name.
+inline constexpr char kProductCaptionVersion[] = "V2.0";
