@@ -37,7 +37,7 @@ int DistanceFromGrey(ColorRef c) {
 }  // namespace
 
 bool TextShowsInPreview(int width, int height, Point textAt, const TextOptions& options) {
-    if (options.text.trimmed().isEmpty()) return true;
+    if (QString::fromStdString(options.text).trimmed().isEmpty()) return true;
     Surface preview(width, height);
     if (!preview.IsValid()) return false;
     PaintTextPreview(preview, nullptr, preview.Bounds(), textAt, options);
