@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BenchPictures.h"
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #ifndef VEXLOR_CORPUS_DIR
 #define VEXLOR_CORPUS_DIR ""

@@ -8,8 +8,8 @@
 
 #include "FuzzPicture.h"
 #include "TouchPicture.h"
-#include "editor/session/EditingSession.h"
 #include "image/effects/EffectRegistry.h"
+#include "session/EditingSession.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #   1 gallery                   (plain C++, no Qt)
 #   2 platform                  (our layer over Qt)
 #   3 ui
-#   4 editor/session            (no widgets, no Qt)
+#   4 session                   (no widgets, no Qt)
 #   5 editor, text
 #   6 cli (no Qt), app
 # A file may include from its own layer or below; cli and app may not include
@@ -18,7 +18,7 @@ rank() {
     gallery/*) echo 1 ;;
     platform/*) echo 2 ;;
     ui/*) echo 3 ;;
-    editor/session/*) echo 4 ;;
+    session/*) echo 4 ;;
     editor/*|text/*) echo 5 ;;
     cli/*|app/*) echo 6 ;;
     *) echo -1 ;;
@@ -26,7 +26,7 @@ rank() {
 }
 no_qt() {
   case "$1" in
-    image/*|resources/*|posix/*|gallery/*|editor/session/*|cli/*) return 0 ;;
+    image/*|resources/*|posix/*|gallery/*|session/*|cli/*) return 0 ;;
     *) return 1 ;;
   esac
 }

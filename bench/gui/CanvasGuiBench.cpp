@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "BenchPictures.h"
-#include "editor/session/EditingSession.h"
 #include "platform/Surface.h"
-#if __has_include("image/MemoryTuning.h")
-#include "image/MemoryTuning.h"
+#include "session/EditingSession.h"
+#if __has_include("posix/MemoryTuning.h")
+#include "posix/MemoryTuning.h"
 #define VEXLOR_TUNE_MEMORY 1
 #endif
 

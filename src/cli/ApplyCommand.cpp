@@ -10,10 +10,10 @@
 
 #include "cli/OperationParser.h"
 #include "image/ExifOrientation.h"
-#include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
 #include "image/PictureTypes.h"
+#include "posix/OutputPath.h"
 
 namespace {
 

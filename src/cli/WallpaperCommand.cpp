@@ -7,13 +7,13 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/OperationParser.h"
-#include "editor/session/Decorations.h"
-#include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/PictureFileName.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
 #include "resources/Resources.h"
+#include "session/Decorations.h"
+#include "session/EditingSession.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontList.h"
 #include "text/FontSystem.h"

@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QString>
 
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 #include "ui/SkinnedDialog.h"
 
 class CMyButton;

@@ -1,7 +1,7 @@
 #include "editor/VexlorDlgTemplate.h"
 
 #include "editor/EditorCommands.h"
-#include "editor/session/ScreenSizes.h"
+#include "session/ScreenSizes.h"
 
 namespace {
 

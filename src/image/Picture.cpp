@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The session's lifecycle, screen size and loading.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Canvas interaction: zoom steps and the picture and border drags.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,9 +2,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "editor/session/EditingSession.h"
-#include "editor/session/SystemErrorText.h"
 #include "image/PictureFileName.h"
+#include "session/EditingSession.h"
+#include "session/SystemErrorText.h"
 
 namespace {
 

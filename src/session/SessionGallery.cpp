@@ -1,9 +1,9 @@
 // The thumbnail strip: folder, pages of six, hover and click.
-#include "editor/session/EditingSession.h"
 #include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
 #include "gallery/ThumbnailCache.h"
 #include "gallery/ThumbnailWorkers.h"
+#include "session/EditingSession.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The undo ring: six slots, the current picture always in slot m_nHistoryCur.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 void EditingSession::PushHistory(std::unique_ptr<CPicture> picture) {
     const int newTop = (m_nHistoryTop + 1) % kHistorySize;

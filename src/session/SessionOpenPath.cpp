@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/FolderScan.h"
+#include "session/EditingSession.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
-#include "editor/session/EditingSession.h"
 #include "image/Picture.h"
+#include "session/EditingSession.h"
 
 namespace {
 

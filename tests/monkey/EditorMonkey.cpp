@@ -10,10 +10,10 @@
 #include <QMouseEvent>
 #include <sstream>
 
-#include "editor/session/Decorations.h"
-#include "editor/session/ScreenSizes.h"
 #include "editor/support/EditorDriver.h"
 #include "image/PictureFileName.h"
+#include "session/Decorations.h"
+#include "session/ScreenSizes.h"
 #include "text/DlgText.h"
 #include "text/DlgTextTemplate.h"
 #include "ui/AboutDlgTemplate.h"

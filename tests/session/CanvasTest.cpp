@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
-#include "editor/session/ScreenSizes.h"
 #include "image/support/TestPictures.h"
+#include "session/EditingSession.h"
+#include "session/ScreenSizes.h"
 
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";

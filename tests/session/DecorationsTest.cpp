@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <set>
 
-#include "editor/session/Decorations.h"
 #include "image/support/TestPictures.h"
 #include "posix/PrivateTempFolder.h"
+#include "session/Decorations.h"
 
 namespace {
 

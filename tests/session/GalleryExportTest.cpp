@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/FileType.h"
 #include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
 #include "image/support/ExifFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
+#include "session/EditingSession.h"
 
 namespace {
 

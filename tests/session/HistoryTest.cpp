@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 namespace {
 

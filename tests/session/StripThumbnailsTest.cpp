@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/support/ScratchFolder.h"
+#include "session/EditingSession.h"
 
 namespace {
 
