@@ -211,7 +211,7 @@ std::string Parse(const std::vector<std::string>& args, WallpaperOptions& o) {
 // A drag as the mouse would make it: press at the frame's top-left pixel,
 // move by (dx, dy), release.
 void Drag(EditingSession& s, bool right, int32_t dx, int32_t dy) {
-    const Point start{s.m_rcFrame.left, s.m_rcFrame.top};
+    const Point start{s.Frame().left, s.Frame().top};
     if (right)
         s.RightButtonDown(start);
     else

@@ -101,16 +101,19 @@ bool CVexlorDlg::OnInitDialog() {
     m_session.SetEditingArea(GetDlgItemRect(1055));
     DragAcceptFiles(true);
 
-    m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
-    m_session.m_nHotThumb = 1;
     LoadSettings();
-    if (!m_session.m_strFolder.empty()) m_session.RescanFolder();
-    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.m_nSizeId);
-    ApplyScreenSize(m_session.m_nSizeId);
+    if (!m_session.Folder().empty()) m_session.RescanFolder();
+    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.SizeId());
+    ApplyScreenSize(m_session.SizeId());
     return true;
 }
 
-void CVexlorDlg::DoDataExchange(DataExchange& dx) { DDX_Text(dx, 1013, m_session.m_nZoom); }
+void CVexlorDlg::DoDataExchange(DataExchange& dx) {
+    // The edit shows the session's zoom; what is typed there goes to the
+    // session only with Enter.
+    if (!dx.Saving()) m_nTypedZoom = m_session.Zoom();
+    DDX_Text(dx, 1013, m_nTypedZoom);
+}
 
 void CVexlorDlg::OnOK() {
     // Enter never closes the editor.
@@ -122,13 +125,14 @@ void CVexlorDlg::OnCancel() {
 
 bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
     if (msg.virtualKey == VK_ESCAPE && msg.targetId == 1013) {
-        SetDlgItemInt(1013, m_session.m_nZoom);
+        SetDlgItemInt(1013, m_session.Zoom());
         return true;
     }
     if (msg.virtualKey == VK_RETURN && msg.targetId == 1013) {
         // A text that is not a number is reported and leaves the zoom as it was.
+        m_nTypedZoom = m_session.Zoom();
         UpdateData(true);
-        m_session.SetZoom(m_session.m_nZoom);
+        m_session.SetZoom(m_nTypedZoom);
     }
     return false;
 }
@@ -137,16 +141,16 @@ bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
 
 void CVexlorDlg::LoadSettings() {
     Shell& shell = CurrentShell();
-    m_session.m_strFolder = PathBytes(shell.ReadText(kSection, kKeyFolder, QString()));
+    m_session.RememberFolder(PathBytes(shell.ReadText(kSection, kKeyFolder, QString())));
     int id = shell.ReadInt(kSection, kKeySize, kFirstSizeRadio);
     if (id < kFirstSizeRadio || id > kLastSizeRadio) id = kFirstSizeRadio;
-    m_session.m_nSizeId = id;
+    m_session.SetSizeId(id);
 }
 
 void CVexlorDlg::SaveSettings() {
     Shell& shell = CurrentShell();
-    shell.WriteText(kSection, kKeyFolder, PathText(m_session.m_strFolder));
-    shell.WriteInt(kSection, kKeySize, m_session.m_nSizeId);
+    shell.WriteText(kSection, kKeyFolder, PathText(m_session.Folder()));
+    shell.WriteInt(kSection, kKeySize, m_session.SizeId());
 }
 
 // ---- the session's view --------------------------------------------------------------
@@ -212,7 +216,7 @@ void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
 void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
 void CVexlorDlg::ApplyScreenSize(int id) {
-    m_session.m_nSizeId = id;
+    m_session.SetSizeId(id);
     // The custom-size radio (hidden) has no preset and changes nothing else.
     const ScreenSizePreset* preset = FindScreenSize(id);
     if (!preset) return;
@@ -245,7 +249,7 @@ void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio)
 
 void CVexlorDlg::OnEffectCommand(int id) {
     const std::string caption = GetDlgItemText(id).toStdString();
-    if (!m_session.m_bLoaded) return;
+    if (!m_session.IsLoaded()) return;
     BusyCursor busy;
     if (const EffectEntry* effect = FindEffectByCaption(caption)) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
@@ -281,12 +285,12 @@ void CVexlorDlg::OnExit() {
 }
 
 bool CVexlorDlg::ConfirmQuit() {
-    if (!m_session.m_bLoaded || !m_session.IsModified()) return true;
+    if (!m_session.IsLoaded() || !m_session.IsModified()) return true;
     return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要退出吗？"), kProductTitle);
 }
 
 void CVexlorDlg::ExportWallpaper() {
-    if (!m_session.m_bLoaded) {
+    if (!m_session.IsLoaded()) {
         CurrentShell().MessageBox(QString::fromUtf8(EditingSession::kNothingToExport), kProductTitle);
         return;
     }
@@ -322,7 +326,7 @@ void CVexlorDlg::OnBorderSelect() {
             m_session.SetBorder(LoadBuiltInBorder(data));
         }
     }
-    InvalidateRect(m_session.m_rcFrame);
+    InvalidateRect(m_session.Frame());
 }
 
 void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(1376)); }
@@ -336,7 +340,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
     mem.FillSolidRect(client, skin::ClientColour());
 
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-        const Rect slot = m_session.m_rcThumbs[i];
+        const Rect slot = m_session.ThumbRect(i);
         mem.FillSolidRect(slot, kSlotColour);
         if (const CPicture* thumb = m_session.Thumb(i)) {
             const int tw = static_cast<int>(thumb->GetWidth());
@@ -349,10 +353,10 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
                 thumb->Draw(&mem, slot.left + (slot.Width() - tw) / 2, slot.top, tw, th);
             mem.ResetClip();
         }
-        if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
+        if (i == m_session.HotThumb()) mem.FrameRect(slot, kHotSlotColour);
     }
 
-    const Rect frame = m_session.m_rcFrame;
+    const Rect frame = m_session.Frame();
     mem.FrameRect(frame, kFrameOutlineColour);
     m_session.ComposePreview();
     if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame);
@@ -368,9 +372,7 @@ void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
 }
 
 void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
-    bool overSlot = false;
-    for (const Rect& slot : m_session.m_rcThumbs) overSlot = overSlot || slot.Contains(point);
-    if (overSlot) {
+    if (m_session.Strip().SlotAt(point) >= 0) {
         // A release over a slot may decode a large picture.
         BusyCursor busy;
         m_session.SelectThumbnail(point);

@@ -66,9 +66,10 @@ public:
     void ThumbnailsReady() override;
 
     // ---- fields ----------------------------------------------------------------
-    // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame
-    // and the rest, named as the editor's fields.
+    // The editing session: its pictures (Loaded(), Current(), ...) and its state
+    // (Zoom(), Frame(), ...), changed only through its operations.
     EditingSession m_session;
+    int m_nTypedZoom = 0;  // the zoom edit's number, exchanged by DoDataExchange
 
     // Controls bound to widget classes.
     CMyButton* m_btnEffect[kEffectLast - kEffectFirst + 1] = {};
