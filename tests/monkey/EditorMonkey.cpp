@@ -485,7 +485,8 @@ void EditorMonkey::CheckRing() {
     if (s.IsLoaded()) {
         EXPECT_NE(s.Current(), nullptr) << "loaded, but no current picture";
         if (s.History().CurrentIndex() >= 0 && s.History().CurrentIndex() < EditingSession::kHistorySize) {
-            EXPECT_EQ(s.Current(), s.History().Slot(s.History().CurrentIndex())) << "the current picture is not the ring's";
+            EXPECT_EQ(s.Current(), s.History().Slot(s.History().CurrentIndex()))
+                << "the current picture is not the ring's";
         }
         // The model's history may be longer than the ring keeps, never shorter.
         EXPECT_LE(held, static_cast<int>(m_timeline.size()));
