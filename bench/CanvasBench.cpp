@@ -12,7 +12,7 @@
 #include <string>
 
 #include "BenchPictures.h"
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #ifndef VEXLOR_CORPUS_DIR
 #define VEXLOR_CORPUS_DIR ""
@@ -123,7 +123,7 @@ void BM_CanvasDragStepComposeOnly(benchmark::State& state) {
     EditingSession session;
     session.ApplyScreenSize(352, 416);
     session.BeginEditing(bench::MakeBenchPicture(1066, 800, 24));
-    const Rect frame = session.m_rcFrame;
+    const Rect frame = session.Frame();
     // Start with the picture away from the frame's edges, so that steps both
     // ways are real moves and not clamped.
     const Point grab{frame.left + 10, frame.top + 10};

@@ -1,5 +1,5 @@
 // The benchmarks run with the same allocator settings as the programs.
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 namespace {
 const bool kTuned = (TunePictureMemory(), true);

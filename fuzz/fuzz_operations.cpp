@@ -8,8 +8,8 @@
 
 #include "FuzzPicture.h"
 #include "TouchPicture.h"
-#include "editor/session/EditingSession.h"
 #include "image/effects/EffectRegistry.h"
+#include "session/EditingSession.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void WallpaperSteps(const CPicture& picture, Arguments& a) {
     s.BeginEditing(std::move(loaded));
     s.ApplyEffect([](CPicture& p) { p.Negative(); });
     s.SetZoom(a.Byte() * 8);
-    const Point start{s.m_rcFrame.left, s.m_rcFrame.top};
+    const Point start{s.Frame().left, s.Frame().top};
     s.LeftButtonDown(start);
     s.MouseMove(Point{start.x + a.Signed(1000), start.y + a.Signed(1000)});
     s.EndDrags();

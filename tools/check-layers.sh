@@ -4,7 +4,7 @@
 #   1 gallery                   (plain C++, no Qt)
 #   2 platform                  (our layer over Qt)
 #   3 ui
-#   4 editor/session            (no widgets, no Qt)
+#   4 session                   (no widgets, no Qt)
 #   5 text
 #   6 editor
 #   7 cli (no Qt), app
@@ -25,7 +25,7 @@ rank() {
     gallery/*) echo 1 ;;
     platform/*) echo 2 ;;
     ui/*) echo 3 ;;
-    editor/session/*) echo 4 ;;
+    session/*) echo 4 ;;
     text/*) echo 5 ;;
     editor/*) echo 6 ;;
     cli/*|app/*) echo 7 ;;
@@ -34,7 +34,7 @@ rank() {
 }
 no_qt() {
   case "$1" in
-    image/*|resources/*|posix/*|gallery/*|editor/session/*|cli/*) return 0 ;;
+    image/*|resources/*|posix/*|gallery/*|session/*|cli/*) return 0 ;;
     *) return 1 ;;
   esac
 }

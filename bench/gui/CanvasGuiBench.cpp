@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "BenchPictures.h"
-#include "editor/session/EditingSession.h"
 #include "platform/Surface.h"
-#if __has_include("image/MemoryTuning.h")
-#include "image/MemoryTuning.h"
+#include "session/EditingSession.h"
+#if __has_include("posix/MemoryTuning.h")
+#include "posix/MemoryTuning.h"
 #define VEXLOR_TUNE_MEMORY 1
 #endif
 
@@ -34,7 +34,7 @@ struct DragFixture {
     DragFixture() {
         session.ApplyScreenSize(352, 416);
         session.BeginEditing(bench::MakeBenchPicture(1066, 800, 24));
-        const Rect frame = session.m_rcFrame;
+        const Rect frame = session.Frame();
         const Point grab{frame.left + 10, frame.top + 10};
         session.LeftButtonDown(grab);
         at = Point{grab.x - 300, grab.y - 200};
@@ -57,7 +57,7 @@ void BM_CanvasDragStep(benchmark::State& state) {
     for (auto _ : state) {
         f.Step();
         f.session.ComposePreview();
-        if (f.session.Preview()) f.session.Preview()->Draw(&surface, f.session.m_rcFrame);
+        if (f.session.Preview()) f.session.Preview()->Draw(&surface, f.session.Frame());
         benchmark::ClobberMemory();
     }
 }
@@ -72,13 +72,13 @@ void BM_CanvasPaintDuringDrag(benchmark::State& state) {
         Surface mem(kClientWidth, kClientHeight);
         mem.FillSolidRect(Rect(0, 0, kClientWidth, kClientHeight), QColor(80, 80, 80));
         for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-            const Rect slot = s.m_rcThumbs[i];
+            const Rect slot = s.ThumbRect(i);
             mem.FillSolidRect(slot, QColor(60, 60, 60));
-            if (i == s.m_nHotThumb) mem.FrameRect(slot, QColor(255, 0, 0));
+            if (i == s.HotThumb()) mem.FrameRect(slot, QColor(255, 0, 0));
         }
-        mem.FrameRect(s.m_rcFrame, QColor(103, 103, 103));
+        mem.FrameRect(s.Frame(), QColor(103, 103, 103));
         s.ComposePreview();
-        if (s.Preview()) s.Preview()->Draw(&mem, s.m_rcFrame);
+        if (s.Preview()) s.Preview()->Draw(&mem, s.Frame());
         benchmark::DoNotOptimize(mem.Image().constBits());
     }
 }

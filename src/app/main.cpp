@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/VexlorApp.h"
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 namespace {
 

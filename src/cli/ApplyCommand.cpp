@@ -13,11 +13,11 @@
 #include "cli/OptionSyntax.h"
 #include "image/ByteStream.h"
 #include "image/ExifOrientation.h"
-#include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureFileName.h"
 #include "image/PictureSave.h"
 #include "image/PictureTypes.h"
+#include "posix/OutputPath.h"
 
 namespace {
 

@@ -15,8 +15,6 @@
 #include "cli/ApplyCommand.h"
 #include "cli/OperationParser.h"
 #include "cli/OptionSyntax.h"
-#include "editor/session/Decorations.h"
-#include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/Outcome.h"
 #include "image/PictureFileName.h"
@@ -26,6 +24,8 @@
 #include "resources/Resources.h"
 #include "text/TextColours.h"
 #include "text/TextOptions.h"
+#include "session/Decorations.h"
+#include "session/EditingSession.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontSystem.h"
 #include "text/TextRendering.h"
@@ -269,7 +269,7 @@ std::string TextThatCannotLand(const WallpaperOptions& o) {
 // A drag as the mouse would make it: press at the frame's top-left pixel,
 // move by (dx, dy), release.
 void Drag(EditingSession& s, bool right, int32_t dx, int32_t dy) {
-    const Point start{s.m_rcFrame.left, s.m_rcFrame.top};
+    const Point start{s.Frame().left, s.Frame().top};
     if (right)
         s.RightButtonDown(start);
     else

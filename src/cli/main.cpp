@@ -4,7 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/EditorLauncher.h"
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 int main(int argc, char** argv) {
     if (argc <= 1 || IsEditorPathArgument(argv[1])) {

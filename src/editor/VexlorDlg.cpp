@@ -9,13 +9,13 @@
 #include "editor/EditorCommands.h"
 #include "editor/EditorControls.h"
 #include "editor/VexlorDlgTemplate.h"
-#include "editor/session/Decorations.h"
-#include "editor/session/ScreenSizes.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileNameCollator.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
+#include "session/Decorations.h"
+#include "session/ScreenSizes.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
 #include "ui/CaptionPictures.h"
@@ -105,16 +105,19 @@ bool CVexlorDlg::OnInitDialog() {
     m_session.SetEditingArea(GetDlgItemRect(kEditingArea));
     DragAcceptFiles(true);
 
-    m_session.m_nBorderOffsetX = m_session.m_nBorderOffsetY = 0;
-    m_session.m_nHotThumb = 1;
     LoadSettings();
-    if (!m_session.m_strFolder.empty()) m_session.RescanFolder();
-    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.m_nSizeId);
-    ApplyScreenSize(m_session.m_nSizeId);
+    if (!m_session.Folder().empty()) m_session.RescanFolder();
+    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.SizeId());
+    ApplyScreenSize(m_session.SizeId());
     return true;
 }
 
-void CVexlorDlg::DoDataExchange(DataExchange& dx) { DDX_Text(dx, kZoomBox, m_session.m_nZoom); }
+void CVexlorDlg::DoDataExchange(DataExchange& dx) {
+    // The edit shows the session's zoom; what is typed there goes to the
+    // session only with Enter.
+    if (!dx.Saving()) m_nTypedZoom = m_session.Zoom();
+    DDX_Text(dx, kZoomBox, m_nTypedZoom);
+}
 
 void CVexlorDlg::OnOK() {
     // Enter never closes the editor.
@@ -126,13 +129,14 @@ void CVexlorDlg::OnCancel() {
 
 bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
     if (msg.virtualKey == VK_ESCAPE && msg.targetId == kZoomBox) {
-        SetDlgItemInt(kZoomBox, m_session.m_nZoom);
+        SetDlgItemInt(kZoomBox, m_session.Zoom());
         return true;
     }
     if (msg.virtualKey == VK_RETURN && msg.targetId == kZoomBox) {
         // A text that is not a number is reported and leaves the zoom as it was.
+        m_nTypedZoom = m_session.Zoom();
         UpdateData(true);
-        m_session.SetZoom(m_session.m_nZoom);
+        m_session.SetZoom(m_nTypedZoom);
     }
     return HandleEditorKey(msg);
 }
@@ -141,16 +145,16 @@ bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
 
 void CVexlorDlg::LoadSettings() {
     Shell& shell = CurrentShell();
-    m_session.m_strFolder = PathBytes(shell.ReadText(kSection, kKeyFolder, QString()));
+    m_session.RememberFolder(PathBytes(shell.ReadText(kSection, kKeyFolder, QString())));
     int id = shell.ReadInt(kSection, kKeySize, kFirstSizeRadio);
     if (id < kFirstSizeRadio || id > kLastSizeRadio) id = kFirstSizeRadio;
-    m_session.m_nSizeId = id;
+    m_session.SetSizeId(id);
 }
 
 void CVexlorDlg::SaveSettings() {
     Shell& shell = CurrentShell();
-    shell.WriteText(kSection, kKeyFolder, PathText(m_session.m_strFolder));
-    shell.WriteInt(kSection, kKeySize, m_session.m_nSizeId);
+    shell.WriteText(kSection, kKeyFolder, PathText(m_session.Folder()));
+    shell.WriteInt(kSection, kKeySize, m_session.SizeId());
 }
 
 // ---- the session's view --------------------------------------------------------------
@@ -233,7 +237,7 @@ void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
 void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
 void CVexlorDlg::ApplyScreenSize(int id) {
-    m_session.m_nSizeId = id;
+    m_session.SetSizeId(id);
     // The custom-size radio (hidden) has no preset and changes nothing else.
     const ScreenSizePreset* preset = FindScreenSize(id);
     if (!preset) return;
@@ -266,7 +270,7 @@ void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio)
 
 void CVexlorDlg::OnEffectCommand(int id) {
     const std::string caption = GetDlgItemText(id).toStdString();
-    if (!m_session.m_bLoaded) return;
+    if (!m_session.IsLoaded()) return;
     BusyCursor busy;
     if (const EffectEntry* effect = FindEffectByCaption(caption)) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
@@ -305,12 +309,12 @@ void CVexlorDlg::OnExit() {
 }
 
 bool CVexlorDlg::ConfirmQuit() {
-    if (!m_session.m_bLoaded || !m_session.IsModified()) return true;
+    if (!m_session.IsLoaded() || !m_session.IsModified()) return true;
     return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要退出吗？"), kProductTitle);
 }
 
 void CVexlorDlg::ExportWallpaper() {
-    if (!m_session.m_bLoaded) {
+    if (!m_session.IsLoaded()) {
         CurrentShell().MessageBox(QString::fromUtf8(EditingSession::kNothingToExport), kProductTitle);
         return;
     }
@@ -341,13 +345,13 @@ QString CVexlorDlg::SuggestedExportPath() const {
     const QFileInfo photo(PathText(m_session.LoadedPath()));
     QString folder = PathText(m_strLastExportFolder);
     if (folder.isEmpty() && !m_session.LoadedPath().empty()) folder = photo.absolutePath();
-    if (folder.isEmpty()) folder = PathText(m_session.m_strFolder);
+    if (folder.isEmpty()) folder = PathText(m_session.Folder());
     if (folder.isEmpty()) folder = QDir::homePath();
     const QString stem = photo.completeBaseName().isEmpty() ? QStringLiteral("壁纸") : photo.completeBaseName();
     const QString name = QStringLiteral("%1-%2x%3.%4")
                              .arg(stem)
-                             .arg(m_session.m_nScreenWidth)
-                             .arg(m_session.m_nScreenHeight)
+                             .arg(m_session.ScreenWidth())
+                             .arg(m_session.ScreenHeight())
                              .arg(QString::fromStdString(m_strLastExportExtension));
     return QDir(folder).filePath(name);
 }
@@ -367,7 +371,7 @@ void CVexlorDlg::OnBorderSelect() {
             m_session.SetBorder(LoadBuiltInBorder(data));
         }
     }
-    InvalidateRect(m_session.m_rcFrame);
+    InvalidateRect(m_session.Frame());
 }
 
 void CVexlorDlg::OnSearch() { OnWebSearch(GetDlgItemText(kSearchText)); }
@@ -381,7 +385,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
     mem.FillSolidRect(client, skin::ClientColour());
 
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-        const Rect slot = m_session.m_rcThumbs[i];
+        const Rect slot = m_session.ThumbRect(i);
         mem.FillSolidRect(slot, kSlotColour);
         if (const CPicture* thumb = m_session.Thumb(i)) {
             const int tw = static_cast<int>(thumb->GetWidth());
@@ -402,14 +406,14 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
                 mem.DrawLine(Point(cx + 12 + d, cy - 12), Point(cx - 12 + d, cy + 12), skin::ControlTextColour());
             }
         }
-        if (i == m_session.m_nHotThumb) mem.FrameRect(slot, kHotSlotColour);
+        if (i == m_session.HotThumb()) mem.FrameRect(slot, kHotSlotColour);
         // The picture being edited: a bar under its slot, which the hover
         // outline never covers.
         if (i == m_session.LoadedSlot())
             mem.FillSolidRect(Rect(slot.left, slot.bottom + 2, slot.right, slot.bottom + 5), skin::ControlTextColour());
     }
 
-    const Rect frame = m_session.m_rcFrame;
+    const Rect frame = m_session.Frame();
     mem.FrameRect(frame, kFrameOutlineColour);
     m_session.ComposePreview();
     if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame);
@@ -426,13 +430,11 @@ void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
 
 void CVexlorDlg::OnLButtonDblClk(unsigned flags, Point point) {
     OnLButtonDown(flags, point);
-    if (m_session.m_rcFrame.Contains(point)) m_session.CenterPicture();
+    if (m_session.Frame().Contains(point)) m_session.CenterPicture();
 }
 
 void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
-    bool overSlot = false;
-    for (const Rect& slot : m_session.m_rcThumbs) overSlot = overSlot || slot.Contains(point);
-    if (overSlot) {
+    if (m_session.Strip().SlotAt(point) >= 0) {
         // A release over a slot may decode a large picture.
         BusyCursor busy;
         m_session.SelectThumbnail(point);

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "editor/EditorCommands.h"
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 #include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
@@ -71,9 +71,10 @@ public:
     QString ClientToolTip(Point point, Rect* area) override;
 
     // ---- fields ----------------------------------------------------------------
-    // The editing session: its pictures (Loaded(), Current(), ...), m_nZoom, m_rcFrame
-    // and the rest, named as the editor's fields.
+    // The editing session: its pictures (Loaded(), Current(), ...) and its state
+    // (Zoom(), Frame(), ...), changed only through its operations.
     EditingSession m_session;
+    int m_nTypedZoom = 0;  // the zoom edit's number, exchanged by DoDataExchange
 
     // Controls bound to widget classes.
     CMyButton* m_btnEffect[kAddTextCommandId - kFirstEffectCommandId + 1] = {};

@@ -113,7 +113,7 @@ void CVexlorDlg::SetButtonHints() {
 
 QString CVexlorDlg::ClientToolTip(Point point, Rect* area) {
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
-        const Rect slot = m_session.m_rcThumbs[i];
+        const Rect slot = m_session.ThumbRect(i);
         if (!slot.Contains(point)) continue;
         const std::string path = m_session.SlotPath(i);
         if (path.empty()) return QString();

@@ -4,7 +4,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EditorControls.h"
-#include "editor/session/ScreenSizes.h"
+#include "session/ScreenSizes.h"
 #include "ui/ProductName.h"
 
 namespace {

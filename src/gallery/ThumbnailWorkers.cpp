@@ -1,5 +1,6 @@
 #include "gallery/ThumbnailWorkers.h"
 
+#include <new>
 #include <utility>
 
 ThumbnailWorkers::ThumbnailWorkers(ThumbnailCache& cache, std::function<void()> wake, unsigned threads)
@@ -51,7 +52,14 @@ void ThumbnailWorkers::Run() {
         ThumbnailJob job = std::move(m_jobs.front());
         m_jobs.pop_front();
         lock.unlock();
-        SharedThumbnail thumbnail = m_cache.Make(job.path);
+        SharedThumbnail thumbnail;
+        try {
+            thumbnail = m_cache.Make(job.path);
+        } catch (const std::bad_alloc&) {
+            // Out of memory for this one: its slot shows as a file that does
+            // not decode, and the next look at the page tries again.
+            thumbnail = m_unreadable;
+        }
         lock.lock();
         if (job.slot < 0 || job.generation != m_generation) continue;
         m_finished.push_back(FinishedThumbnail{job.generation, job.slot, std::move(thumbnail)});

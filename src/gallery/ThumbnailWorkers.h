@@ -2,13 +2,15 @@
 // that the window's thread never decodes for the strip. Jobs are taken in
 // the order given (the page shown first, then the page to prefetch); a new
 // batch replaces whatever was still waiting. Finished thumbnails wait in a
-// queue until the owner takes them on its own thread.
+// queue until the owner takes them on its own thread. A thumbnail that runs
+// out of memory is handed over as one without pixels, as an unreadable file's.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -52,6 +54,8 @@ private:
     void Run();
 
     ThumbnailCache& m_cache;
+    // Made beforehand: what a job that ran out of memory hands over.
+    const SharedThumbnail m_unreadable = std::make_shared<const CPicture>();
     const std::function<void()> m_wake;
     std::mutex m_mutex;
     std::condition_variable m_jobsWaiting;

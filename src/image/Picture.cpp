@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include "image/AtomicFile.h"
 #include "image/InputFile.h"
 #include "image/Outcome.h"
-#include "image/OutputPath.h"
 #include "image/Picture.h"
 #include "image/PictureLimit.h"
 #include "image/PictureSave.h"
 #include "image/codecs/Codecs.h"
+#include "posix/AtomicFile.h"
+#include "posix/OutputPath.h"
 
 namespace {
 

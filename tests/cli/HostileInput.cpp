@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
-#include "editor/session/EditingSession.h"
 #include "image/Picture.h"
 #include "image/support/ExifFixtures.h"
+#include "session/EditingSession.h"
 
 namespace {
 

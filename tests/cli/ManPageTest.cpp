@@ -11,8 +11,8 @@
 
 #include "cli/CommandLine.h"
 #include "cli/OperationParser.h"
-#include "editor/session/ScreenSizes.h"
 #include "image/effects/EffectRegistry.h"
+#include "session/ScreenSizes.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ protected:
         dlg->ClickDlgButton(sizeRadio);
         OpenFolder(*dlg, pictures.path);
         ClickSlot(*dlg, 0);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         return dlg;
     }
     static void Key(QWidget* w, int key, const QString& text = QString()) {
@@ -211,7 +211,7 @@ TEST_F(AddTextTest, EachCancelLeavesEverythingAsItWas) {
         dlg->ClickDlgButton(1203);  // 反片: one undo step to keep
         const CPicture* current = s.Current();
         const CPicture* ring[EditingSession::kHistorySize];
-        for (int i = 0; i < EditingSession::kHistorySize; ++i) ring[i] = s.HistorySlot(i);
+        for (int i = 0; i < EditingSession::kHistorySize; ++i) ring[i] = s.History().Slot(i);
         int result = 0;
         WhenTextDialogOpens([&](CDlgText& t) {
             how(t);
@@ -220,7 +220,7 @@ TEST_F(AddTextTest, EachCancelLeavesEverythingAsItWas) {
         dlg->ClickDlgButton(1221);
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(s.Current(), current);
-        for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), ring[i]);
+        for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.History().Slot(i), ring[i]);
         EXPECT_TRUE(dlg->GetDlgItem(1231)->isEnabled());
         EXPECT_FALSE(dlg->GetDlgItem(1232)->isEnabled());
     }

@@ -44,7 +44,7 @@ protected:
         auto dlg = Start();
         OpenFolder(*dlg, folder.path);
         ClickSlot(*dlg, 0);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         return dlg;
     }
     void TypeZoom(CVexlorDlg& dlg, const QString& text) {
@@ -69,7 +69,7 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAClickOnASlotLoadsItsFile) 
     ASSERT_EQ(shell.dialogs.size(), 1u);
     EXPECT_EQ(shell.dialogs[0].kind, QStringLiteral("folder"));
     EXPECT_EQ(shell.dialogs[0].title, QStringLiteral("请选择文件夹(包括子文件夹)"));
-    EXPECT_EQ(s.m_strFolder, folder.path);
+    EXPECT_EQ(s.Folder(), folder.path);
     ASSERT_EQ(s.PathList().size(), 3u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < 3) << "slot " << i;
     // Longer side 100 pixels.
@@ -83,15 +83,15 @@ TEST_F(CanvasDialogTest, PickedFolderFillsTheStripAndAClickOnASlotLoadsItsFile) 
 
     // A click on slot 0 loads its file at full size.
     ClickSlot(*dlg, 0);
-    ASSERT_TRUE(s.m_bLoaded);
+    ASSERT_TRUE(s.IsLoaded());
     ASSERT_NE(s.Loaded(), nullptr);
     EXPECT_EQ(static_cast<int>(s.Loaded()->GetWidth()), widths.at(s.PathList()[0]));
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("100"));
-    EXPECT_EQ(s.m_nZoom, 100);
+    EXPECT_EQ(s.Zoom(), 100);
     EXPECT_FALSE(Enabled(*dlg, 1231));
     EXPECT_FALSE(Enabled(*dlg, 1232));
-    EXPECT_EQ(s.m_rcPicture.left, kFrame128.left);
-    EXPECT_EQ(s.m_rcPicture.top, kFrame128.top);
+    EXPECT_EQ(s.PictureRect().left, kFrame128.left);
+    EXPECT_EQ(s.PictureRect().top, kFrame128.top);
 
     // An empty slot and the gap between two slots load nothing.
     const CPicture* loaded = s.Loaded();
@@ -117,7 +117,7 @@ TEST_F(CanvasDialogTest, PageButtonsWalkSevenFiles) {
         bool previous, next;
     };
     auto check = [&](const Expect& e, const char* when) {
-        EXPECT_EQ(s.m_nPage, e.page) << when;
+        EXPECT_EQ(s.Page(), e.page) << when;
         for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i) != nullptr, i < e.filled) << when << " slot " << i;
         EXPECT_EQ(Enabled(*dlg, 1005), e.previous) << when;
         EXPECT_EQ(Enabled(*dlg, 1009), e.next) << when;
@@ -148,9 +148,9 @@ TEST_F(CanvasDialogTest, CancelledPickerKeepsTheFolderTheListAndTheStrip) {
 
     dlg->ClickDlgButton(1008);  // nothing queued: the picker is cancelled
     EXPECT_EQ(shell.dialogs.size(), 2u);
-    EXPECT_EQ(s.m_strFolder, folder.path);
+    EXPECT_EQ(s.Folder(), folder.path);
     EXPECT_EQ(s.PathList(), list);
-    EXPECT_EQ(s.m_nPage, 1);
+    EXPECT_EQ(s.Page(), 1);
     EXPECT_NE(s.Thumb(0), nullptr);
     EXPECT_TRUE(Enabled(*dlg, 1005));
 
@@ -167,7 +167,7 @@ TEST_F(CanvasDialogTest, UndecodableFileLoadsNothingAndEveryCommandSurvives) {
     ASSERT_NE(s.Thumb(0), nullptr);  // the slot counts as filled
     EXPECT_FALSE(s.Thumb(0)->IsValid());
     ClickSlot(*dlg, 0);
-    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_FALSE(s.IsLoaded());
     EXPECT_EQ(s.Current(), nullptr);
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].text, QStringLiteral("无法打开图片：broken.jpg"));
@@ -226,8 +226,8 @@ TEST_F(CanvasDialogTest, PaintShowsTheStripTheFrameAndThePreview) {
 TEST_F(CanvasDialogTest, LeftDragInsideTheFrameMovesThePictureAndKeepsTheFrameCovered) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
-    ASSERT_TRUE(SameRect(s.m_rcFrame, kFrame128));
-    ASSERT_TRUE(SameRect(s.m_rcPicture, Rect{282, 243, 582, 443})) << Show(s.m_rcPicture);
+    ASSERT_TRUE(SameRect(s.Frame(), kFrame128));
+    ASSERT_TRUE(SameRect(s.PictureRect(), Rect{282, 243, 582, 443})) << Show(s.PictureRect());
 
     const struct {
         QPoint from, to;
@@ -242,28 +242,28 @@ TEST_F(CanvasDialogTest, LeftDragInsideTheFrameMovesThePictureAndKeepsTheFrameCo
     };
     for (const auto& step : steps) {
         Drag(*dlg, step.from, step.to);
-        EXPECT_TRUE(SameRect(s.m_rcPicture, step.expected)) << step.what << ": " << Show(s.m_rcPicture);
+        EXPECT_TRUE(SameRect(s.PictureRect(), step.expected)) << step.what << ": " << Show(s.PictureRect());
     }
 
     // The release ended the drag: moving with the button held does nothing.
     SendMouse(dlg->ClientWidget(), QEvent::MouseMove, QPoint(350, 300), Qt::NoButton, Qt::LeftButton);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect{110, 171, 410, 371})) << Show(s.m_rcPicture);
+    EXPECT_TRUE(SameRect(s.PictureRect(), Rect{110, 171, 410, 371})) << Show(s.PictureRect());
 
     // A drag of several steps follows the pointer from step to step.
     QWidget* client = dlg->ClientWidget();
     SendMouse(client, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
     for (int x = 301; x <= 320; ++x) SendMouse(client, QEvent::MouseMove, QPoint(x, 300), Qt::NoButton, Qt::LeftButton);
     SendMouse(client, QEvent::MouseButtonRelease, QPoint(320, 300), Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect{130, 171, 430, 371})) << Show(s.m_rcPicture);
+    EXPECT_TRUE(SameRect(s.PictureRect(), Rect{130, 171, 430, 371})) << Show(s.PictureRect());
 }
 
 TEST_F(CanvasDialogTest, WheelButtonsAndTypedPercentageChangeTheZoom) {
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     auto expectZoom = [&](int zoom, const char* what) {
-        EXPECT_EQ(s.m_nZoom, zoom) << what;
+        EXPECT_EQ(s.Zoom(), zoom) << what;
         EXPECT_EQ(dlg->GetDlgItemText(1013), QString::number(zoom)) << what;
-        EXPECT_EQ(s.m_rcPicture.Width(), 300 * zoom / 100) << what;
+        EXPECT_EQ(s.PictureRect().Width(), 300 * zoom / 100) << what;
     };
 
     WheelNotch(*dlg, QPoint(300, 300), +1);
@@ -331,10 +331,10 @@ TEST_F(CanvasDialogTest, RadioAndLabelClicksSetTheFrameAndRefillTheBorderList) {
         }
         for (int id = 1101; id <= 1117; ++id)
             EXPECT_EQ(dlg->IsDlgButtonChecked(id), id == c.radio) << "clicked " << c.clicked << ", radio " << id;
-        EXPECT_EQ(s.m_nSizeId, c.radio);
-        EXPECT_EQ(s.m_nScreenWidth, c.width);
-        EXPECT_EQ(s.m_nScreenHeight, c.height);
-        EXPECT_TRUE(SameRect(s.m_rcFrame, c.frame)) << c.clicked << ": " << Show(s.m_rcFrame);
+        EXPECT_EQ(s.SizeId(), c.radio);
+        EXPECT_EQ(s.ScreenWidth(), c.width);
+        EXPECT_EQ(s.ScreenHeight(), c.height);
+        EXPECT_TRUE(SameRect(s.Frame(), c.frame)) << c.clicked << ": " << Show(s.Frame());
         EXPECT_EQ(dlg->m_cbBorder->count(), 90);
         EXPECT_EQ(dlg->m_cbBorder->ItemCount(), 90);
         EXPECT_EQ(dlg->m_cbBorder->currentIndex(), 0);
@@ -348,18 +348,18 @@ TEST_F(CanvasDialogTest, SizeChangeAfterLoadingKeepsTheZoomWhileThePictureCovers
     auto dlg = StartWithPicture();
     EditingSession& s = dlg->m_session;
     dlg->ClickDlgButton(1004);
-    const Rect before = s.m_rcPicture;
+    const Rect before = s.PictureRect();
     // 176 x 176: the 303 x 202 picture still covers the frame; it is shifted
     // up and left onto the frame's corner, as a drag would leave it.
     dlg->ClickDlgButton(1107);
-    EXPECT_EQ(s.m_nZoom, 101);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect(258, 219, 258 + before.Width(), 219 + before.Height())))
-        << Show(s.m_rcPicture);
+    EXPECT_EQ(s.Zoom(), 101);
+    EXPECT_TRUE(SameRect(s.PictureRect(), Rect(258, 219, 258 + before.Width(), 219 + before.Height())))
+        << Show(s.PictureRect());
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("101"));
     // 352 x 416: 202 rows no longer cover the 310-row frame; 155 % does.
     dlg->ClickDlgButton(1116);
-    EXPECT_EQ(s.m_nZoom, 155);
-    EXPECT_TRUE(SameRect(s.m_rcPicture, Rect(215, 152, 680, 462))) << Show(s.m_rcPicture);
+    EXPECT_EQ(s.Zoom(), 155);
+    EXPECT_TRUE(SameRect(s.PictureRect(), Rect(215, 152, 680, 462))) << Show(s.PictureRect());
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("155"));
 }
 

@@ -57,7 +57,7 @@ protected:
         auto dlg = Start();
         OpenFolder(*dlg, pictures.path);
         ClickSlot(*dlg, 0);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         return dlg;
     }
     // Chooses the entry `text` as the user would: the list closes on it.
@@ -178,7 +178,7 @@ TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
     ASSERT_NE(s.Preview(), nullptr);
     const auto plain = std::make_unique<CPicture>();
     // The same preview without the border.
-    plain->Copy(*s.FramedCopy(s.m_nScreenWidth, s.m_nScreenHeight), true, true);
+    plain->Copy(*s.FramedCopy(s.ScreenWidth(), s.ScreenHeight()), true, true);
     // It sits in the bottom-left corner of the preview.
     EXPECT_EQ(ExpectBorderOver(*s.Preview(), *plain, *s.Border(), 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
     EXPECT_TRUE(SameRgb(s.Preview()->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));
@@ -192,18 +192,18 @@ TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack)
 
     // Without a border the right drag moves nothing.
     Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
-    EXPECT_EQ(s.m_nBorderOffsetX, 0);
-    EXPECT_EQ(s.m_nBorderOffsetY, 0);
+    EXPECT_EQ(s.BorderOffsetX(), 0);
+    EXPECT_EQ(s.BorderOffsetY(), 0);
 
     Choose(*dlg, QStringLiteral("边框二  240×320"));
     ASSERT_NE(s.Border(), nullptr);
-    const Rect picture = s.m_rcPicture;
+    const Rect picture = s.PictureRect();
     // 10 right and 5 down on the screen.
     Drag(*dlg, QPoint(300, 300), QPoint(310, 305), Qt::RightButton);
-    EXPECT_EQ(s.m_nBorderOffsetX, -10);
-    EXPECT_EQ(s.m_nBorderOffsetY, 5);
-    EXPECT_EQ(s.m_rcPicture.left, picture.left);  // the picture stays
-    EXPECT_EQ(s.m_rcPicture.top, picture.top);
+    EXPECT_EQ(s.BorderOffsetX(), -10);
+    EXPECT_EQ(s.BorderOffsetY(), 5);
+    EXPECT_EQ(s.PictureRect().left, picture.left);  // the picture stays
+    EXPECT_EQ(s.PictureRect().top, picture.top);
     const auto moved = ExportBmp(*dlg, "moved.bmp");
     EXPECT_GT(ExpectBorderOver(*moved, *plain, *s.Border(), -10, 5), 0);
     // The border's top-left pixel is now 10 right and 5 down of the corner.
@@ -212,8 +212,8 @@ TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack)
 
     // A release in the strip area, even between two slots, puts it back.
     Click(*dlg, QPoint(120, 68));
-    EXPECT_EQ(s.m_nBorderOffsetX, 0);
-    EXPECT_EQ(s.m_nBorderOffsetY, 0);
+    EXPECT_EQ(s.BorderOffsetX(), 0);
+    EXPECT_EQ(s.BorderOffsetY(), 0);
 }
 
 }  // namespace

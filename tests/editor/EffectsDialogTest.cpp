@@ -43,7 +43,7 @@ protected:
         auto dlg = Start();
         OpenFolder(*dlg, pictures.path);
         ClickSlot(*dlg, 0);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         return dlg;
     }
     void Click(CVexlorDlg& dlg, int id) { dlg.ClickDlgButton(id); }
@@ -62,7 +62,7 @@ TEST_F(EffectsDialogTest, NothingHappensBeforeAPictureIsLoaded) {
     Click(*dlg, 1232);
     EditingSession& s = dlg->m_session;
     EXPECT_EQ(s.Current(), nullptr);
-    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.History().Slot(i), nullptr);
     EXPECT_EQ(UndoRedo(*dlg), State(true, true));
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(modalRuns.empty());
@@ -104,15 +104,15 @@ TEST_F(EffectsDialogTest, DispatchFollowsTheCaptionWhateverTheId) {
     // A caption of no command does nothing.
     dlg->SetDlgItemText(1202, QStringLiteral("无此命令"));
     const CPicture* before = s.Current();
-    const int cur = s.m_nHistoryCur;
+    const int cur = s.History().CurrentIndex();
     Click(*dlg, 1202);
     EXPECT_EQ(s.Current(), before);
-    EXPECT_EQ(s.m_nHistoryCur, cur);
+    EXPECT_EQ(s.History().CurrentIndex(), cur);
     // "撤销" on another button undoes.
     dlg->SetDlgItemText(1203, QStringLiteral("撤销"));
     Click(*dlg, 1203);
     EXPECT_NE(s.Current(), before);
-    EXPECT_EQ(s.m_nHistoryCur, (cur + 5) % 6);
+    EXPECT_EQ(s.History().CurrentIndex(), (cur + 5) % 6);
 }
 
 TEST_F(EffectsDialogTest, SixEffectsAllowFiveUndos) {
@@ -166,8 +166,8 @@ TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
     Click(*dlg, 1232);
     ClickSlot(*dlg, 0);
     EXPECT_EQ(UndoRedo(*dlg), State(false, false));
-    EXPECT_EQ(s.HistorySlot(0), s.Current());
-    for (int i = 1; i < 6; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr) << i;
+    EXPECT_EQ(s.History().Slot(0), s.Current());
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(s.History().Slot(i), nullptr) << i;
 }
 
 TEST_F(EffectsDialogTest, AddTextCancelledChangesNothing) {
@@ -176,10 +176,10 @@ TEST_F(EffectsDialogTest, AddTextCancelledChangesNothing) {
     Click(*dlg, 1203);
     const CPicture* current = s.Current();
     const CPicture* ring[EditingSession::kHistorySize];
-    for (int i = 0; i < EditingSession::kHistorySize; ++i) ring[i] = s.HistorySlot(i);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) ring[i] = s.History().Slot(i);
     Click(*dlg, 1221);  // "添加文字"
     EXPECT_EQ(s.Current(), current);
-    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), ring[i]);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.History().Slot(i), ring[i]);
     EXPECT_EQ(UndoRedo(*dlg), State(true, false));
     EXPECT_EQ(modalRuns, std::vector<int>{IDD_DIALOG_TEXT});  // the fixture cancels it
     EXPECT_TRUE(shell.messages.empty());

@@ -26,7 +26,7 @@ protected:
         auto dlg = Start();
         OpenFolder(*dlg, pictures.path);
         ClickSlot(*dlg, 0);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         return dlg;
     }
     // "导出壁纸" with the save dialog answering `path` and `filter`.
@@ -208,7 +208,7 @@ TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     auto dlg = Start();
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 0);
-    ASSERT_FALSE(dlg->m_session.m_bLoaded);
+    ASSERT_FALSE(dlg->m_session.IsLoaded());
     dlg->ClickDlgButton(1001);  // says so before asking for a name
     ASSERT_EQ(shell.messages.size(), 2u);
     EXPECT_EQ(shell.messages[1].title, kTitle);
@@ -218,7 +218,7 @@ TEST_F(ExportDialogTest, FailedExportNeverDestroysAnExistingFile) {
     pictures.WritePicture("photo.bmp", 300, 200, kFormatBmp);
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 1);  // after broken.jpg in name order
-    ASSERT_TRUE(dlg->m_session.m_bLoaded);
+    ASSERT_TRUE(dlg->m_session.IsLoaded());
     EXPECT_EQ(ReadAll(keepJpg), "precious bytes");
     Export(*dlg, keepGif);
     EXPECT_EQ(shell.messages.size(), 3u);

@@ -30,13 +30,13 @@ int ButtonOf(const char* caption) {
 // at the zoom, so the preview is a plain crop.
 void ExpectUnstretched(const EditingSession& s) {
     ASSERT_NE(s.Current(), nullptr);
-    const int64_t z = s.m_nZoom;
-    EXPECT_EQ(s.m_rcPicture.Width(), static_cast<int32_t>(s.Current()->GetWidth() * z / 100));
-    EXPECT_EQ(s.m_rcPicture.Height(), static_cast<int32_t>(s.Current()->GetHeight() * z / 100));
-    EXPECT_LE(s.m_rcPicture.left, s.m_rcFrame.left);
-    EXPECT_LE(s.m_rcPicture.top, s.m_rcFrame.top);
-    EXPECT_GE(s.m_rcPicture.right, s.m_rcFrame.right);
-    EXPECT_GE(s.m_rcPicture.bottom, s.m_rcFrame.bottom);
+    const int64_t z = s.Zoom();
+    EXPECT_EQ(s.PictureRect().Width(), static_cast<int32_t>(s.Current()->GetWidth() * z / 100));
+    EXPECT_EQ(s.PictureRect().Height(), static_cast<int32_t>(s.Current()->GetHeight() * z / 100));
+    EXPECT_LE(s.PictureRect().left, s.Frame().left);
+    EXPECT_LE(s.PictureRect().top, s.Frame().top);
+    EXPECT_GE(s.PictureRect().right, s.Frame().right);
+    EXPECT_GE(s.PictureRect().bottom, s.Frame().bottom);
     Rect area;
     ASSERT_TRUE(s.FramedRect(&area));
     EXPECT_GE(area.left, 0);
@@ -57,7 +57,7 @@ protected:
         const auto& paths = dlg->m_session.PathList();
         const int slotA = !paths.empty() && paths[0] == folder.path + "a.bmp" ? 0 : 1;
         ClickSlot(*dlg, slotA);
-        EXPECT_TRUE(dlg->m_session.m_bLoaded);
+        EXPECT_TRUE(dlg->m_session.IsLoaded());
         if (edited) dlg->ClickDlgButton(ButtonOf("反片"));
         return dlg;
     }
@@ -81,7 +81,7 @@ TEST_F(KeepingEditsTest, ReleaseOverASlotLoadsOnlyAfterAPressOnThatSlot) {
     SendMouse(dlg->ClientWidget(), QEvent::MouseButtonRelease, SlotCentre(1), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(s.Loaded(), loaded);
     EXPECT_TRUE(s.CanUndo());
-    EXPECT_FALSE(s.m_bDragPicture);
+    EXPECT_FALSE(s.DraggingPicture());
 
     // A click on a slot still loads it, once the user lets the changes go.
     shell.QueueAnswer(true);
@@ -109,7 +109,7 @@ TEST_F(KeepingEditsTest, EscapeInTheZoomBoxPutsBackTheShownValueAndClosesNothing
     edit->setText(QStringLiteral("25"));
     SendKey(edit, Qt::Key_Escape);
     EXPECT_EQ(edit->text(), QStringLiteral("100"));
-    EXPECT_EQ(dlg->m_session.m_nZoom, 100);
+    EXPECT_EQ(dlg->m_session.Zoom(), 100);
     SendKey(dlg->GetDlgItem(1376), Qt::Key_Escape);
     EXPECT_FALSE(dlg->IsEnded());
     EXPECT_FALSE(TemplateDialog::QuitPosted());
@@ -192,7 +192,7 @@ TEST_F(KeepingEditsTest, UnreadableThumbnailKeepsTheSessionAndSaysSo) {
     auto fresh = Start();
     OpenFolder(*fresh, folder.path);
     ClickSlot(*fresh, brokenSlot);
-    EXPECT_FALSE(fresh->m_session.m_bLoaded);
+    EXPECT_FALSE(fresh->m_session.IsLoaded());
     const size_t dialogs = shell.dialogs.size();
     fresh->ClickDlgButton(1001);
     EXPECT_EQ(shell.messages.back().text, QStringLiteral("图像编辑区是空的,不能导出壁纸!"));
@@ -204,12 +204,12 @@ TEST_F(KeepingEditsTest, UnreadableThumbnailKeepsTheSessionAndSaysSo) {
 TEST_F(KeepingEditsTest, TurnedPictureDraggedToEachEdgeShowsAnUnstretchedCrop) {
     auto dlg = StartEditing(false, 300, 260);
     EditingSession& s = dlg->m_session;
-    const Rect before = s.m_rcPicture;
+    const Rect before = s.PictureRect();
     dlg->ClickDlgButton(ButtonOf("向右旋转"));
     ASSERT_EQ(s.Current()->GetWidth(), 260u);
-    EXPECT_EQ(s.m_nZoom, 100);
-    EXPECT_EQ(s.m_rcPicture.left, before.left);
-    EXPECT_EQ(s.m_rcPicture.top, before.top);
+    EXPECT_EQ(s.Zoom(), 100);
+    EXPECT_EQ(s.PictureRect().left, before.left);
+    EXPECT_EQ(s.PictureRect().top, before.top);
     ExpectUnstretched(s);
 
     const QPoint centre(346, 307);
@@ -218,20 +218,20 @@ TEST_F(KeepingEditsTest, TurnedPictureDraggedToEachEdgeShowsAnUnstretchedCrop) {
         SCOPED_TRACE(testing::Message() << "drag by " << by.x() << "," << by.y());
         Drag(*dlg, centre, centre + by);
         ExpectUnstretched(s);
-        const int fw = s.m_rcFrame.Width(), fh = s.m_rcFrame.Height();
+        const int fw = s.Frame().Width(), fh = s.Frame().Height();
         CPicture expected;
         expected.Copy(*s.Current(), true, true);
-        const int l = s.m_rcFrame.left - s.m_rcPicture.left, t = s.m_rcFrame.top - s.m_rcPicture.top;
+        const int l = s.Frame().left - s.PictureRect().left, t = s.Frame().top - s.PictureRect().top;
         expected.Crop(l, t, l + fw, t + fh);
         EXPECT_TRUE(geomtest::SamePixels(*s.FramedCopy(fw, fh), expected));
     }
 
     // Undo across the turn gives the loaded size back; redo turns it again.
     dlg->ClickDlgButton(kUndoCommandId);
-    EXPECT_EQ(s.m_rcPicture.Width(), 300);
+    EXPECT_EQ(s.PictureRect().Width(), 300);
     ExpectUnstretched(s);
     dlg->ClickDlgButton(kRedoCommandId);
-    EXPECT_EQ(s.m_rcPicture.Width(), 260);
+    EXPECT_EQ(s.PictureRect().Width(), 260);
     ExpectUnstretched(s);
 }
 
@@ -245,7 +245,7 @@ TEST_F(KeepingEditsTest, TurnThatNoLongerCoversTheFrameRaisesTheZoomJustEnough) 
     ASSERT_EQ(s.Current()->GetWidth(), 200u);
     dlg->ClickDlgButton(ButtonOf("向左旋转"));
     // 85 columns at 119 % are 101, the frame's width; at 118 % only 100.
-    EXPECT_EQ(s.m_nZoom, 119);
+    EXPECT_EQ(s.Zoom(), 119);
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("119"));
     ExpectUnstretched(s);
 }
@@ -254,8 +254,8 @@ TEST_F(KeepingEditsTest, SizeChangeAfterADragToTheFarCornerClampsAtOnce) {
     auto dlg = StartEditing(false, 300, 200);
     EditingSession& s = dlg->m_session;
     Drag(*dlg, QPoint(346, 307), QPoint(46, 127));
-    EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
-    EXPECT_EQ(s.m_rcPicture.bottom, s.m_rcFrame.bottom);
+    EXPECT_EQ(s.PictureRect().right, s.Frame().right);
+    EXPECT_EQ(s.PictureRect().bottom, s.Frame().bottom);
     for (int id : {1114, 1108, 1116, 1117, 1101}) {
         SCOPED_TRACE(id);
         dlg->ClickDlgButton(id);
@@ -263,7 +263,7 @@ TEST_F(KeepingEditsTest, SizeChangeAfterADragToTheFarCornerClampsAtOnce) {
     }
     // 200 rows cover the 310-row frame of 352 x 416 from 155 % on.
     dlg->ClickDlgButton(1116);
-    EXPECT_EQ(s.m_nZoom, 155);
+    EXPECT_EQ(s.Zoom(), 155);
 }
 
 // ---- the decoration list after a size change ---------------------------------------------------

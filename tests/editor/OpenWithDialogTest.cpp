@@ -51,12 +51,12 @@ TEST_F(OpenWithTest, APictureOnThePageThreeOpensThereAsAClickOnItWould) {
     opened->OpenPath(QString::fromStdString(file));
     opened->m_session.WaitForThumbnails();
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(opened->m_session.m_strFolder, pictures.path);
-    EXPECT_EQ(opened->m_session.m_nPage, 2);
-    EXPECT_EQ(opened->m_session.m_nHotThumb, 1);
+    EXPECT_EQ(opened->m_session.Folder(), pictures.path);
+    EXPECT_EQ(opened->m_session.Page(), 2);
+    EXPECT_EQ(opened->m_session.HotThumb(), 1);
     EXPECT_TRUE(Enabled(*opened, 1005));
     EXPECT_FALSE(Enabled(*opened, 1009));
-    ASSERT_TRUE(opened->m_session.m_bLoaded);
+    ASSERT_TRUE(opened->m_session.IsLoaded());
     ASSERT_NE(opened->m_session.Loaded(), nullptr);
 
     // The same picture reached by hand: the folder picker, two pages on, a
@@ -73,8 +73,8 @@ TEST_F(OpenWithTest, APictureOnThePageThreeOpensThereAsAClickOnItWould) {
     EXPECT_EQ(a.Loaded()->GetWidth(), b.Loaded()->GetWidth());
     EXPECT_EQ(a.Loaded()->GetHeight(), b.Loaded()->GetHeight());
     EXPECT_EQ(a.PathList()[13], file);
-    EXPECT_EQ(a.m_rcPicture, b.m_rcPicture);
-    EXPECT_EQ(a.m_nZoom, b.m_nZoom);
+    EXPECT_EQ(a.PictureRect(), b.PictureRect());
+    EXPECT_EQ(a.Zoom(), b.Zoom());
     EXPECT_EQ(a.PathList(), b.PathList());
     for (int slot = 0; slot < EditingSession::kThumbCount; ++slot)
         EXPECT_EQ(a.Thumb(slot) != nullptr, b.Thumb(slot) != nullptr) << slot;
@@ -89,10 +89,10 @@ TEST_F(OpenWithTest, AFolderOpensAsThePickerOpensIt) {
     auto dlg = Start();
     dlg->OpenPath(QString::fromStdString(folder));
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(dlg->m_session.m_strFolder, pictures.path);
-    EXPECT_EQ(dlg->m_session.m_nPage, 0);
+    EXPECT_EQ(dlg->m_session.Folder(), pictures.path);
+    EXPECT_EQ(dlg->m_session.Page(), 0);
     EXPECT_EQ(dlg->m_session.PathList().size(), 15u);
-    EXPECT_FALSE(dlg->m_session.m_bLoaded);
+    EXPECT_FALSE(dlg->m_session.IsLoaded());
     EXPECT_TRUE(Enabled(*dlg, 1009));
     // Closing remembers it, as it remembers a picked folder.
     dlg->SendCloseMessage();
@@ -127,9 +127,9 @@ TEST_F(OpenWithTest, WhatCannotBeOpenedIsNamedAndChangesNothing) {
         EXPECT_TRUE(shell.messages[0].text.contains(path) ||
                     (c.folderChanges && shell.messages[0].text.contains(path.section(QLatin1Char('/'), -1))))
             << shell.messages[0].text.toStdString();
-        EXPECT_EQ(dlg->m_session.m_strFolder, c.folderChanges ? pictures.path : before.path) << c.path;
+        EXPECT_EQ(dlg->m_session.Folder(), c.folderChanges ? pictures.path : before.path) << c.path;
         if (!c.folderChanges) {
-            EXPECT_FALSE(dlg->m_session.m_bLoaded) << c.path;
+            EXPECT_FALSE(dlg->m_session.IsLoaded()) << c.path;
             EXPECT_EQ(dlg->m_session.PathList().size(), 1u) << c.path;
         }
     }
@@ -142,19 +142,19 @@ TEST_F(OpenWithTest, AFileOrFolderDroppedOnTheWindowOpensTheSameWay) {
     EXPECT_TRUE(dlg->acceptDrops());
     Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(file)), QUrl(QStringLiteral("https://example.org/"))});
     EXPECT_TRUE(shell.messages.empty());
-    EXPECT_EQ(dlg->m_session.m_nPage, 1);
-    EXPECT_EQ(dlg->m_session.m_nHotThumb, 1);
-    EXPECT_TRUE(dlg->m_session.m_bLoaded);
+    EXPECT_EQ(dlg->m_session.Page(), 1);
+    EXPECT_EQ(dlg->m_session.HotThumb(), 1);
+    EXPECT_TRUE(dlg->m_session.IsLoaded());
 
     ScratchFolder other;
     other.WritePicture("one.bmp", 20, 10, kFormatBmp);
     Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(other.path))});
-    EXPECT_EQ(dlg->m_session.m_strFolder, other.path);
-    EXPECT_EQ(dlg->m_session.m_nPage, 0);
+    EXPECT_EQ(dlg->m_session.Folder(), other.path);
+    EXPECT_EQ(dlg->m_session.Page(), 0);
 
     // A web address is no file: nothing happens.
     Drop(*dlg, {QUrl(QStringLiteral("https://example.org/wall.jpg"))});
-    EXPECT_EQ(dlg->m_session.m_strFolder, other.path);
+    EXPECT_EQ(dlg->m_session.Folder(), other.path);
     EXPECT_TRUE(shell.messages.empty());
 }
 

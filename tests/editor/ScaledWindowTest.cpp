@@ -46,13 +46,13 @@ TEST_F(ScaledWindowTest, ThePreviewShowsEachExportedPixelAsATwoByTwoBlock) {
     OpenFolder(*dlg, pictures.path);
     ClickSlot(*dlg, 0);
     dlg->ClickDlgButton(1108);  // 176 x 208: drawn at its own size
-    ASSERT_TRUE(dlg->m_session.m_bLoaded);
+    ASSERT_TRUE(dlg->m_session.IsLoaded());
 
     const QImage client = dlg->ClientWidget()->grab().toImage();
     ASSERT_EQ(client.size(), QSize(1464, 1024));
     const CPicture* preview = dlg->m_session.Preview();
     ASSERT_NE(preview, nullptr);
-    const Rect frame = dlg->m_session.m_rcFrame;
+    const Rect frame = dlg->m_session.Frame();
     ASSERT_EQ(frame.Width(), 176);
     ASSERT_EQ(static_cast<int>(preview->GetWidth()), frame.Width());
     int mismatches = 0;

@@ -46,7 +46,7 @@ TEST_F(StripDialogTest, LongThinThumbnailsStayInsideTheirSlots) {
     OpenFolder(*dlg, folder.path);
     const QImage after = dlg->ClientWidget()->grab().toImage();
     ASSERT_EQ(before.size(), after.size());
-    const Rect wide = dlg->m_session.m_rcThumbs[0], tall = dlg->m_session.m_rcThumbs[1];
+    const Rect wide = dlg->m_session.ThumbRect(0), tall = dlg->m_session.ThumbRect(1);
     int changedOutside = 0, changedInside = 0;
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x) {
@@ -72,7 +72,7 @@ TEST_F(StripDialogTest, SlotsFillInByThemselvesAndAClickDoesNotWaitForThem) {
 
     EditingSession& s = dlg->m_session;
     EditingSession reference;
-    reference.ApplyScreenSize(s.m_nScreenWidth, s.m_nScreenHeight);
+    reference.ApplyScreenSize(s.ScreenWidth(), s.ScreenHeight());
     ASSERT_TRUE(reference.LoadPicture(s.PathList()[4]));
     ASSERT_NE(s.Loaded(), nullptr);
     EXPECT_EQ(s.Loaded()->GetWidth(), reference.Loaded()->GetWidth());
@@ -82,7 +82,7 @@ TEST_F(StripDialogTest, SlotsFillInByThemselvesAndAClickDoesNotWaitForThem) {
     const QImage filled = dlg->ClientWidget()->grab().toImage();
     for (int i = 0; i < EditingSession::kThumbCount; ++i) {
         ASSERT_NE(s.Thumb(i), nullptr) << i;
-        const Rect slot = s.m_rcThumbs[i];
+        const Rect slot = s.ThumbRect(i);
         const QPoint centre(slot.left + 50, slot.top + 50);
         EXPECT_NE(empty.pixel(centre), filled.pixel(centre)) << "slot " << i;
     }

@@ -57,17 +57,17 @@ TEST_F(EditorTest, WindowAndKeyControlsArePlaced) {
 TEST_F(EditorTest, FirstStartUsesTheDefaults) {
     auto dlg = Start();
     EXPECT_TRUE(dlg->IsDlgButtonChecked(1101));
-    EXPECT_EQ(dlg->m_session.m_nSizeId, 1101);
+    EXPECT_EQ(dlg->m_session.SizeId(), 1101);
     EXPECT_EQ(dlg->GetDlgItemText(1013), QStringLiteral("0"));
-    EXPECT_TRUE(dlg->m_session.m_strFolder.empty());
-    EXPECT_EQ(dlg->m_session.m_nScreenWidth, 128);
+    EXPECT_TRUE(dlg->m_session.Folder().empty());
+    EXPECT_EQ(dlg->m_session.ScreenWidth(), 128);
     EXPECT_FALSE(dlg->GetDlgItem(1005)->isEnabled());
     EXPECT_FALSE(dlg->GetDlgItem(1009)->isEnabled());
     // Nothing loaded: "+" and an effect change nothing.
     dlg->SendCommand(1004);
     dlg->SendCommand(1201);
     EXPECT_EQ(dlg->m_session.Current(), nullptr);
-    EXPECT_EQ(dlg->m_session.m_nZoom, 1);  // "+" still counts, as the canvas rules say
+    EXPECT_EQ(dlg->m_session.Zoom(), 1);  // "+" still counts, as the canvas rules say
 }
 
 TEST_F(EditorTest, StoredSettingsAreRestoredAndBadSizesReplaced) {
@@ -78,7 +78,7 @@ TEST_F(EditorTest, StoredSettingsAreRestoredAndBadSizesReplaced) {
     for (const auto& c : cases) {
         shell.settings[kSection + QStringLiteral("/InitType")] = QString::fromUtf8(c.stored);
         auto dlg = Start();
-        EXPECT_EQ(dlg->m_session.m_nSizeId, c.expected) << c.stored;
+        EXPECT_EQ(dlg->m_session.SizeId(), c.expected) << c.stored;
         EXPECT_TRUE(dlg->IsDlgButtonChecked(c.expected)) << c.stored;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(EditorTest, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
     shell.settings[kSection + QStringLiteral("/InitDir")] = QStringLiteral("/nonexistent/图片/");
     {
         auto dlg = Start();
-        EXPECT_EQ(dlg->m_session.m_strFolder, "/nonexistent/图片/");
+        EXPECT_EQ(dlg->m_session.Folder(), "/nonexistent/图片/");
         dlg->ClickDlgButton(1108);
         dlg->SendCloseMessage();
         EXPECT_TRUE(dlg->IsEnded());
@@ -97,8 +97,8 @@ TEST_F(EditorTest, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
     EXPECT_EQ(shell.settings.value(kSection + QStringLiteral("/InitDir")), QStringLiteral("/nonexistent/图片/"));
     auto again = Start();
     EXPECT_TRUE(again->IsDlgButtonChecked(1108));
-    EXPECT_EQ(again->m_session.m_nScreenWidth, 176);
-    EXPECT_EQ(again->m_session.m_nScreenHeight, 208);
+    EXPECT_EQ(again->m_session.ScreenWidth(), 176);
+    EXPECT_EQ(again->m_session.ScreenHeight(), 208);
 }
 
 TEST_F(EditorTest, EscapeKeepsTheEditorAndExitWritesTheSettings) {
@@ -132,13 +132,13 @@ TEST_F(EditorTest, EnterInTheZoomEditAppliesItAndKeepsTheDialogOpen) {
     edit->setText(QStringLiteral("150"));
     SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(dlg->IsEnded());
-    EXPECT_EQ(dlg->m_session.m_nZoom, 150);
+    EXPECT_EQ(dlg->m_session.Zoom(), 150);
 
     // Not a number: reported, the zoom stays.
     edit->setText(QString());
     SendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_FALSE(dlg->IsEnded());
-    EXPECT_EQ(dlg->m_session.m_nZoom, 150);
+    EXPECT_EQ(dlg->m_session.Zoom(), 150);
     ASSERT_EQ(shell.messages.size(), 1u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(EditorTest, LoadingStartsTheRingAndDestroyFreesEveryPicture) {
     dlg->BeginEditing(SmallPicture());
     EditingSession& s = dlg->m_session;
     ASSERT_NE(s.Current(), nullptr);
-    EXPECT_EQ(s.HistorySlot(0), s.Current());
+    EXPECT_EQ(s.History().Slot(0), s.Current());
     EXPECT_NE(s.Current(), s.Loaded());
     EXPECT_FALSE(dlg->GetDlgItem(1231)->isEnabled());
     EXPECT_FALSE(dlg->GetDlgItem(1232)->isEnabled());
@@ -161,15 +161,15 @@ TEST_F(EditorTest, LoadingStartsTheRingAndDestroyFreesEveryPicture) {
     EXPECT_EQ(s.Border(), nullptr);
     EXPECT_EQ(s.Preview(), nullptr);
     for (int i = 0; i < EditingSession::kThumbCount; ++i) EXPECT_EQ(s.Thumb(i), nullptr);
-    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.HistorySlot(i), nullptr);
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.History().Slot(i), nullptr);
 }
 
 TEST_F(EditorTest, SizeLabelClicksItsRadio) {
     auto dlg = Start();
     Click(dlg->GetDlgItem(1068), QPoint(2, 2));  // "240*320"
     EXPECT_TRUE(dlg->IsDlgButtonChecked(1113));
-    EXPECT_EQ(dlg->m_session.m_nSizeId, 1113);
-    EXPECT_EQ(dlg->m_session.m_nScreenHeight, 320);
+    EXPECT_EQ(dlg->m_session.SizeId(), 1113);
+    EXPECT_EQ(dlg->m_session.ScreenHeight(), 320);
 }
 
 TEST_F(EditorTest, CaptionCellsHoverAndAct) {

@@ -22,11 +22,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "image/AtomicFile.h"
 #include "image/Picture.h"
 #include "image/support/BmpBytes.h"
 #include "image/support/GeometryFixtures.h"
 #include "image/support/TestPictures.h"
+#include "posix/AtomicFile.h"
 
 namespace {
 

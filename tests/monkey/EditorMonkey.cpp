@@ -10,10 +10,10 @@
 #include <QMouseEvent>
 #include <sstream>
 
-#include "editor/session/Decorations.h"
-#include "editor/session/ScreenSizes.h"
 #include "editor/support/EditorDriver.h"
 #include "image/PictureFileName.h"
+#include "session/Decorations.h"
+#include "session/ScreenSizes.h"
 #include "text/DlgText.h"
 #include "text/DlgTextTemplate.h"
 #include "ui/AboutDlgTemplate.h"
@@ -242,19 +242,19 @@ void EditorMonkey::Perform(const Action& x) {
 EditorMonkey::Before EditorMonkey::TakeBefore(const Action& x) const {
     const EditingSession& s = m_dlg.m_session;
     Before b;
-    b.loaded = s.m_bLoaded;
+    b.loaded = s.IsLoaded();
     b.hash = ContentHash(s.Current());
     b.messages = m_shell.messages.size();
     b.questions = m_shell.questions.size();
     b.undoEnabled = m_dlg.GetDlgItem(1231)->isEnabled();
     b.redoEnabled = m_dlg.GetDlgItem(1232)->isEnabled();
-    b.atOldest = s.m_nHistoryCur == (s.m_nHistoryTop + 1) % EditingSession::kHistorySize;
+    b.atOldest = s.History().CurrentIndex() == (s.History().TopIndex() + 1) % EditingSession::kHistorySize;
     b.loadedPicture = s.Loaded();
     b.thumbShown = x.act == Act::ClickSlot && s.Thumb(x.a);
     // A release outside the client area is never seen, so a drag may still
     // be on: the click's release then ends it instead of loading.
-    if (x.act == Act::ClickSlot && !s.m_bDragPicture && !s.m_bDragBorder) {
-        const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.m_nPage + x.a;
+    if (x.act == Act::ClickSlot && !s.DraggingPicture() && !s.DraggingBorder()) {
+        const size_t k = static_cast<size_t>(EditingSession::kThumbCount) * s.Page() + x.a;
         if (k < s.PathList().size()) b.clicked = s.PathList()[k];
     }
     return b;
@@ -274,7 +274,7 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
             if (before.clicked.empty() || Ends(before.clicked) == kUnreadable) {
                 EXPECT_FALSE(loadedNow) << "a click that reads no picture loaded one";
                 EXPECT_EQ(after, before.hash) << "a click that reads no picture changed the picture";
-                EXPECT_EQ(s.m_bLoaded, before.loaded);
+                EXPECT_EQ(s.IsLoaded(), before.loaded);
             }
             if (before.clicked.empty()) break;
             if (Ends(before.clicked) == kUnreadable) {
@@ -294,7 +294,7 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
                 EXPECT_TRUE(loadedNow) << before.clicked << " was not loaded";
             }
             if (!loadedNow) break;
-            EXPECT_TRUE(s.m_bLoaded);
+            EXPECT_TRUE(s.IsLoaded());
             EXPECT_FALSE(s.CanUndo()) << "a fresh load offers undo";
             EXPECT_FALSE(s.CanRedo()) << "a fresh load offers redo";
             m_timeline = {after};
@@ -339,9 +339,9 @@ bool EditorMonkey::CheckHistory(const Action& x, const Before& before) {
         case Act::Export: messageAllowed = true; break;
         default: break;
     }
-    if (s.m_bLoaded && m_cursor < m_timeline.size()) {
+    if (s.IsLoaded() && m_cursor < m_timeline.size()) {
         EXPECT_EQ(after, m_timeline[m_cursor]) << "the picture shown is not the one the history says";
-    } else if (!s.m_bLoaded) {
+    } else if (!s.IsLoaded()) {
         EXPECT_EQ(after, 0u) << "a picture is current while nothing is loaded";
     }
     const bool changes = x.act == Act::ClickSlot || x.act == Act::Effect || x.act == Act::Text || x.act == Act::Undo ||
@@ -366,14 +366,14 @@ void EditorMonkey::CheckOutcome(const Action& x, const Before& before) {
         case Act::ZoomButton:
         case Act::Wheel:
             // A zoom of 0 or below is left alone, and so is the edit showing it.
-            if (s.m_bLoaded && s.m_nZoom > 0) {
-                EXPECT_EQ(m_dlg.GetDlgItemText(1013), QString::number(s.m_nZoom));
+            if (s.IsLoaded() && s.Zoom() > 0) {
+                EXPECT_EQ(m_dlg.GetDlgItemText(1013), QString::number(s.Zoom()));
             }
             break;
         case Act::OpenFolder:
             if (x.a == 0 || x.a == 4) {
                 EXPECT_EQ(s.PathList().size(), kListedPictures);
-                EXPECT_EQ(s.m_nPage, 0);
+                EXPECT_EQ(s.Page(), 0);
             } else if (x.a == 1 || x.a == 3) {
                 EXPECT_TRUE(s.PathList().empty());
             }
@@ -383,8 +383,8 @@ void EditorMonkey::CheckOutcome(const Action& x, const Before& before) {
     if (x.act != Act::Text && x.act != Act::About) {
         EXPECT_TRUE(m_modalRuns.empty()) << "a dialog opened";
     }
-    EXPECT_EQ(s.m_nScreenWidth, m_width);
-    EXPECT_EQ(s.m_nScreenHeight, m_height);
+    EXPECT_EQ(s.ScreenWidth(), m_width);
+    EXPECT_EQ(s.ScreenHeight(), m_height);
 }
 
 void EditorMonkey::Do(const Action& x) {
@@ -456,7 +456,7 @@ void EditorMonkey::Do(const Action& x) {
         }
         case Act::Export:
             // Nothing loaded: the window says so without asking for a name.
-            if (s.m_bLoaded) {
+            if (s.IsLoaded()) {
                 const std::string name = m_files.exports.path + "wall" + kExtensions[x.b];
                 m_shell.QueueSaveFile(QString::fromStdString(name), kFilters[x.a]);
             }
@@ -491,20 +491,21 @@ void EditorMonkey::Do(const Action& x) {
 void EditorMonkey::CheckRing() {
     const EditingSession& s = m_dlg.m_session;
     int held = 0;
-    for (int i = 0; i < EditingSession::kHistorySize; ++i) held += s.HistorySlot(i) != nullptr;
+    for (int i = 0; i < EditingSession::kHistorySize; ++i) held += s.History().Slot(i) != nullptr;
     EXPECT_LE(held, EditingSession::kHistorySize);
-    EXPECT_GE(s.m_nHistoryCur, 0);
-    EXPECT_LT(s.m_nHistoryCur, EditingSession::kHistorySize);
-    if (s.m_bLoaded) {
+    EXPECT_GE(s.History().CurrentIndex(), 0);
+    EXPECT_LT(s.History().CurrentIndex(), EditingSession::kHistorySize);
+    if (s.IsLoaded()) {
         EXPECT_NE(s.Current(), nullptr) << "loaded, but no current picture";
-        if (s.m_nHistoryCur >= 0 && s.m_nHistoryCur < EditingSession::kHistorySize) {
-            EXPECT_EQ(s.Current(), s.HistorySlot(s.m_nHistoryCur)) << "the current picture is not the ring's";
+        if (s.History().CurrentIndex() >= 0 && s.History().CurrentIndex() < EditingSession::kHistorySize) {
+            EXPECT_EQ(s.Current(), s.History().Slot(s.History().CurrentIndex()))
+                << "the current picture is not the ring's";
         }
         // The model's history may be longer than the ring keeps, never shorter.
         EXPECT_LE(held, static_cast<int>(m_timeline.size()));
     }
     // Before the first load the buttons stay as the template made them.
-    if (!s.m_bLoaded) return;
+    if (!s.IsLoaded()) return;
     EXPECT_EQ(m_dlg.GetDlgItem(1231)->isEnabled(), s.CanUndo()) << "撤销 does not follow the ring";
     EXPECT_EQ(m_dlg.GetDlgItem(1232)->isEnabled(), s.CanRedo()) << "重做 does not follow the ring";
 }
@@ -515,15 +516,15 @@ void EditorMonkey::CheckCanvas() {
     const Rect client = m_dlg.GetClientRect();
     ASSERT_FALSE(shot.isNull()) << "the canvas did not paint";
     ASSERT_EQ(shot.size(), QSize(client.Width(), client.Height()));
-    const Rect f = s.m_rcFrame;
-    if (!s.m_bLoaded) {
+    const Rect f = s.Frame();
+    if (!s.IsLoaded()) {
         EXPECT_EQ(s.Preview(), nullptr);
         return;
     }
     // The picture rectangle covers the frame; a freshly fitted picture may
     // fall one pixel short of it, as the single-precision scale of the fit
     // rounds, and drags keep that one pixel.
-    const Rect& r = s.m_rcPicture;
+    const Rect& r = s.PictureRect();
     EXPECT_TRUE(r.left <= f.left + 1 && r.top <= f.top + 1 && r.right >= f.right - 1 && r.bottom >= f.bottom - 1)
         << "picture (" << r.left << ',' << r.top << ")-(" << r.right << ',' << r.bottom << ") leaves the frame ("
         << f.left << ',' << f.top << ")-(" << f.right << ',' << f.bottom << ") uncovered";

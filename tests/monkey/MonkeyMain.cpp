@@ -12,10 +12,10 @@
 #include <deque>
 #include <iostream>
 
-#include "editor/session/Decorations.h"
 #include "editor/support/EditorDriver.h"
 #include "monkey/EditorMonkey.h"
 #include "resources/Resources.h"
+#include "session/Decorations.h"
 
 namespace {
 

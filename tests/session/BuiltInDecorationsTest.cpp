@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "editor/session/Decorations.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "resources/Resources.h"
+#include "session/Decorations.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
-#include "editor/session/ScreenSizes.h"
 #include "image/support/TestPictures.h"
+#include "session/EditingSession.h"
+#include "session/ScreenSizes.h"
 
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
@@ -58,17 +58,17 @@ TEST(ScreenSize, ChangingSizeKeepsPictureAndZoomWhileTheFrameIsCovered) {
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
     s.SetZoom(50);
-    const Rect before = s.m_rcPicture;
+    const Rect before = s.PictureRect();
     EXPECT_EQ(before, (Rect{258, 203, 658, 503}));
     s.ApplyScreenSize(128, 128);
-    EXPECT_EQ(s.m_rcPicture, before);
-    EXPECT_EQ(s.m_nZoom, 50);
+    EXPECT_EQ(s.PictureRect(), before);
+    EXPECT_EQ(s.Zoom(), 50);
     // 300 rows no longer cover the 310-row frame: 52 % is the smallest zoom
     // that does, and the picture is clamped onto the frame as a drag is.
     s.ApplyScreenSize(352, 416);
-    EXPECT_EQ(s.m_rcFrame, (Rect{215, 152, 478, 462}));
-    EXPECT_EQ(s.m_nZoom, 52);
-    EXPECT_EQ(s.m_rcPicture, (Rect{215, 152, 631, 464}));
+    EXPECT_EQ(s.Frame(), (Rect{215, 152, 478, 462}));
+    EXPECT_EQ(s.Zoom(), 52);
+    EXPECT_EQ(s.PictureRect(), (Rect{215, 152, 631, 464}));
 }
 
 TEST(ScreenSize, ALargerFrameIsCoveredAlsoAfterAZeroZoom) {
@@ -80,12 +80,12 @@ TEST(ScreenSize, ALargerFrameIsCoveredAlsoAfterAZeroZoom) {
     // any other zoom (125 % is the smallest that covers), so that the next
     // zoom step starts from a covering rectangle.
     s.ApplyScreenSize(120, 160);
-    EXPECT_EQ(s.m_rcFrame, (Rect{286, 227, 406, 387}));
-    EXPECT_EQ(s.m_nZoom, 125);
-    EXPECT_EQ(s.m_rcPicture, (Rect{282, 227, 530, 387}));
+    EXPECT_EQ(s.Frame(), (Rect{286, 227, 406, 387}));
+    EXPECT_EQ(s.Zoom(), 125);
+    EXPECT_EQ(s.PictureRect(), (Rect{282, 227, 530, 387}));
     s.ZoomStep(+1);
-    EXPECT_EQ(s.m_nZoom, 126);
-    EXPECT_EQ(s.m_rcPicture, (Rect{282, 227, 532, 388}));
+    EXPECT_EQ(s.Zoom(), 126);
+    EXPECT_EQ(s.PictureRect(), (Rect{282, 227, 532, 388}));
 }
 
 TEST(Fit, LoadedPictureSizes) {
@@ -103,8 +103,7 @@ TEST(Fit, LoadedPictureSizes) {
         s.BeginEditing(Blank(c.w, c.h, 8));
         EXPECT_EQ(s.Loaded()->GetWidth(), static_cast<uint32_t>(c.fw)) << c.w << "x" << c.h;
         EXPECT_EQ(s.Loaded()->GetHeight(), static_cast<uint32_t>(c.fh)) << c.w << "x" << c.h;
-        EXPECT_EQ(s.m_rcPicture,
-                  (Rect{s.m_rcFrame.left, s.m_rcFrame.top, s.m_rcFrame.left + c.fw, s.m_rcFrame.top + c.fh}));
+        EXPECT_EQ(s.PictureRect(), (Rect{s.Frame().left, s.Frame().top, s.Frame().left + c.fw, s.Frame().top + c.fh}));
     }
 }
 
@@ -114,17 +113,17 @@ TEST(Session, LoadStartsFreshSession) {
     s.SetView(&view);
     s.ApplyScreenSize(128, 128);
     s.BeginEditing(Blank(300, 200));
-    EXPECT_TRUE(s.m_bLoaded);
-    EXPECT_EQ(s.m_nZoom, 100);
+    EXPECT_TRUE(s.IsLoaded());
+    EXPECT_EQ(s.Zoom(), 100);
     EXPECT_EQ(view.zoomShown, 100);
-    EXPECT_EQ(s.Current(), s.HistorySlot(0));
+    EXPECT_EQ(s.Current(), s.History().Slot(0));
     EXPECT_NE(s.Current(), s.Loaded());
     EXPECT_FALSE(view.undo);
     EXPECT_FALSE(view.redo);
     // A picture that failed to decode is accepted and sits at the frame's corner.
     s.BeginEditing(std::make_unique<CPicture>());
-    EXPECT_TRUE(s.m_rcPicture.IsEmpty());
-    EXPECT_EQ(s.m_rcPicture.left, s.m_rcFrame.left);
+    EXPECT_TRUE(s.PictureRect().IsEmpty());
+    EXPECT_EQ(s.PictureRect().left, s.Frame().left);
 }
 
 TEST(Zoom, StepsRefusalsAndLimits) {
@@ -132,33 +131,33 @@ TEST(Zoom, StepsRefusalsAndLimits) {
     RecordingView view;
     s.SetView(&view);
     s.ApplyScreenSize(176, 208);
-    ASSERT_EQ(s.m_rcFrame, (Rect{258, 203, 434, 411}));
+    ASSERT_EQ(s.Frame(), (Rect{258, 203, 434, 411}));
     s.BeginEditing(Blank(800, 600));
-    EXPECT_EQ(s.m_rcPicture, (Rect{258, 203, 1058, 803}));
+    EXPECT_EQ(s.PictureRect(), (Rect{258, 203, 1058, 803}));
     for (int i = 0; i < 80; ++i) s.ZoomStep(-1);
-    EXPECT_EQ(s.m_nZoom, 35);  // at 34 the height 204 would not cover 208 rows
+    EXPECT_EQ(s.Zoom(), 35);  // at 34 the height 204 would not cover 208 rows
     EXPECT_EQ(view.zoomShown, 35);
 
     s.SetZoom(100);
     s.SetZoom(1600);
-    EXPECT_EQ(s.m_nZoom, 1600);
-    EXPECT_EQ(s.m_rcPicture.Width(), 12800);
+    EXPECT_EQ(s.Zoom(), 1600);
+    EXPECT_EQ(s.PictureRect().Width(), 12800);
     s.SetZoom(100);
     s.SetZoom(9999);  // limited to 1600 first
-    EXPECT_EQ(s.m_nZoom, 1600);
+    EXPECT_EQ(s.Zoom(), 1600);
     s.SetZoom(50);
     s.SetZoom(99);
-    EXPECT_EQ(s.m_nZoom, 99);
+    EXPECT_EQ(s.Zoom(), 99);
 
     // 0 is stored and changes nothing else; 1 is then refused.
-    const Rect before = s.m_rcPicture;
+    const Rect before = s.PictureRect();
     view.zoomShown = -1;
     s.SetZoom(0);
-    EXPECT_EQ(s.m_nZoom, 0);
+    EXPECT_EQ(s.Zoom(), 0);
     EXPECT_EQ(view.zoomShown, -1);
     s.ZoomStep(+1);
-    EXPECT_EQ(s.m_rcPicture, before);
-    EXPECT_EQ(s.m_nZoom, 99);
+    EXPECT_EQ(s.PictureRect(), before);
+    EXPECT_EQ(s.Zoom(), 99);
 }
 
 TEST(Zoom, SixteenfoldLimitAndRounding) {
@@ -167,49 +166,49 @@ TEST(Zoom, SixteenfoldLimitAndRounding) {
     s.BeginEditing(Blank(800, 800));
     s.SetZoom(50);
     s.SetZoom(1600);  // 32 times the current width: refused
-    EXPECT_EQ(s.m_nZoom, 50);
+    EXPECT_EQ(s.Zoom(), 50);
 
     EditingSession t;
     t.ApplyScreenSize(101, 80);
     t.BeginEditing(Blank(1003, 700));
     t.SetZoom(33);
-    EXPECT_EQ(t.m_rcPicture.Width(), 330);
-    EXPECT_EQ(t.m_nZoom, 33);
+    EXPECT_EQ(t.PictureRect().Width(), 330);
+    EXPECT_EQ(t.Zoom(), 33);
 }
 
 TEST(Zoom, NothingLoadedChangesOnlyTheNumber) {
     EditingSession s;
     s.ApplyScreenSize(128, 128);
     s.ZoomStep(+1);
-    EXPECT_EQ(s.m_nZoom, 1);
-    EXPECT_TRUE(s.m_rcPicture.IsEmpty());
+    EXPECT_EQ(s.Zoom(), 1);
+    EXPECT_TRUE(s.PictureRect().IsEmpty());
     s.MouseWheel(Point{0, 0}, 120);  // outside the frame
-    EXPECT_EQ(s.m_nZoom, 1);
+    EXPECT_EQ(s.Zoom(), 1);
     s.MouseWheel(Point{300, 300}, -120);
-    EXPECT_EQ(s.m_nZoom, 0);
+    EXPECT_EQ(s.Zoom(), 0);
 }
 
 TEST(Drag, PictureIsClampedToCoverFrame) {
     EditingSession s;
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(800, 600));
-    const Rect start = s.m_rcPicture;
+    const Rect start = s.PictureRect();
     s.LeftButtonDown(Point{300, 300});
     s.MouseMove(Point{340, 320});  // right and down: already at the corner
-    EXPECT_EQ(s.m_rcPicture, start);
+    EXPECT_EQ(s.PictureRect(), start);
     s.MouseMove(Point{240, 250});  // 100 left, 70 up from the last point
-    EXPECT_EQ(s.m_rcPicture.left, start.left - 100);
-    EXPECT_EQ(s.m_rcPicture.top, start.top - 70);
+    EXPECT_EQ(s.PictureRect().left, start.left - 100);
+    EXPECT_EQ(s.PictureRect().top, start.top - 70);
     s.MouseMove(Point{-2000, -2000});
-    EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
-    EXPECT_EQ(s.m_rcPicture.bottom, s.m_rcFrame.bottom);
+    EXPECT_EQ(s.PictureRect().right, s.Frame().right);
+    EXPECT_EQ(s.PictureRect().bottom, s.Frame().bottom);
     s.EndDrags();
     s.MouseMove(Point{0, 0});
-    EXPECT_EQ(s.m_rcPicture.right, s.m_rcFrame.right);
+    EXPECT_EQ(s.PictureRect().right, s.Frame().right);
 
     // A press outside the frame starts no drag.
     s.LeftButtonDown(Point{10, 300});
-    EXPECT_FALSE(s.m_bDragPicture);
+    EXPECT_FALSE(s.DraggingPicture());
 }
 
 TEST(Drag, BorderFollowsPointer) {
@@ -218,11 +217,11 @@ TEST(Drag, BorderFollowsPointer) {
     s.BeginEditing(Blank(800, 600));
     s.RightButtonDown(Point{300, 300});
     s.MouseMove(Point{310, 305});  // no border: nothing moves
-    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+    EXPECT_EQ(s.BorderOffsetX(), 0);
     s.SetBorder(Blank(176, 208, 8));
     s.MouseMove(Point{320, 310});  // 20 right, 10 down from the press
-    EXPECT_EQ(s.m_nBorderOffsetX, -20);
-    EXPECT_EQ(s.m_nBorderOffsetY, 10);
+    EXPECT_EQ(s.BorderOffsetX(), -20);
+    EXPECT_EQ(s.BorderOffsetY(), 10);
 }
 
 TEST(Preview, FramedRectangleRounding) {
@@ -235,12 +234,10 @@ TEST(Preview, FramedRectangleRounding) {
         {-10, 0, 100, 128, 128, {-10, 0, 118, 128}},
     };
     for (const Case& c : cases) {
-        EditingSession s;
-        s.m_rcFrame = Rect{300, 200, 300 + c.fw, 200 + c.fh};
-        s.m_rcPicture = Rect{300 - c.dx, 200 - c.dy, 2000, 2000};
-        s.m_nZoom = c.zoom;
+        const Rect frame{300, 200, 300 + c.fw, 200 + c.fh};
+        const Rect picture{300 - c.dx, 200 - c.dy, 2000, 2000};
         Rect r;
-        ASSERT_TRUE(s.FramedRect(&r));
+        ASSERT_TRUE(EditingSession::FramedRectFor(frame, picture, c.zoom, &r));
         EXPECT_EQ(r, c.expected) << c.dx << " at zoom " << c.zoom;
     }
     EditingSession zero;
@@ -274,7 +271,7 @@ TEST(Preview, ZoomTwoHundredDoublesPixels) {
     original.Copy(*pic);
     s.BeginEditing(std::move(pic));
     s.SetZoom(200);
-    ASSERT_EQ(s.m_nZoom, 200);
+    ASSERT_EQ(s.Zoom(), 200);
     s.ComposePreview();
     // The framed area is the top-left 64 x 64 picture pixels, doubled.
     for (int y = 0; y < 128; y += 9)
@@ -316,7 +313,7 @@ TEST(CanvasDrag, ExtremePointerPositionsStayInRange) {
     s.ApplyScreenSize(176, 208);
     s.BeginEditing(Blank(400, 300));
     s.SetBorder(Blank(50, 50));
-    const Rect frame = s.m_rcFrame;
+    const Rect frame = s.Frame();
     const Point inside{frame.left, frame.top};
     const Point far[] = {
         {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}};
@@ -326,7 +323,7 @@ TEST(CanvasDrag, ExtremePointerPositionsStayInRange) {
         s.MouseMove(inside);
         s.MouseMove(p);
         s.EndDrags();
-        const Rect r = s.m_rcPicture;
+        const Rect r = s.PictureRect();
         EXPECT_EQ(r.Width(), 400);
         EXPECT_LE(r.left, frame.left);
         EXPECT_LE(r.top, frame.top);
@@ -341,12 +338,12 @@ TEST(CanvasDrag, ExtremePointerPositionsStayInRange) {
     }
     // Three drags from the frame to INT32_MIN, INT32_MIN: x offsets grow,
     // y offsets shrink, both stopping at the ends of the range.
-    EXPECT_EQ(s.m_nBorderOffsetX, INT32_MAX);
-    EXPECT_EQ(s.m_nBorderOffsetY, INT32_MIN);
+    EXPECT_EQ(s.BorderOffsetX(), INT32_MAX);
+    EXPECT_EQ(s.BorderOffsetY(), INT32_MIN);
     s.ComposePreview();
     ASSERT_NE(s.Preview(), nullptr);
     EXPECT_EQ(s.Preview()->GetWidth(), 176u);
     s.ZoomStep(INT32_MAX);
     s.ZoomStep(INT32_MAX);
-    EXPECT_LE(s.m_nZoom, EditingSession::kMaxZoom);
+    EXPECT_LE(s.Zoom(), EditingSession::kMaxZoom);
 }

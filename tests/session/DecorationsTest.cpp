@@ -9,9 +9,9 @@
 #include <system_error>
 #include <set>
 
-#include "editor/session/Decorations.h"
 #include "image/support/TestPictures.h"
 #include "posix/PrivateTempFolder.h"
+#include "session/Decorations.h"
 
 namespace {
 

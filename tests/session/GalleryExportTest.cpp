@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/FileType.h"
 #include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
 #include "image/support/ExifFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
+#include "session/EditingSession.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
         s.SetView(&view);
         s.OpenFolder(dir.path.substr(0, dir.path.size() - 1));
         s.WaitForThumbnails();
-        EXPECT_EQ(s.m_strFolder, dir.path);
+        EXPECT_EQ(s.Folder(), dir.path);
         EXPECT_EQ(s.PathList().size(), static_cast<size_t>(n));
         EXPECT_FALSE(view.previous);
         EXPECT_EQ(view.next, n == 7) << n;
@@ -116,7 +116,7 @@ TEST(Gallery, PagingOverZeroSixAndSevenEntries) {
             EXPECT_NE(s.Thumb(0), nullptr);
             EXPECT_EQ(s.Thumb(1), nullptr);
             s.PreviousPage();
-            EXPECT_EQ(s.m_nPage, 0);
+            EXPECT_EQ(s.Page(), 0);
         }
     }
 }
@@ -150,32 +150,38 @@ TEST(Gallery, ThumbnailSizesAndClick) {
     }
 
     // Releases on the strip's far edge or in a gap load nothing but reset the border offsets.
-    s.m_nBorderOffsetX = 7;
+    s.SetBorder(std::make_unique<CPicture>());
+    const Point inFrame{s.Frame().left + 10, s.Frame().top + 10};
+    s.RightButtonDown(inFrame);
+    s.MouseMove(Point{inFrame.x - 7, inFrame.y});
+    s.EndDrags();
+    ASSERT_EQ(s.BorderOffsetX(), 7);
+    s.SetBorder(nullptr);
     s.SelectThumbnail(Point{648, 50});
     s.SelectThumbnail(Point{120, 50});
-    EXPECT_FALSE(s.m_bLoaded);
-    EXPECT_EQ(s.m_nBorderOffsetX, 0);
+    EXPECT_FALSE(s.IsLoaded());
+    EXPECT_EQ(s.BorderOffsetX(), 0);
 
     // A release loads a slot only after a press on the same slot.
     s.SelectThumbnail(Point{20, 20});
-    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_FALSE(s.IsLoaded());
     s.LeftButtonDown(Point{20, 20});
     s.SelectThumbnail(Point{125, 20});
-    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_FALSE(s.IsLoaded());
     // Slot 0 holds broken.bmp (names in order): nothing to load.
     s.LeftButtonDown(Point{20, 20});
     s.SelectThumbnail(Point{20, 20});
-    EXPECT_FALSE(s.m_bLoaded);
+    EXPECT_FALSE(s.IsLoaded());
     s.LeftButtonDown(Point{125, 20});
     s.SelectThumbnail(Point{125, 20});
-    EXPECT_TRUE(s.m_bLoaded);
-    EXPECT_EQ(s.m_nZoom, 100);
+    EXPECT_TRUE(s.IsLoaded());
+    EXPECT_EQ(s.Zoom(), 100);
     EXPECT_FALSE(s.CanUndo());
 
     s.UpdateHotThumb(Point{240, 30});
-    EXPECT_EQ(s.m_nHotThumb, 2);
+    EXPECT_EQ(s.HotThumb(), 2);
     s.UpdateHotThumb(Point{240, 300});  // leaving the strip keeps the index
-    EXPECT_EQ(s.m_nHotThumb, 2);
+    EXPECT_EQ(s.HotThumb(), 2);
 }
 
 TEST(Gallery, PngFilesGetTheSameThumbnailsAndLoadAsBmpFiles) {
@@ -222,7 +228,7 @@ TEST(Gallery, CancelledPickerKeepsFolder) {
     s.OpenFolder(dir.path);
     s.WaitForThumbnails();
     s.OpenFolder("");
-    EXPECT_EQ(s.m_strFolder, dir.path);
+    EXPECT_EQ(s.Folder(), dir.path);
     EXPECT_EQ(s.PathList().size(), 1u);
     EXPECT_NE(s.Thumb(0), nullptr);
 }

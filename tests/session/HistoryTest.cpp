@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void Tag(EditingSession& s, int tag) {
 std::string Slots(const EditingSession& s) {
     std::string out;
     for (int i = 0; i < EditingSession::kHistorySize; ++i) {
-        const CPicture* p = s.HistorySlot(i);
+        const CPicture* p = s.History().Slot(i);
         if (!out.empty()) out += ",";
         out += p ? (p->GetJpegQuality() == 90 ? "L" : "E" + std::to_string(p->GetJpegQuality())) : "-";
     }
@@ -44,35 +44,35 @@ TEST(History, WorkedSequence) {
 
     for (int e = 1; e <= 5; ++e) Tag(s, e);
     EXPECT_EQ(Slots(s), "L,E1,E2,E3,E4,E5");
-    EXPECT_EQ(s.m_nHistoryCur, 5);
+    EXPECT_EQ(s.History().CurrentIndex(), 5);
     EXPECT_TRUE(s.CanUndo());
 
     Tag(s, 6);
     EXPECT_EQ(Slots(s), "E6,E1,E2,E3,E4,E5");
-    EXPECT_EQ(s.m_nHistoryCur, 0);
+    EXPECT_EQ(s.History().CurrentIndex(), 0);
     int undos = 0;
     {
         // Count the undos possible without disturbing the sequence below.
-        const int cur = s.m_nHistoryCur;
+        const int cur = s.History().CurrentIndex();
         while (s.CanUndo()) {
             s.Undo();
             ++undos;
         }
         EXPECT_EQ(s.Current()->GetJpegQuality(), 1);
-        while (s.m_nHistoryCur != cur) s.Redo();
+        while (s.History().CurrentIndex() != cur) s.Redo();
     }
     EXPECT_EQ(undos, 5);
 
     s.Undo();
     s.Undo();
-    EXPECT_EQ(s.m_nHistoryCur, 4);
+    EXPECT_EQ(s.History().CurrentIndex(), 4);
     EXPECT_EQ(s.Current()->GetJpegQuality(), 4);
     EXPECT_TRUE(s.CanRedo());
 
     Tag(s, 7);  // Q: loses E5, E6 and E1
     EXPECT_EQ(Slots(s), "-,-,E2,E3,E4,E7");
-    EXPECT_EQ(s.m_nHistoryCur, 5);
-    EXPECT_EQ(s.m_nHistoryTop, 5);
+    EXPECT_EQ(s.History().CurrentIndex(), 5);
+    EXPECT_EQ(s.History().TopIndex(), 5);
     undos = 0;
     while (s.CanUndo()) {
         s.Undo();
@@ -96,7 +96,7 @@ TEST(History, NegativeTwiceUndoRedo) {
     s.Redo();
     s.Redo();
     EXPECT_EQ(s.Current()->GetRow(0)[0], before);
-    EXPECT_EQ(s.m_nHistoryCur, 2);
+    EXPECT_EQ(s.History().CurrentIndex(), 2);
     EXPECT_FALSE(s.CanRedo());
 }
 

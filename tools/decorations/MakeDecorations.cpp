@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/session/Decorations.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/GifWriter.h"
+#include "session/Decorations.h"
 
 namespace {
 

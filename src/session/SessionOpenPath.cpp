@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/FolderScan.h"
+#include "session/EditingSession.h"
 
 namespace fs = std::filesystem;
 
@@ -33,18 +33,13 @@ std::string EditingSession::OpenPath(const std::string& path) {
     // found among them under the same spelling.
     const std::string folder = WithTrailingSeparator(full.parent_path().string());
     const std::string wanted = folder + full.filename().string();
-    const std::vector<std::string> listed = ScanFolder(folder, m_nameOrder);
+    std::vector<std::string> listed = ScanFolder(folder, m_strip.Order());
     size_t index = 0;
     while (index < listed.size() && listed[index] != wanted) ++index;
     if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
 
-    m_strFolder = folder;
-    m_paths = listed;
-    m_nPage = static_cast<int>(index / kThumbCount);
-    FillThumbnails();
-    UpdatePageButtons();
     // The pointer would be over the thumbnail it clicked.
-    m_nHotThumb = static_cast<int>(index % kThumbCount);
+    m_strip.ShowListed(folder, std::move(listed), index);
     // A picture that fails to decode is reported by the load itself (the
     // window's "无法打开图片" message), which keeps the session as it was.
     LoadPicture(wanted);

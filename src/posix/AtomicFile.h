@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "image/OutputPath.h"
+#include "posix/OutputPath.h"
 
 class AtomicFile {
 public:

@@ -1,11 +1,11 @@
 // Placing the picture under the frame from the keyboard: centring, fitting
 // and one-pixel drags. Each ends where a mouse user could have put it.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #include <cstdint>
 
 void EditingSession::CenterPicture() {
-    if (!m_bLoaded || !m_pCurrent) return;
+    if (!m_bLoaded || !Current()) return;
     const int64_t width = static_cast<int64_t>(m_rcPicture.right) - m_rcPicture.left;
     const int64_t height = static_cast<int64_t>(m_rcPicture.bottom) - m_rcPicture.top;
     // Truncated halves: of an odd spare, the extra pixel is right and below.
@@ -20,7 +20,7 @@ void EditingSession::CenterPicture() {
 }
 
 void EditingSession::FitPictureToFrame() {
-    if (!m_bLoaded || !m_pCurrent) return;
+    if (!m_bLoaded || !Current()) return;
     // A zoom of 0 makes the fit raise it to the smallest that covers.
     m_nZoom = 0;
     FitPictureRect();

@@ -1,5 +1,5 @@
 // Canvas interaction: zoom steps and the picture and border drags.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -45,9 +45,9 @@ void EditingSession::FitPictureRect() {
     // A typed zoom of 0 or below is no exception: left alone, the rectangle
     // would keep the old frame's size, and the next zoom step, which keeps
     // the rectangle's own percentage, would leave the frame part uncovered.
-    if (!m_bLoaded || !m_pCurrent) return;
-    const int64_t w = m_pCurrent->GetWidth();
-    const int64_t h = m_pCurrent->GetHeight();
+    if (!m_bLoaded || !Current()) return;
+    const int64_t w = Current()->GetWidth();
+    const int64_t h = Current()->GetHeight();
     if (w == 0 || h == 0) return;
     const int64_t fw = m_rcFrame.Width();
     const int64_t fh = m_rcFrame.Height();
@@ -70,15 +70,15 @@ void EditingSession::FitPictureRect() {
 }
 
 void EditingSession::FollowCurrentSize() {
-    if (!m_pCurrent) return;
-    if (m_pCurrent->GetWidth() == m_nRectPictureWidth && m_pCurrent->GetHeight() == m_nRectPictureHeight) return;
+    if (!Current()) return;
+    if (Current()->GetWidth() == m_nRectPictureWidth && Current()->GetHeight() == m_nRectPictureHeight) return;
     FitPictureRect();
 }
 
 void EditingSession::ApplyZoom() {
-    if (!m_bLoaded || m_nZoom <= 0 || !m_pCurrent) return;
-    const uint32_t w0 = m_pCurrent->GetWidth();
-    const uint32_t h0 = m_pCurrent->GetHeight();
+    if (!m_bLoaded || m_nZoom <= 0 || !Current()) return;
+    const uint32_t w0 = Current()->GetWidth();
+    const uint32_t h0 = Current()->GetHeight();
     if (w0 == 0 || h0 == 0) return;
     if (m_nZoom > kMaxZoom) m_nZoom = kMaxZoom;
     const Rect old = m_rcPicture;
@@ -118,7 +118,7 @@ void EditingSession::SetZoom(int zoom) {
 }
 
 void EditingSession::LeftButtonDown(Point p) {
-    m_nPressedThumb = ThumbSlotAt(p);
+    m_strip.Press(p);
     if (!m_rcFrame.Contains(p)) return;
     m_ptLast = p;
     m_bDragPicture = true;

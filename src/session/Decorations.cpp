@@ -1,4 +1,4 @@
-#include "editor/session/Decorations.h"
+#include "session/Decorations.h"
 
 const BorderSize kBorderSizes[kBorderSizeCount] = {
     {101, 80, "101×80"},   {120, 160, "120×160"}, {128, 128, "128×128"}, {128, 160, "128×160"}, {132, 176, "132×176"},

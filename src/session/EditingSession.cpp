@@ -1,36 +1,21 @@
 // The session's lifecycle, screen size and loading.
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "gallery/ThumbnailCache.h"
-#include "gallery/ThumbnailWorkers.h"
 #include "image/PictureLimit.h"
 
-namespace {
+EditingSession::EditingSession() = default;
 
-// Some sixteen pages of thumbnails, about 100 x 75 pixels each: a few
-// megabytes at most.
-constexpr size_t kKeptThumbnails = 16 * EditingSession::kThumbCount;
-
-}  // namespace
-
-EditingSession::EditingSession() : m_thumbCache(std::make_unique<ThumbnailCache>(kKeptThumbnails)) {
-    for (int i = 0; i < kThumbCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
-}
-
-EditingSession::~EditingSession() {
-    // The workers call back into this session until they are joined.
-    m_thumbWorkers.reset();
-}
+EditingSession::~EditingSession() = default;
 
 void EditingSession::FreePictures() {
-    FreeThumbnails();
+    m_strip.Free();
     m_pLoaded.reset();
     m_pPreview.reset();
     m_pBorder.reset();
-    ClearHistory();
+    m_history.Clear();
 }
 
 Rect EditingSession::ComputeFrameRect(int32_t width, int32_t height) const {
@@ -61,7 +46,7 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
     m_nScreenHeight = height;
     Invalidate(m_rcFrame);
     m_rcFrame = ComputeFrameRect(width, height);
-    if (m_bLoaded && m_pCurrent) {
+    if (m_bLoaded && Current()) {
         // A frame the picture no longer covers would show a stretched preview.
         if (m_rcPicture.Width() < m_rcFrame.Width() || m_rcPicture.Height() < m_rcFrame.Height())
             FitPictureRect();
@@ -80,11 +65,11 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_pLoaded = decoded ? std::move(decoded) : std::make_unique<CPicture>();
     m_strLoadMessage.clear();
     FitLoadedPicture();
-    ClearHistory();
-    m_pHistory[0] = std::make_unique<CPicture>();
-    m_pHistory[0]->Copy(*m_pLoaded, true, true);
-    m_pCurrent = m_pHistory[0].get();
-    m_nHistoryCur = m_nHistoryTop = 0;
+    // The old states go before the copy is made.
+    m_history.Clear();
+    auto first = std::make_unique<CPicture>();
+    first->Copy(*m_pLoaded, true, true);
+    m_history.Restart(std::move(first));
     m_bModified = false;
     Invalidate(m_rcFrame);
     UpdateUndoRedoButtons();

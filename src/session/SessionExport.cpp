@@ -1,8 +1,8 @@
 // Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
-#include "editor/session/EditingSession.h"
-#include "editor/session/SystemErrorText.h"
 #include "image/PictureFileName.h"
 #include "image/PictureSave.h"
+#include "session/EditingSession.h"
+#include "session/SystemErrorText.h"
 
 namespace {
 

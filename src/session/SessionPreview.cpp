@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/session/EditingSession.h"
+#include "session/EditingSession.h"
 
 namespace {
 
@@ -15,25 +15,25 @@ int32_t TruncToInt32(double v) {
 
 }  // namespace
 
-bool EditingSession::FramedRect(Rect* out) const {
-    const int z = m_nZoom;
+bool EditingSession::FramedRectFor(const Rect& frame, const Rect& picture, int zoom, Rect* out) {
+    const int z = zoom;
     if (z == 0) return false;
-    const double dx = static_cast<double>(m_rcFrame.left) - m_rcPicture.left;
-    const double dy = static_cast<double>(m_rcFrame.top) - m_rcPicture.top;
+    const double dx = static_cast<double>(frame.left) - picture.left;
+    const double dy = static_cast<double>(frame.top) - picture.top;
     // Division before multiplication, each step rounded to double: 23 / 5 *
     // 100 gives 459.99999999999994, so the bound is 459, not 460.
     const double l = (dx / z) * 100.0;
     const double t = (dy / z) * 100.0;
-    const double r = l + (m_rcFrame.Width() / static_cast<double>(z)) * 100.0;
-    const double b = t + (m_rcFrame.Height() / static_cast<double>(z)) * 100.0;
+    const double r = l + (frame.Width() / static_cast<double>(z)) * 100.0;
+    const double b = t + (frame.Height() / static_cast<double>(z)) * 100.0;
     *out = Rect{TruncToInt32(l), TruncToInt32(t), TruncToInt32(r), TruncToInt32(b)};
     return true;
 }
 
 std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t height) const {
     auto framed = std::make_unique<CPicture>();
-    if (!m_pCurrent) return framed;
-    framed->Copy(*m_pCurrent, true, true);
+    if (!Current()) return framed;
+    framed->Copy(*Current(), true, true);
     Rect area;
     if (FramedRect(&area)) framed->Crop(area.left, area.top, area.right, area.bottom);
     framed->Resample(width, height, ResampleMode::kNearest);
@@ -42,16 +42,16 @@ std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t heig
 
 void EditingSession::ComposePreview() {
     m_pPreview.reset();
-    if (!m_pCurrent) return;
+    if (!Current()) return;
     auto preview = FramedCopy(m_nScreenWidth, m_nScreenHeight);
     if (m_pBorder) preview->Mix(*m_pBorder, MixMode::kPaste, m_nBorderOffsetX, m_nBorderOffsetY, false);
     m_pPreview = std::move(preview);
 }
 
 bool EditingSession::AddText(const TextEdit& edit) {
-    if (!m_bLoaded || !m_pCurrent) return false;
+    if (!m_bLoaded || !Current()) return false;
     auto full = std::make_unique<CPicture>();
-    full->Copy(*m_pCurrent, true, true);
+    full->Copy(*Current(), true, true);
     Rect crop;
     FramedRect(&crop);
     const std::unique_ptr<CPicture> framed = FramedCopy(m_rcFrame.Width(), m_rcFrame.Height());

@@ -1,4 +1,4 @@
-#include "image/OutputPath.h"
+#include "posix/OutputPath.h"
 
 #include <unistd.h>
 

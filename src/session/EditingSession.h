@@ -1,78 +1,49 @@
 // The editing session: every field and operation of the editor that does not
 // need a window. The editor dialog owns one, turns its messages into calls
-// here and paints from its fields; the tests and `vexlor wallpaper` drive the
-// very same code without a display.
+// here and paints from what it reads back; the tests and `vexlor wallpaper`
+// drive the very same code without a display. Its state changes only through
+// its operations; it holds the undo ring (UndoRing) and the thumbnail strip
+// (ThumbnailStrip), and forwards the strip's operations the window calls.
 //
 // Geometry is in client pixels of the editor dialog; rectangles include their
 // left and top edges and exclude their right and bottom edges.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "gallery/NameOrder.h"
 #include "image/Picture.h"
-
-class ThumbnailCache;
-class ThumbnailWorkers;
-
-// What the session tells its window. The default does nothing, which is what
-// a headless run wants.
-class SessionView {
-public:
-    virtual ~SessionView() = default;
-    // A part of the client area must be repainted.
-    virtual void Invalidate(const Rect& /*area*/) {}
-    // The zoom percentage to show in the zoom edit.
-    virtual void ShowZoom(int /*zoom*/) {}
-    // Undo and redo availability, after every command and load.
-    virtual void EnableUndoRedo(bool /*undo*/, bool /*redo*/) {}
-    // Page buttons of the thumbnail strip.
-    virtual void EnablePageButtons(bool /*previous*/, bool /*next*/) {}
-    // A strip file could not be decoded; the session was kept as it was.
-    virtual void PictureUnreadable(const std::string& /*path*/) {}
-    // A picture was read but cannot be edited (too thin to fit the frame
-    // within the memory limit); `message` says why.
-    virtual void PictureRefused(const std::string& /*message*/) {}
-    // Thumbnails of the strip are ready: the window calls
-    // EditingSession::CollectThumbnails on its own thread soon. Called on a
-    // worker thread, never while a SetView that replaces this view runs; it
-    // must only post and return.
-    virtual void ThumbnailsReady() {}
-    // The picture being edited has unsaved changes and another is about to
-    // replace it: true lets it go. Asked before anything changes.
-    virtual bool ConfirmReplaceEdits() { return true; }
-    // A strip file was loaded for editing.
-    virtual void PictureLoaded(const std::string& /*path*/) {}
-};
+#include "session/SessionView.h"
+#include "session/ThumbnailStrip.h"
+#include "session/UndoRing.h"
 
 class EditingSession {
 public:
-    static constexpr int kThumbCount = 6;
-    static constexpr int kHistorySize = 6;
+    static constexpr int kThumbCount = ThumbnailStrip::kSlotCount;
+    static constexpr int kHistorySize = UndoRing::kSize;
     static constexpr int kMaxZoom = 1600;
     // The editing area (group box 1055) in client pixels of the standard layout.
     static constexpr Rect kEditingArea{170, 132, 523, 483};
     // The strip's hover and click area, all four bounds inclusive.
-    static constexpr Rect kStripArea{18, 18, 648, 118};
+    static constexpr Rect kStripArea = ThumbnailStrip::kArea;
 
     EditingSession();
     ~EditingSession();
     EditingSession(const EditingSession&) = delete;
     EditingSession& operator=(const EditingSession&) = delete;
 
+    // Where the session reports; null for nowhere.
     void SetView(SessionView* view) {
-        std::lock_guard<std::mutex> lock(m_viewMutex);
         m_view = view ? view : &m_nullView;
+        m_strip.SetView(view);
     }
     void SetEditingArea(const Rect& area) { m_rcEditingArea = area; }
     // The order of the strip's names (natural, case-insensitive by default).
-    void SetNameOrder(NameOrder order) { m_nameOrder = std::move(order); }
+    void SetNameOrder(NameOrder order) { m_strip.SetNameOrder(std::move(order)); }
 
     // ---- screen size ------------------------------------------------------
     // Where a frame for a W x H screen goes in the editing area: centred at
@@ -82,6 +53,9 @@ public:
     // clamped against the new frame as a drag is (the zoom rises when it no
     // longer covers it); the border stays.
     void ApplyScreenSize(int32_t width, int32_t height);
+    // The radio button of the size chosen in the window, kept with the
+    // settings; the window applies its preset with ApplyScreenSize.
+    void SetSizeId(int id) { m_nSizeId = id; }
 
     // ---- loading ---------------------------------------------------------
     // Starts a fresh session with a freshly decoded picture (taken over).
@@ -134,7 +108,9 @@ public:
     void ComposePreview();
     // The framed rectangle in picture pixels (left, top, right, bottom; rows
     // from the top), as ComposePreview crops it. False when the zoom is 0.
-    bool FramedRect(Rect* out) const;
+    bool FramedRect(Rect* out) const { return FramedRectFor(m_rcFrame, m_rcPicture, m_nZoom, out); }
+    // The same for any frame, picture rectangle and zoom.
+    static bool FramedRectFor(const Rect& frame, const Rect& picture, int zoom, Rect* out);
     // A copy of the current picture cropped to the framed rectangle and
     // resampled to width x height by nearest pixel: the preview before its
     // decoration (at the screen size) and the text tool's background (at the
@@ -142,10 +118,8 @@ public:
     std::unique_ptr<CPicture> FramedCopy(int32_t width, int32_t height) const;
 
     // ---- undo ring -------------------------------------------------------
-    void PushHistory(std::unique_ptr<CPicture> picture);
-    void ClearHistory();
-    bool CanUndo() const;
-    bool CanRedo() const;
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
     void Undo();
     void Redo();
     void UpdateUndoRedoButtons();
@@ -158,7 +132,7 @@ public:
     bool ApplyEffect(Effect&& effect) {
         if (!m_bLoaded) return false;
         auto copy = std::make_unique<CPicture>();
-        copy->Copy(*m_pCurrent, true, true);
+        copy->Copy(*Current(), true, true);
         effect(*copy);
         CommitPicture(std::move(copy));
         return true;
@@ -180,22 +154,24 @@ public:
     // ---- gallery ---------------------------------------------------------
     // Remembers `folder`, lists its pictures and shows page 0. An empty
     // folder (a cancelled picker) changes nothing.
-    void OpenFolder(const std::string& folder);
-    void RescanFolder();  // scan m_strFolder again and show page 0
+    void OpenFolder(const std::string& folder) { m_strip.OpenFolder(folder); }
+    // The folder saved with the settings, listed by the next RescanFolder.
+    void RememberFolder(const std::string& folder) { m_strip.RememberFolder(folder); }
+    void RescanFolder() { m_strip.Rescan(); }  // list Folder() again and show page 0
     // Shows the page's thumbnails kept from before at once and has the
     // others made on worker threads; their slots stay empty meanwhile.
-    void FillThumbnails();
+    void FillThumbnails() { m_strip.Fill(); }
     // Moves the thumbnails made since into the slots of the page shown and
     // repaints the strip; results for another page or folder are dropped.
-    void CollectThumbnails();
+    void CollectThumbnails() { m_strip.Collect(); }
     // Blocks until every slot of the page shown has its thumbnail, for
     // callers without an event loop.
-    void WaitForThumbnails();
-    bool ThumbnailsPending() const;
-    void UpdatePageButtons();
-    void NextPage();
-    void PreviousPage();
-    void UpdateHotThumb(Point p);
+    void WaitForThumbnails() { m_strip.WaitForThumbnails(); }
+    bool ThumbnailsPending() const { return m_strip.Pending(); }
+    void UpdatePageButtons() { m_strip.UpdatePageButtons(); }
+    void NextPage() { m_strip.NextPage(); }
+    void PreviousPage() { m_strip.PreviousPage(); }
+    void UpdateHotThumb(Point p) { m_strip.UpdateHot(p); }
     // The strip's share of a left-button release: loads the slot's file when
     // the press was on the same slot, as a button would, also while its
     // thumbnail is still being made, and, for a release
@@ -205,7 +181,7 @@ public:
     // file that cannot be decoded keeps the session and tells the view; a
     // decoded one replaces unsaved edits only when the view agrees.
     bool LoadPicture(const std::string& path);
-    const std::vector<std::string>& PathList() const { return m_paths; }
+    const std::vector<std::string>& PathList() const { return m_strip.Paths(); }
     // The file of the picture being edited, as the strip lists it; empty
     // before a load and for a picture given as pixels (BeginEditing).
     const std::string& LoadedPath() const { return m_strLoadedPath; }
@@ -246,46 +222,35 @@ public:
     void FreePictures();
 
     // ---- the pictures, read-only: the session owns them ------------------
-    const CPicture* Thumb(int slot) const { return m_pThumbs[slot].get(); }
+    const CPicture* Thumb(int slot) const { return m_strip.Thumb(slot); }
     const CPicture* Loaded() const { return m_pLoaded.get(); }
-    // Always the picture of ring slot m_nHistoryCur (null before a load).
-    const CPicture* Current() const { return m_pCurrent; }
+    // The picture of the ring's current slot (null before a load).
+    const CPicture* Current() const { return m_history.Current(); }
     const CPicture* Preview() const { return m_pPreview.get(); }
     const CPicture* Border() const { return m_pBorder.get(); }
-    const CPicture* HistorySlot(int slot) const { return m_pHistory[slot].get(); }
+    const UndoRing& History() const { return m_history; }
+    const ThumbnailStrip& Strip() const { return m_strip; }
 
-    // ---- fields, named as the editor's -----------------------------------
-    Rect m_rcThumbs[kThumbCount];
-    std::string m_strFolder;
-    int m_nPage = 0;
-    Rect m_rcFrame;
-    Rect m_rcPicture;
-    int32_t m_nScreenWidth = 0;
-    int32_t m_nScreenHeight = 0;
-    int m_nZoom = 0;
-    int m_nSizeId = 1101;
-    int m_nHistoryCur = 0;
-    int m_nHistoryTop = 0;
-    Point m_ptLast;
-    int32_t m_nBorderOffsetX = 0;
-    int32_t m_nBorderOffsetY = 0;
-    bool m_bDragPicture = false;
-    bool m_bDragBorder = false;
-    bool m_bLoaded = false;
-    int m_nHotThumb = 1;
-    int m_nPressedThumb = -1;  // the strip slot the left button went down on
+    // ---- the state, read-only --------------------------------------------
+    bool IsLoaded() const { return m_bLoaded; }
+    const Rect& Frame() const { return m_rcFrame; }
+    // Where the current picture lies at the zoom, in client pixels.
+    const Rect& PictureRect() const { return m_rcPicture; }
+    int Zoom() const { return m_nZoom; }
+    int32_t ScreenWidth() const { return m_nScreenWidth; }
+    int32_t ScreenHeight() const { return m_nScreenHeight; }
+    int SizeId() const { return m_nSizeId; }
+    int32_t BorderOffsetX() const { return m_nBorderOffsetX; }
+    int32_t BorderOffsetY() const { return m_nBorderOffsetY; }
+    bool DraggingPicture() const { return m_bDragPicture; }
+    bool DraggingBorder() const { return m_bDragBorder; }
+    const std::string& Folder() const { return m_strip.Folder(); }
+    int Page() const { return m_strip.Page(); }
+    int HotThumb() const { return m_strip.HotSlot(); }
+    const Rect& ThumbRect(int slot) const { return m_strip.SlotRect(slot); }
 
 private:
     void Invalidate(const Rect& r) { m_view->Invalidate(r); }
-
-    // Shared with the thumbnail cache, which never changes them.
-    std::shared_ptr<const CPicture> m_pThumbs[kThumbCount];
-    bool m_bThumbPending[kThumbCount] = {};
-    std::unique_ptr<CPicture> m_pLoaded;
-    CPicture* m_pCurrent = nullptr;  // not owned: the ring's slot m_nHistoryCur holds it
-    std::unique_ptr<CPicture> m_pPreview;
-    std::unique_ptr<CPicture> m_pBorder;
-    std::unique_ptr<CPicture> m_pHistory[kHistorySize];
 
     void ClampToFrame(Rect& r) const;
     // Sizes the picture rectangle for the current picture at the zoom, from
@@ -295,27 +260,34 @@ private:
     // FitPictureRect when the current picture's size differs from the one the
     // rectangle was made for (a quarter turn, or undo/redo across one).
     void FollowCurrentSize();
-    int ThumbSlotAt(Point p) const;
-    void FreeThumbnails();
-    ThumbnailWorkers& Workers();
-    void WakeForThumbnails();  // on a worker thread
+    // Shows a picture that undo or redo made current.
+    void ShowHistoryStep();
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
-    std::mutex m_viewMutex;  // a worker reads m_view while the window may replace it
     Rect m_rcEditingArea = kEditingArea;
+    Rect m_rcFrame;
+    Rect m_rcPicture;
+    int32_t m_nScreenWidth = 0;
+    int32_t m_nScreenHeight = 0;
+    int m_nZoom = 0;
+    int m_nSizeId = 1101;
+    Point m_ptLast;
+    int32_t m_nBorderOffsetX = 0;
+    int32_t m_nBorderOffsetY = 0;
+    bool m_bDragPicture = false;
+    bool m_bDragBorder = false;
+    bool m_bLoaded = false;
     bool m_bModified = false;
     // The picture size m_rcPicture was made for, at m_nZoom.
     uint32_t m_nRectPictureWidth = 0;
     uint32_t m_nRectPictureHeight = 0;
     std::string m_strLoadMessage;
     std::string m_strLoadedPath;
-    std::vector<std::string> m_paths;
-    NameOrder m_nameOrder = NaturalLess;
-    // Each strip fill has a number of its own; thumbnails made for an
-    // earlier one are not shown.
-    uint64_t m_nThumbGeneration = 0;
-    std::atomic<bool> m_bThumbsWaking{false};
-    std::unique_ptr<ThumbnailCache> m_thumbCache;
-    std::unique_ptr<ThumbnailWorkers> m_thumbWorkers;  // started by the first strip fill
+    std::unique_ptr<CPicture> m_pLoaded;
+    std::unique_ptr<CPicture> m_pPreview;
+    std::unique_ptr<CPicture> m_pBorder;
+    UndoRing m_history;
+    // Last: its workers are joined before anything else goes.
+    ThumbnailStrip m_strip;
 };

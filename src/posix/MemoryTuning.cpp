@@ -1,4 +1,4 @@
-#include "image/MemoryTuning.h"
+#include "posix/MemoryTuning.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "image/AtomicFile.h"
+#include "posix/AtomicFile.h"
 
 #include <fcntl.h>
 #include <signal.h>

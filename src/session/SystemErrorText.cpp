@@ -1,4 +1,4 @@
-#include "editor/session/SystemErrorText.h"
+#include "session/SystemErrorText.h"
 
 #include <cerrno>
 #include <cstring>

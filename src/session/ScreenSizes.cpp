@@ -1,4 +1,4 @@
-#include "editor/session/ScreenSizes.h"
+#include "session/ScreenSizes.h"
 
 const ScreenSizePreset kScreenSizes[kScreenSizeCount] = {
     {1101, 1056, "128*128", 128, 128}, {1102, 1057, "120*160", 120, 160}, {1103, 1058, "176*132", 176, 132},

@@ -1,6 +1,7 @@
-// The strip's thumbnails made off the caller's thread: the same pictures as
-// a decode on the spot, a click that does not wait for them, pages kept for
-// going back, and files that change under the open folder.
+// The strip on its own: thumbnails made off the caller's thread that match a
+// decode on the spot, pages kept for going back, files that change under the
+// open folder, the view told from a worker, and where the pointer is; and,
+// through the session, a click that does not wait for its thumbnail.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -12,9 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "editor/session/EditingSession.h"
 #include "gallery/Thumbnail.h"
 #include "image/support/ScratchFolder.h"
+#include "session/EditingSession.h"
+#include "session/ThumbnailStrip.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ PixelColor Hue(int i) {
 }
 
 void Press(EditingSession& s, int slot) {
-    const Point p{s.m_rcThumbs[slot].left + 50, s.m_rcThumbs[slot].top + 50};
+    const Point p{s.ThumbRect(slot).left + 50, s.ThumbRect(slot).top + 50};
     s.LeftButtonDown(p);
     s.SelectThumbnail(p);
     s.EndDrags();
@@ -58,15 +60,15 @@ TEST(StripThumbnails, MatchAFullDecodeWithinASmallToleranceOnASmoothPicture) {
                           {"d.bmp", 300, 200, kFormatBmp, 0}};
     PictureFolder folder;
     for (const Case& c : cases) folder.Gradient(c.name, c.width, c.height, c.format);
-    EditingSession s;
+    ThumbnailStrip s;
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
-        ASSERT_EQ(s.PathList()[i], folder.path + c.name);
+        ASSERT_EQ(s.Paths()[i], folder.path + c.name);
         // The thumbnail as the strip made it on the window's thread: decoded
         // in full, then resampled by nearest pixel.
-        auto exact = LoadGalleryPicture(s.PathList()[i]);
+        auto exact = LoadGalleryPicture(s.Paths()[i]);
         int32_t w = 0, h = 0;
         ASSERT_TRUE(ThumbnailSize(exact->GetWidth(), exact->GetHeight(), w, h));
         ASSERT_TRUE(exact->Resample(w, h, ResampleMode::kNearest));
@@ -80,7 +82,7 @@ TEST(StripThumbnails, MatchAFullDecodeWithinASmallToleranceOnASmoothPicture) {
                 worst = std::max(worst, std::abs(thumb->GetRow(y)[x] - exact->GetRow(y)[x]));
         EXPECT_LE(worst, c.tolerance) << c.name;
     }
-    for (int i = 4; i < EditingSession::kThumbCount; ++i) EXPECT_EQ(s.Thumb(i), nullptr);
+    for (int i = 4; i < ThumbnailStrip::kSlotCount; ++i) EXPECT_EQ(s.Thumb(i), nullptr);
 }
 
 TEST(StripThumbnails, AClickBeforeItsThumbnailIsShownLoadsTheRightFile) {
@@ -92,7 +94,7 @@ TEST(StripThumbnails, AClickBeforeItsThumbnailIsShownLoadsTheRightFile) {
     // Nothing is collected before the caller asks: the slot is still empty.
     ASSERT_EQ(s.Thumb(3), nullptr);
     Press(s, 3);
-    ASSERT_TRUE(s.m_bLoaded);
+    ASSERT_TRUE(s.IsLoaded());
     EXPECT_EQ(s.Loaded()->GetPixelColor(0, 0, false), Hue(3));
 
     s.NextPage();
@@ -111,25 +113,25 @@ TEST(StripThumbnails, AClickBeforeItsThumbnailIsShownLoadsTheRightFile) {
 TEST(StripThumbnails, PagingBackShowsTheKeptThumbnailsAtOnce) {
     PictureFolder folder;
     for (int i = 0; i < 13; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i % 6));
-    EditingSession s;
+    ThumbnailStrip s;
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
-    const CPicture* first[EditingSession::kThumbCount];
-    for (int i = 0; i < EditingSession::kThumbCount; ++i) first[i] = s.Thumb(i);
+    const CPicture* first[ThumbnailStrip::kSlotCount];
+    for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) first[i] = s.Thumb(i);
     s.NextPage();
     s.WaitForThumbnails();
     s.NextPage();
     s.WaitForThumbnails();
     s.PreviousPage();
     s.PreviousPage();
-    EXPECT_FALSE(s.ThumbnailsPending());
-    for (int i = 0; i < EditingSession::kThumbCount; ++i) EXPECT_EQ(s.Thumb(i), first[i]) << i;
+    EXPECT_FALSE(s.Pending());
+    for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) EXPECT_EQ(s.Thumb(i), first[i]) << i;
 }
 
 TEST(StripThumbnails, FilesChangedUnderTheOpenFolderGiveWhatAFreshDecodeGives) {
     PictureFolder folder;
     for (int i = 0; i < 7; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i));
-    EditingSession s;
+    ThumbnailStrip s;
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
     ASSERT_EQ(s.Thumb(0)->GetPixelColor(5, 5, false), Hue(0));
@@ -151,7 +153,7 @@ TEST(StripThumbnails, FilesChangedUnderTheOpenFolderGiveWhatAFreshDecodeGives) {
     folder.WriteSolid("p2.bmp", 6, 8, Hue(0));
     s.OpenFolder(folder.path);
     s.WaitForThumbnails();
-    ASSERT_EQ(s.PathList().size(), 6u);
+    ASSERT_EQ(s.Paths().size(), 6u);
     EXPECT_EQ(s.Thumb(0)->GetPixelColor(5, 5, false), Hue(5));
     EXPECT_EQ(s.Thumb(1)->GetPixelColor(5, 5, false), Hue(0));  // p2, in the gap p1 left
 }
@@ -180,17 +182,17 @@ TEST(StripThumbnails, TheViewIsToldOnAWorkerThreadAndTheSessionCollects) {
     PictureFolder folder;
     for (int i = 0; i < 6; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 300, 200, Hue(i));
     WakingView view;
-    EditingSession s;
+    ThumbnailStrip s;
     s.SetView(&view);
     s.OpenFolder(folder.path);
     int seen = 0;
-    while (s.ThumbnailsPending()) {
+    while (s.Pending()) {
         view.WaitForWake(seen);
         {
             std::lock_guard<std::mutex> lock(view.mutex);
             seen = view.wakes;
         }
-        s.CollectThumbnails();
+        s.Collect();
     }
     EXPECT_FALSE(view.onOwnThread);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Thumb(i)->GetPixelColor(50, 30, false), Hue(i)) << i;
@@ -202,12 +204,52 @@ TEST(StripThumbnails, ASessionEndsSafelyWhileThumbnailsAreMade) {
     for (int i = 0; i < 12; ++i) folder.Gradient("p" + std::to_string(i) + ".bmp", 1200, 900, kFormatBmp);
     for (int round = 0; round < 3; ++round) {
         WakingView view;
-        EditingSession s;
+        ThumbnailStrip s;
         s.SetView(&view);
         s.OpenFolder(folder.path);
         s.NextPage();
-        EXPECT_TRUE(s.ThumbnailsPending());
+        EXPECT_TRUE(s.Pending());
     }
+}
+
+TEST(StripThumbnails, SlotsUnderThePointer) {
+    // Slots 100 pixels square, 105 apart from (18, 18); gaps and edges are no slot.
+    struct Case {
+        Point p;
+        int slot;
+    } cases[] = {
+        {{18, 18}, 0},   {{117, 117}, 0},  {{118, 50}, -1}, {{122, 50}, -1}, {{123, 50}, 1}, {{642, 117}, 5},
+        {{643, 50}, -1}, {{648, 118}, -1}, {{50, 118}, -1}, {{50, 17}, -1},  {{17, 50}, -1},
+    };
+    ThumbnailStrip strip;
+    for (const Case& c : cases) EXPECT_EQ(strip.SlotAt(c.p), c.slot) << c.p.x << "," << c.p.y;
+}
+
+TEST(StripThumbnails, AClickNamesTheFileOfTheSlotPressedAndReleasedOn) {
+    PictureFolder folder;
+    for (int i = 0; i < 7; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 8, 6, Hue(i % 6));
+    ThumbnailStrip strip;
+    strip.OpenFolder(folder.path);
+    const Point slot0{20, 20}, slot1{130, 50}, slot2{240, 50};
+    strip.Press(slot1);
+    EXPECT_EQ(strip.FileAt(slot1, strip.TakePressed()), folder.path + "p1.bmp");
+    EXPECT_EQ(strip.TakePressed(), -1);  // a press counts once
+    strip.Press(slot1);
+    EXPECT_EQ(strip.FileAt(slot2, strip.TakePressed()), "");  // released on another slot
+    strip.Press(Point{300, 300});
+    EXPECT_EQ(strip.TakePressed(), -1);
+
+    strip.NextPage();  // p6 alone
+    strip.Press(slot1);
+    EXPECT_EQ(strip.FileAt(slot1, strip.TakePressed()), "");  // an empty slot
+    strip.Press(slot0);
+    EXPECT_EQ(strip.FileAt(slot0, strip.TakePressed()), folder.path + "p6.bmp");
+
+    EXPECT_EQ(strip.HotSlot(), 1);
+    strip.UpdateHot(slot2);
+    EXPECT_EQ(strip.HotSlot(), 2);
+    strip.UpdateHot(Point{240, 300});  // leaving the strip keeps it
+    EXPECT_EQ(strip.HotSlot(), 2);
 }
 
 }  // namespace

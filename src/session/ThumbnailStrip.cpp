@@ -1,0 +1,174 @@
+#include "session/ThumbnailStrip.h"
+
+#include "gallery/FolderScan.h"
+#include "gallery/ThumbnailCache.h"
+#include "gallery/ThumbnailWorkers.h"
+
+namespace {
+
+// Some sixteen pages of thumbnails, about 100 x 75 pixels each: a few
+// megabytes at most.
+constexpr size_t kKeptThumbnails = 16 * ThumbnailStrip::kSlotCount;
+
+}  // namespace
+
+ThumbnailStrip::ThumbnailStrip() : m_thumbCache(std::make_unique<ThumbnailCache>(kKeptThumbnails)) {
+    for (int i = 0; i < kSlotCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
+}
+
+ThumbnailStrip::~ThumbnailStrip() { m_thumbWorkers.reset(); }
+
+void ThumbnailStrip::SetView(SessionView* view) {
+    std::lock_guard<std::mutex> lock(m_viewMutex);
+    m_view = view ? view : &m_nullView;
+}
+
+bool ThumbnailStrip::InArea(Point p) {
+    return p.x >= kArea.left && p.x <= kArea.right && p.y >= kArea.top && p.y <= kArea.bottom;
+}
+
+void ThumbnailStrip::Free() {
+    for (auto& thumb : m_pThumbs) thumb.reset();
+    for (bool& pending : m_bThumbPending) pending = false;
+    // Whatever is still being made belongs to a strip no longer shown.
+    ++m_nThumbGeneration;
+    if (m_thumbWorkers) m_thumbWorkers->Replace(m_nThumbGeneration, {});
+}
+
+ThumbnailWorkers& ThumbnailStrip::Workers() {
+    if (!m_thumbWorkers)
+        m_thumbWorkers = std::make_unique<ThumbnailWorkers>(*m_thumbCache, [this] { WakeForThumbnails(); });
+    return *m_thumbWorkers;
+}
+
+void ThumbnailStrip::WakeForThumbnails() {
+    // One call to the view stands for every thumbnail finished before the
+    // window collects them.
+    if (m_bThumbsWaking.exchange(true)) return;
+    std::lock_guard<std::mutex> lock(m_viewMutex);
+    m_view->ThumbnailsReady();
+}
+
+void ThumbnailStrip::OpenFolder(const std::string& folder) {
+    // A cancelled picker keeps the remembered folder, the list and the strip.
+    if (folder.empty()) return;
+    m_strFolder = WithTrailingSeparator(folder);
+    Rescan();
+}
+
+void ThumbnailStrip::Rescan() {
+    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder, m_nameOrder);
+    m_nPage = 0;
+    Fill();
+    UpdatePageButtons();
+}
+
+void ThumbnailStrip::ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index) {
+    m_strFolder = folder;
+    m_paths = std::move(paths);
+    m_nPage = static_cast<int>(index / kSlotCount);
+    Fill();
+    UpdatePageButtons();
+    m_nHotThumb = static_cast<int>(index % kSlotCount);
+}
+
+void ThumbnailStrip::Fill() {
+    Free();
+    const size_t first = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage);
+    std::vector<ThumbnailJob> jobs;
+    for (size_t k = first; k < m_paths.size() && k < first + kSlotCount; ++k) {
+        const int slot = static_cast<int>(k - first);
+        m_pThumbs[slot] = m_thumbCache->Find(m_paths[k]);
+        if (!m_pThumbs[slot]) {
+            m_bThumbPending[slot] = true;
+            jobs.push_back(ThumbnailJob{m_nThumbGeneration, slot, m_paths[k]});
+        }
+    }
+    // The next page is the likely next look; a page back is still kept.
+    for (size_t k = first + kSlotCount; k < m_paths.size() && k < first + 2 * kSlotCount; ++k)
+        jobs.push_back(ThumbnailJob{m_nThumbGeneration, -1, m_paths[k]});
+    if (!jobs.empty()) Workers().Replace(m_nThumbGeneration, std::move(jobs));
+    Invalidate();
+}
+
+void ThumbnailStrip::Collect() {
+    // Cleared first: a thumbnail finished after the take below wakes the
+    // window again.
+    m_bThumbsWaking = false;
+    if (!m_thumbWorkers) return;
+    bool changed = false;
+    for (FinishedThumbnail& done : m_thumbWorkers->TakeFinished()) {
+        if (done.generation != m_nThumbGeneration || done.slot < 0 || done.slot >= kSlotCount ||
+            !m_bThumbPending[done.slot])
+            continue;
+        m_pThumbs[done.slot] = std::move(done.thumbnail);
+        m_bThumbPending[done.slot] = false;
+        changed = true;
+    }
+    if (changed) Invalidate();
+}
+
+bool ThumbnailStrip::Pending() const {
+    for (bool pending : m_bThumbPending)
+        if (pending) return true;
+    return false;
+}
+
+void ThumbnailStrip::WaitForThumbnails() {
+    while (Pending()) {
+        Workers().WaitForFinished();
+        Collect();
+    }
+}
+
+void ThumbnailStrip::UpdatePageButtons() {
+    const bool next = static_cast<size_t>(kSlotCount) * (m_nPage + 1) < m_paths.size();
+    m_view->EnablePageButtons(m_nPage != 0, next);
+}
+
+void ThumbnailStrip::NextPage() {
+    ++m_nPage;
+    Fill();
+    UpdatePageButtons();
+}
+
+void ThumbnailStrip::PreviousPage() {
+    --m_nPage;
+    Fill();
+    UpdatePageButtons();
+}
+
+int ThumbnailStrip::SlotAt(Point p) const {
+    if (!InArea(p)) return -1;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (m_rcThumbs[i].Contains(p)) return i;
+    return -1;
+}
+
+void ThumbnailStrip::UpdateHot(Point p) {
+    if (!InArea(p)) return;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (m_rcThumbs[i].Contains(p) && i != m_nHotThumb) {
+            m_nHotThumb = i;
+            Invalidate();
+        }
+    }
+}
+
+std::string ThumbnailStrip::FileAt(Point p, int pressed) const {
+    const int slot = SlotAt(p);
+    if (slot < 0 || slot != pressed) return std::string();
+    const size_t k = static_cast<size_t>(kSlotCount) * m_nPage + static_cast<size_t>(slot);
+    return k < m_paths.size() ? m_paths[k] : std::string();
+}
+
+std::string ThumbnailStrip::SlotPath(int slot) const {
+    if (slot < 0 || slot >= kSlotCount) return std::string();
+    const size_t k = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage) + static_cast<size_t>(slot);
+    return k < m_paths.size() ? m_paths[k] : std::string();
+}
+
+bool ThumbnailStrip::SlotUnreadable(int slot) const {
+    if (SlotPath(slot).empty() || m_bThumbPending[slot]) return false;
+    return m_pThumbs[slot] && !m_pThumbs[slot]->IsValid();
+}

@@ -1,0 +1,119 @@
+// The thumbnail strip: a folder's pictures six to a page, their thumbnails
+// made on worker threads, and the slots the pointer is over and went down on.
+//
+// Geometry is in client pixels of the editor dialog, as the session's.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gallery/NameOrder.h"
+#include "image/Picture.h"
+#include "session/SessionView.h"
+
+class ThumbnailCache;
+class ThumbnailWorkers;
+
+class ThumbnailStrip {
+public:
+    static constexpr int kSlotCount = 6;
+    // The strip's hover and click area, all four bounds inclusive.
+    static constexpr Rect kArea{18, 18, 648, 118};
+
+    ThumbnailStrip();
+    // Waits for the thumbnails being made: the workers call back into the strip.
+    ~ThumbnailStrip();
+    ThumbnailStrip(const ThumbnailStrip&) = delete;
+    ThumbnailStrip& operator=(const ThumbnailStrip&) = delete;
+
+    // Where repaints, page buttons and finished thumbnails are reported; null
+    // for nowhere. Safe while workers run.
+    void SetView(SessionView* view);
+    // The order of the names (natural, case-insensitive by default).
+    void SetNameOrder(NameOrder order) { m_nameOrder = std::move(order); }
+    const NameOrder& Order() const { return m_nameOrder; }
+
+    // Remembers `folder`, lists its pictures and shows page 0. An empty
+    // folder (a cancelled picker) changes nothing.
+    void OpenFolder(const std::string& folder);
+    // Remembers `folder` as it was saved, without listing it yet.
+    void RememberFolder(const std::string& folder) { m_strFolder = folder; }
+    void Rescan();  // list the remembered folder again and show page 0
+    // Shows `paths`, already listed from `folder`, at the page that holds
+    // entry `index`, with the pointer over its slot.
+    void ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index);
+
+    // Shows the page's thumbnails kept from before at once and has the
+    // others made on worker threads; their slots stay empty meanwhile.
+    void Fill();
+    // Moves the thumbnails made since into the slots of the page shown and
+    // repaints the strip; results for another page or folder are dropped.
+    void Collect();
+    // Blocks until every slot of the page shown has its thumbnail, for
+    // callers without an event loop.
+    void WaitForThumbnails();
+    bool Pending() const;
+    void UpdatePageButtons();
+    void NextPage();
+    void PreviousPage();
+    // Releases the thumbnails shown; those still being made are not shown.
+    void Free();
+
+    // ---- the pointer -----------------------------------------------------
+    static bool InArea(Point p);
+    // The slot under `p`, or -1.
+    int SlotAt(Point p) const;
+    // Moves the hot slot to the one under `p`; outside the strip it stays.
+    void UpdateHot(Point p);
+    // A left-button press: remembers the slot under `p` (or none).
+    void Press(Point p) { m_nPressedThumb = SlotAt(p); }
+    // The slot pressed last, forgotten from now on.
+    int TakePressed() { return std::exchange(m_nPressedThumb, -1); }
+    // The file of the slot under `p` when that is `pressed` and holds one,
+    // also while its thumbnail is still being made; else "".
+    std::string FileAt(Point p, int pressed) const;
+
+    // ---- what the strip shows --------------------------------------------
+    // Null for an empty slot; a picture without pixels for an unreadable file.
+    const CPicture* Thumb(int slot) const { return m_pThumbs[slot].get(); }
+    const Rect& SlotRect(int slot) const { return m_rcThumbs[slot]; }
+    int HotSlot() const { return m_nHotThumb; }
+    int Page() const { return m_nPage; }
+    const std::string& Folder() const { return m_strFolder; }
+    const std::vector<std::string>& Paths() const { return m_paths; }
+    // The file shown in a slot of the page, or "" for an empty slot.
+    std::string SlotPath(int slot) const;
+    // A slot whose file was tried and could not be read.
+    bool SlotUnreadable(int slot) const;
+
+private:
+    void Invalidate() { m_view->Invalidate(kArea); }
+    ThumbnailWorkers& Workers();
+    void WakeForThumbnails();  // on a worker thread
+
+    SessionView m_nullView;
+    SessionView* m_view = &m_nullView;
+    std::mutex m_viewMutex;  // a worker reads m_view while the window may replace it
+    Rect m_rcThumbs[kSlotCount];
+    std::string m_strFolder;
+    std::vector<std::string> m_paths;
+    NameOrder m_nameOrder = NaturalLess;
+    int m_nPage = 0;
+    int m_nHotThumb = 1;
+    int m_nPressedThumb = -1;
+    // Shared with the thumbnail cache, which never changes them.
+    std::shared_ptr<const CPicture> m_pThumbs[kSlotCount];
+    bool m_bThumbPending[kSlotCount] = {};
+    // Each fill has a number of its own; thumbnails made for an earlier one
+    // are not shown.
+    uint64_t m_nThumbGeneration = 0;
+    std::atomic<bool> m_bThumbsWaking{false};
+    std::unique_ptr<ThumbnailCache> m_thumbCache;
+    std::unique_ptr<ThumbnailWorkers> m_thumbWorkers;  // started by the first fill
+};
