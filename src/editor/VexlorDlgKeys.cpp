@@ -11,6 +11,8 @@
 #include "editor/VexlorDlg.h"
 #include "gallery/PictureDimensions.h"
 
+using namespace editor_ids;
+
 namespace {
 
 // Arrows move the picture by one pixel, ten with Shift.

@@ -1,6 +1,7 @@
 #include "image/PictureFit.h"
 
 #include <cstdio>
+#include <utility>
 #include <string>
 
 #include "image/ByteStream.h"
@@ -38,7 +39,7 @@ bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint
         CPicture attempt;
         attempt.CopyInfo(picture);
         if (ReadJpegUpright(stream, attempt, rule, draftSide)) {
-            picture.Transfer(attempt);
+            picture = std::move(attempt);
             return true;
         }
         if (!seekable) {
@@ -54,7 +55,7 @@ bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint
     picture.SetExifOrientation(1);
     int32_t newWidth = 0, newHeight = 0;
     if (rule != nullptr && rule(picture.GetWidth(), picture.GetHeight(), newWidth, newHeight))
-        picture.Resample(newWidth, newHeight, 1);
+        picture.Resample(newWidth, newHeight, ResampleMode::kNearest);
     return true;
 }
 

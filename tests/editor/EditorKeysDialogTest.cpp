@@ -32,7 +32,7 @@ struct State {
 };
 
 State Of(const EditingSession& s) {
-    return State{s.m_rcPicture, s.m_nZoom, s.m_nPage, s.CanUndo(), s.CanRedo(), s.IsModified(), s.m_nHistoryCur};
+    return State{s.PictureRect(), s.Zoom(), s.Page(), s.CanUndo(), s.CanRedo(), s.IsModified(), s.History().CurrentIndex()};
 }
 
 std::ostream& operator<<(std::ostream& out, const State& s) {
@@ -140,13 +140,13 @@ TEST_F(EditorKeysTest, CtrlOOpensTheFolderPickerAndCtrlSTheExportDialog) {
 TEST_F(EditorKeysTest, HomeAndDoubleClickCentreCtrl0FitsExactToThePixel) {
     auto dlg = Prepared();
     EditingSession& s = dlg->m_session;
-    const Rect frame = s.m_rcFrame;
+    const Rect frame = s.Frame();
     auto expectCentred = [&] {
-        const int spareX = s.m_rcPicture.Width() - frame.Width();
-        const int spareY = s.m_rcPicture.Height() - frame.Height();
-        EXPECT_EQ(frame.left - s.m_rcPicture.left, spareX / 2);
-        EXPECT_EQ(frame.top - s.m_rcPicture.top, spareY / 2);
-        EXPECT_EQ(s.m_rcPicture.right - frame.right, spareX - spareX / 2);
+        const int spareX = s.PictureRect().Width() - frame.Width();
+        const int spareY = s.PictureRect().Height() - frame.Height();
+        EXPECT_EQ(frame.left - s.PictureRect().left, spareX / 2);
+        EXPECT_EQ(frame.top - s.PictureRect().top, spareY / 2);
+        EXPECT_EQ(s.PictureRect().right - frame.right, spareX - spareX / 2);
     };
     SendKey(dlg->GetDlgItem(1008), Qt::Key_Home);
     expectCentred();
@@ -163,11 +163,11 @@ TEST_F(EditorKeysTest, HomeAndDoubleClickCentreCtrl0FitsExactToThePixel) {
     SendKey(dlg->GetDlgItem(1008), Qt::Key_0, Qt::ControlModifier);
     // The smallest zoom that covers the frame: one less would not.
     const int64_t w = s.Current()->GetWidth(), h = s.Current()->GetHeight();
-    const int64_t z = s.m_nZoom;
+    const int64_t z = s.Zoom();
     EXPECT_GE(w * z / 100, frame.Width());
     EXPECT_GE(h * z / 100, frame.Height());
     EXPECT_TRUE(w * (z - 1) / 100 < frame.Width() || h * (z - 1) / 100 < frame.Height());
-    EXPECT_EQ(s.m_rcPicture.Width(), w * z / 100);
+    EXPECT_EQ(s.PictureRect().Width(), w * z / 100);
     expectCentred();
 }
 

@@ -117,9 +117,9 @@ TEST_F(LoadedPictureTest, TheLoadedSlotIsMarkedAndTheCaptionNamesItsFile) {
     // The mark is below the slot, where the hover outline never is.
     dlg->ClientWidget()->repaint();
     const QImage shown = dlg->ClientWidget()->grab().toImage();
-    const Rect slot = s.m_rcThumbs[1];
+    const Rect slot = s.ThumbRect(1);
     EXPECT_EQ(shown.pixelColor(slot.left + 50, slot.bottom + 3), QColor(210, 210, 210));
-    EXPECT_NE(shown.pixelColor(s.m_rcThumbs[0].left + 50, slot.bottom + 3), QColor(210, 210, 210));
+    EXPECT_NE(shown.pixelColor(s.ThumbRect(0).left + 50, slot.bottom + 3), QColor(210, 210, 210));
 
     dlg->ClickDlgButton(1005);
     s.WaitForThumbnails();
@@ -140,7 +140,7 @@ TEST_F(LoadedPictureTest, SlotsAndButtonsExplainThemselves) {
     Rect area;
     const QString tip = dlg->ClientToolTip(Point(68, 68), &area);
     EXPECT_TRUE(tip.startsWith(QStringLiteral("wide.bmp\n321 × 123 像素，"))) << tip.toStdString();
-    EXPECT_EQ(area, dlg->m_session.m_rcThumbs[0]);
+    EXPECT_EQ(area, dlg->m_session.ThumbRect(0));
     EXPECT_EQ(dlg->ClientToolTip(Point(173, 68), &area), QStringLiteral("zz-broken.jpg\n无法读取这个文件"));
     EXPECT_TRUE(dlg->m_session.SlotUnreadable(1));
     EXPECT_TRUE(dlg->ClientToolTip(Point(278, 68), &area).isEmpty());  // an empty slot
@@ -161,7 +161,7 @@ TEST_F(LoadedPictureTest, ExportStartsBesideThePhotoThenWhereTheLastExportWent) 
     OpenFolder(*dlg, folder.path);
     ClickSlot(*dlg, 0);
     const std::string size =
-        std::to_string(dlg->m_session.m_nScreenWidth) + "x" + std::to_string(dlg->m_session.m_nScreenHeight);
+        std::to_string(dlg->m_session.ScreenWidth()) + "x" + std::to_string(dlg->m_session.ScreenHeight());
     dlg->ClickDlgButton(1001);  // cancelled
     ASSERT_FALSE(shell.dialogs.empty());
     EXPECT_EQ(shell.dialogs.back().startPath, QString::fromStdString(folder.path + "img2-" + size + ".jpg"));

@@ -65,7 +65,7 @@ void ReadTurnResample(const std::string& path, int orientation, ResampleRule rul
     ASSERT_TRUE(AutoOrient(out, orientation));
     int32_t w = 0, h = 0;
     if (rule && rule(out.GetWidth(), out.GetHeight(), w, h)) {
-        ASSERT_TRUE(out.Resample(w, h, 1));
+        ASSERT_TRUE(out.Resample(w, h, ResampleMode::kNearest));
     }
 }
 

@@ -169,10 +169,10 @@ TEST_F(TextDialogTest, ListsOpenTenRowsAndTypingSelectsAFace) {
     EXPECT_EQ(faces->itemText(0), QStringLiteral("Garnet"));  // Z to A, as built
     faces->setFocus();
     Press(Qt::Key_G);
-    EXPECT_EQ(t.CurrentOptions().face, QStringLiteral("Garnet"));
+    EXPECT_EQ(t.CurrentOptions().face, "Garnet");
     Press(Qt::Key_A);
     Press(Qt::Key_M);
-    EXPECT_EQ(t.CurrentOptions().face, QStringLiteral("Gamma"));
+    EXPECT_EQ(t.CurrentOptions().face, "Gamma");
     EXPECT_EQ(faces->itemText(2), QStringLiteral("Delta"));  // the order stays
 }
 
