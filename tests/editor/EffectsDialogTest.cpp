@@ -162,8 +162,10 @@ TEST_F(EffectsDialogTest, UndoAndRedoButtonsFollowEveryCommandAndLoad) {
     Click(*dlg, 1231);
     EXPECT_TRUE(SamePicture(*s.Current(), *loaded));
 
-    // A new load empties the ring and disables both.
+    // A new load, once the user lets the changes go, empties the ring and
+    // disables both.
     Click(*dlg, 1232);
+    shell.QueueAnswer(true);
     ClickSlot(*dlg, 0);
     EXPECT_EQ(UndoRedo(*dlg), State(false, false));
     EXPECT_EQ(s.History().Slot(0), s.Current());
