@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic, photo-like pictures for the benchmarks: smooth gradients,
 // a few hard-edged shapes and a little grain, so that neither run-length
 // friendly caches nor uniform data flatter an operation.

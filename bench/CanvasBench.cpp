@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing session without a window: one strip page of six 12-megapixel
 // JPEGs (what opening a folder or turning a page costs), and the preview
 // composition of one drag step. The drag step with the drawing into the

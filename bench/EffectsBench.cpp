@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's effect commands on photo-sized pictures. Each iteration is one
 // click: a full copy of the current picture and the operation on the copy.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crop, Resample, Mix, Flip, Mirror and the quarter turns on photo-sized
 // pictures, and the preview step every mouse move of a drag repeats.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `vexlor apply` against vips and ImageMagick on one 12-megapixel JPEG
 # with camera-like grain, JPEG in and out at quality 90, whole processes with
 # hyperfine, and writes the table into docs/performance.md (between the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets that work on decoded pictures: a small memory
 // limit, set before the first input (so hostile sizes are refused quickly
 // instead of exhausting the fuzzer), and a decode that keeps pictures small

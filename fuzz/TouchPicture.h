@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: reads the last byte of every pixel row and of
 // the alpha channel, so that a picture whose size disagrees with its block
 // shows up under AddressSanitizer.

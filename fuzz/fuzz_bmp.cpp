@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP reader on its own, and behind Decode with type 1.
 #include <cstddef>
 #include <cstdint>

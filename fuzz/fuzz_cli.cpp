@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's parsing: the input is split at newlines into words and
 // given to `vexlor apply` as operations and to `vexlor wallpaper` as
 // options. Both name an output in a folder that does not exist, so nothing

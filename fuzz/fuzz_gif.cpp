@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIF reader on arbitrary bytes. A picture it accepts must also survive
 // a trip through the GIF writer and back unchanged.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JPEG reader on its own, and behind Decode with its type code; small
 // pictures it accepts go through the writer too.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load with type 0: the content-recognition path every reader sits behind.
 #include <unistd.h>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every picture operation and the wallpaper steps on whatever picture the
 // input decodes to: 1-, 4- and 8-bit palettes, grey, 24 bits, alpha, odd
 // sizes. The last bytes of the input choose the arguments, so arguments and

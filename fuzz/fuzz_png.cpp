@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG reader on its own, and behind Decode with its type code.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text tool: options and UTF-8 text from the input, drawn as the text
 // dialog draws them, into its preview and into the picture by RenderText, on
 // Qt's offscreen platform. The first bytes choose the options and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer round trip: whatever decodes is written as BMP, JPEG and GIF to
 // memory and read back; the size must survive every trip, and the BMP trip
 // every pixel.

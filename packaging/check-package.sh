@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a finished build into a DESTDIR and checks the tree, then builds
 # the Debian package, unpacks it into a scratch root and checks what it
 # installs: the programs run, are hardened and stripped, the desktop entry

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Rejects an include that points up the layers. Lowest first:
 #   0 image, resources, posix   (plain C++, no Qt)
 #   1 gallery                   (plain C++, no Qt)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every input of each target's kept corpus (fuzz/corpus/<target>/) once
 # through that target, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer: a quick check that nothing once found has come

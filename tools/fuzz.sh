@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets and runs each for the given number of seconds
 # (default 60), starting from its kept corpus in fuzz/corpus/<target>/ and
 # seeded from the public picture suites when they are present. Afterwards the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tools/monkey.sh [SEED] [ACTIONS]: seeded random actions on the editor
 # window (default 10,000), offscreen with the scripted shell, under
 # AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer. Builds in

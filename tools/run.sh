@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vexlor and opens the editor window. Arguments are passed to `vexlor`
 # (for example: tools/run.sh apply in.jpg out.bmp grayscale).
 set -euo pipefail

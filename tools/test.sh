@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Vexlor and runs every test: the whole project, then all of it again
 # under AddressSanitizer and UndefinedBehaviorSanitizer. GUI tests use Qt's
 # offscreen platform.
@@ -9,6 +10,7 @@ jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
 tools/check-layers.sh
+tools/spdx-headers.sh --check
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLOR_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"

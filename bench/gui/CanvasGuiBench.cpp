@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One drag step of the editor as the window pays for it: the session's mouse
 // move by one pixel, the preview it recomposes, and the preview drawn into
 // the frame on the off-screen Surface of the client size; and the same step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text tool: one paint of the text dialog's preview while the text is
 // dragged (a fresh client surface, the 263 x 310 framed copy of a 352 x 416
 // frame, ten characters of rotated outline text, the mask), and the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CVexlorApp: starts the program's one dialog, the editor, and ends the
 // program when it ends.
 #pragma once

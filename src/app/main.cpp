@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vexlor-editor: the editor window. Without a desktop it says so and points
 // to the command line, which works without one.
 #include <QApplication>

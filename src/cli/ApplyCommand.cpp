@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/ApplyCommand.h"
 
 #include <sys/stat.h>

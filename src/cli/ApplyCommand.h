@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor apply IN OUT [OP ...]`: load a picture, run operations on it in
 // order, save it as BMP, JPEG or PNG by the output's extension.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `vexlor` command line: dispatch to a command, --help, --version.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/EditorLauncher.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the editor window from `vexlor` run without a command.
 //
 // The window is a separate program so that `vexlor` itself links no GUI

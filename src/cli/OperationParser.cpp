@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/OperationParser.h"
 
 #include <charconv>

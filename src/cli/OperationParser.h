@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations of `vexlor apply`: parsing their texts and running them.
 //
 // Every text is parsed before any file is touched, so a typing mistake in

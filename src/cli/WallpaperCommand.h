@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor wallpaper IN OUT --size WxH [...]`: the editor's main job without
 // a window, run through the same editing session the window drives.
 #pragma once

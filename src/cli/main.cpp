@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor`: with a command, the headless command line; without one, or with
 // a file or folder to open, the editor window, which is a program of its own.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/EditorCommands.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command ids and captions of the editor's right-hand button column: the
 // twenty effect buttons, 添加文字, 撤销 and 重做.
 //

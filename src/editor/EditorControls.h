@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ids of the editor template's controls outside the right-hand button
 // column (whose ids are in EditorCommands.h), each named once and used by
 // the template and the dialog alike. The size radios and their labels take

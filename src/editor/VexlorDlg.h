@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CVexlorDlg: the editor, the program's one main dialog (template 102). It
 // owns the editing session (EditingSession, plain C++: pictures, ring,
 // geometry, gallery), turns its messages into calls on it, paints from the

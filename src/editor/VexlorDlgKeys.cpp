@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's keys and hints. A key makes exactly the call its button or
 // mouse action makes, so undo, the changed state and the frame agree
 // whichever way the user works; a hint names what a button does and its key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 102: the editor dialog's controls in dialog units.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/FileType.h"
 
 #include "image/PictureFileName.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classifies a picture path by its extension: "JPG", "BMP", "PNG" or "ERR".
 #pragma once
 

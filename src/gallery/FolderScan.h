@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists the JPEG, BMP and PNG files directly inside a folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order of the strip's file names: a file manager's order, in which
 // "img2" comes before "img10" and case does not count.
 #pragma once

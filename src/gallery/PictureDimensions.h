@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture file's pixel size read from its header alone, for hints such as
 // the strip's tooltips: no pixel is decoded.
 #pragma once

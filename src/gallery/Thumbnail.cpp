@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/Thumbnail.h"
 
 #include "image/PictureFileName.h"

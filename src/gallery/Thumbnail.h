@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thumbnails of the strip: the file decoded and scaled so that its longer
 // side is 100 pixels.
 #pragma once

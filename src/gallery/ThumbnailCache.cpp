@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/ThumbnailCache.h"
 
 #include <sys/stat.h>

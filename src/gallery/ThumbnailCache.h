@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thumbnails already made, so that a page shown before comes back without
 // decoding. An entry is found only while its file is the one it was made
 // from: same size, modification and change times and inode; a file

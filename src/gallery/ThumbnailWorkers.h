@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small pool of threads that make thumbnails through a ThumbnailCache, so
 // that the window's thread never decodes for the strip. Jobs are taken in
 // the order given (the page shown first, then the page to prefetch); a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte streams the readers and writers work on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The versions of the coding libraries behind the picture library, for
 // `vexlor --version` and bug reports.
 #pragma once

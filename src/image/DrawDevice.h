@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The surface a picture draws itself onto. The picture library needs only
 // three things of it, so any surface (an off-screen Qt image in the window,
 // a plain buffer in the tests) can implement it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orientation a camera records in a JPEG's EXIF data, and the turn or
 // mirror that stands such a picture upright.
 #pragma once

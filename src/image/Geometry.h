@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain rectangle and point types in pixels, shared by the picture library,
 // the editing session and the window code.
 //

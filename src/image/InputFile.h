@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture file opened for reading, whatever it is: a regular file, or a
 // pipe, standard input or a device that can only be read once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/Outcome.h"
 
 Outcome OutcomeOf(bool ok, const CPicture& picture) {

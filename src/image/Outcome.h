@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an operation on a picture, or a save, came to: applied; refused,
 // leaving the picture as it was, with the reason where there is one; or
 // failed, with a message and, when the failure was the system's (a missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture lifecycle: construction, Create, Copy, Transfer and the fields.
 #include "image/Picture.h"
 #include "image/PictureLimit.h"

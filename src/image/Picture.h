@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture: the one picture type of the system.
 //
 // The picture lives in one memory block laid out exactly like a BMP file

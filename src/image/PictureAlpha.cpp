@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture's optional alpha channel: width * height opacity bytes, rows
 // bottom first like the pixels, 255 = opaque.
 #include <algorithm>

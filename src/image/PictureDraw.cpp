@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Draw: puts a picture on a DrawDevice, stretched by nearest-pixel
 // sampling when the destination size differs, composing transparent and
 // alpha pictures over what the device already shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture's file side: Load and Save over paths, Decode and Encode over a
 // byte stream with the per-format dispatch.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one rule that ties a file name to the picture format it is written
 // in and listed as: the gallery, the editor's export and the command line
 // all ask here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a picture straight at the size it is going to be shown at.
 #pragma once
 

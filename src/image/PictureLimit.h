@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one memory rule for pictures: no pixel block (rows with their padding,
 // plus the alpha plane when there is one) may exceed a byte limit, 1 GiB
 // unless VEXLOR_MAX_PICTURE_MB says otherwise. Readers and operations ask

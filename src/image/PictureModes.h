@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modes of the resampling, mixing and circle operations. The numbers are
 // the ones `vexlor apply` takes (resample:W,H,MODE, mix:FILE,MODE,...,
 // circle:TYPE,...); a number without a name still reaches the operation,

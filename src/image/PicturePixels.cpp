@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture palette and pixel access, with the rules for reads outside the
 // picture that the filters and distortions rely on.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a picture to a file, with what the save came to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain value types shared by the picture library and its callers.
 #pragma once
 

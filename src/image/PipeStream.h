@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stream over a file that cannot seek: a pipe, standard input, a device.
 #pragma once
 

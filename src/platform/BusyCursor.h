@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The busy cursor for the length of a piece of work that runs on the
 // window's own thread (decoding a picture, an effect, writing a file).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widget that holds a template dialog's controls and hands paint and
 // mouse input to the dialog's handlers in client coordinates. Private to the
 // dialog base class.

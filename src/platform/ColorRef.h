@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's 32-bit colour value, 0x00BBGGRR (red in the low byte), and
 // its conversions to and from QColor. Pictures store blue, green, red; the
 // text tool and the combo boxes hand colours over in this form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain controls of the dialog templates, as Qt widgets that behave the
 // way the templates' controls do: group boxes and labels let mouse input
 // through to the dialog, a label with the notify style reports a click,

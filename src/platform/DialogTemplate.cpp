@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DialogTemplate.h"
 
 int DluToPixels(int units) {

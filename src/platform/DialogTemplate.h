@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates: every control of a dialog with its kind, text, id and
 // place in dialog units, kept as data beside the dialog that uses it. The
 // dialog base class builds its widgets from them (TemplateDialog.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small types that a template dialog and its subclasses exchange:
 // hit-test and system-command codes, mouse flags, notifications, control
 // colours, key messages, the paint context, data exchange and the system menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FakeShell: a scripted shell for tests. Settings live in memory, the file
 // and folder dialogs answer from queues (an empty queue answers "cancelled"),
 // and message boxes and browser launches are recorded instead of shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File names in the order a file manager shows them, by the user's locale.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fonts as the platform's logical fonts describe them, and the one rule that
 // sizes a font to a character cell: the dialogs, the surface's text and the
 // skin's caption all go through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Gbk.h"
 
 #include <iconv.h>

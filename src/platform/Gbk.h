@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's texts are defined on GBK bytes (typing limits, cutting text
 // into characters); Qt holds Unicode. These convert between the two.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PrefixText.h"
 
 QString StripPrefix(const QString& text, std::vector<int>* underlined) {

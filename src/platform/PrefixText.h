@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prefix text as the platform's captions write it: "&x" shows x underlined
 // (the keyboard mnemonic), "&&" shows "&", and a lone "&" at the end is
 // dropped.

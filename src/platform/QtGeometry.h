@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between our exclusive-edge Rect/Point and Qt's types. QRect's
 // right() and bottom() are inclusive, so always go through these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/QtShell.h"
 
 #include <sys/stat.h>

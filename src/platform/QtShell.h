@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell services of the desktop: Qt's file dialogs and message box, the
 // system's default browser, an INI settings file under the XDG config folder,
 // a private temporary folder, and resources compiled into the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts (standard dialogs, message box buttons) in Simplified
 // Chinese, like the rest of the program, whatever the user's locale.
 #pragma once

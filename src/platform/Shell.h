@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's shell services behind one interface, so that tests replace
 // them with a scripted fake and nothing in a test blocks on a dialog, opens a
 // browser or touches the real user's settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface: an off-screen true-colour drawing surface (a QImage of a given
 // size, black at the start) with the drawing operations the program takes
 // from its platform, and the picture library's DrawDevice on top, so that

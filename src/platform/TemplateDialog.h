@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TemplateDialog: a dialog built from a template (DialogTemplate.h) in a
 // frameless window that paints its own frame and caption.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file that appears whole or not at all.
 //
 // The bytes go into an unnamed file (O_TMPFILE) in the target's folder, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps freed picture blocks in the process for reuse, and lets large blocks
 // live on huge pages.
 #pragma once

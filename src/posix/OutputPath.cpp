@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posix/OutputPath.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a picture written to a path really goes.
 //
 // Links are followed the same way whether their target exists or not: a

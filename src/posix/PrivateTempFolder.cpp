@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "posix/PrivateTempFolder.h"
 
 #include <sys/stat.h>

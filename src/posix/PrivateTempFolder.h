@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A per-user private folder for our temporary files.
 #pragma once
 

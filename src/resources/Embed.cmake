@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT: a C++ file holding every res/decorations/<number>.gif as
 # resource <number> of type "GifFrame". Run by the build when a file changes.
 file(GLOB gifs "${RES_DIR}/decorations/*.gif")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table the build generates from res/ (see Embed.cmake).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resources compiled into the program: the built-in decoration pictures
 // (type "GifFrame"), found by number as the editor asks for them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/Decorations.h"
 
 const BorderSize kBorderSizes[kBorderSizeCount] = {

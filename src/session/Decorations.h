@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoration list: no decoration, a GIF of the user's, three ornaments
 // and five border styles in all seventeen screen sizes, with the resource
 // numbers of the built-in pictures.

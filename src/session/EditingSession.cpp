@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's lifecycle, screen size and loading.
 #include "session/EditingSession.h"
 

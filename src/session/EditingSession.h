@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing session: every field and operation of the editor that does not
 // need a window. The editor dialog owns one, turns its messages into calls
 // here and paints from what it reads back; the tests and `vexlor wallpaper`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/ScreenSizes.h"
 
 const ScreenSizePreset kScreenSizes[kScreenSizeCount] = {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The seventeen phone screen sizes, in the order of their radio buttons.
 #pragma once
 

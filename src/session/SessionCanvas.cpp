@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvas interaction: zoom steps and the picture and border drags.
 #include "session/EditingSession.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
 #include "image/PictureFileName.h"
 #include "image/PictureSave.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session's share of the strip: a click loads the slot's file.
 #include "gallery/Thumbnail.h"
 #include "session/EditingSession.h"

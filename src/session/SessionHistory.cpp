@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Effects, undo and redo: the session's side of the undo ring.
 #include "session/EditingSession.h"
 

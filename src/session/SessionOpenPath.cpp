@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a path given on the command line or dropped on the window.
 #include <unistd.h>
 

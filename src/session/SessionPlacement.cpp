@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing the picture under the frame from the keyboard: centring, fitting
 // and one-pixel drags. Each ends where a mouse user could have put it.
 #include "session/EditingSession.h"

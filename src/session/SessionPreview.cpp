@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preview composition: what the frame shows and what export writes.
 #include <cmath>
 #include <limits>

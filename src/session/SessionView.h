@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the editing session tells its window. The default does nothing, which
 // is what a headless run wants.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a file could not be written, in the user's language.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "session/ThumbnailStrip.h"
 
 #include "gallery/FolderScan.h"

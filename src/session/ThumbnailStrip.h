@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thumbnail strip: a folder's pictures six to a page, their thumbnails
 // made on worker threads, and the slots the pointer is over and went down on.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo ring: the last six states of the picture being edited.
 //
 // The slots form a ring. The top index holds the newest state, the current

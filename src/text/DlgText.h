@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CDlgText: the Add-Text dialog (template 130). It shows the framed area of
 // the current picture with the text laid over it exactly as its controls say,
 // lets the user drag the text with the left button, and on 确 定 writes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/DlgTextTemplate.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 130: the Add-Text dialog's controls in dialog units.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/FontList.h"
 
 #include "platform/Shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face list of the text dialog and the face it selects at the start.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text drawing needs Qt's font system, which lives in a GUI application
 // object. The window has one; the command line makes one on the offscreen
 // platform the first time it draws text, so it still needs no display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number a size or angle box holds, read as the dialog reads it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text dialog's two colour lists, in list order, with the words the
 // command line takes for each entry. The dialog fills its combo boxes from
 // these tables and the command line parses against them, so both always

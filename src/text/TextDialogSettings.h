@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the text dialog's controls held when 确 定 was pressed. The editor
 // keeps the last confirmed settings while it runs, and the next opening of
 // the dialog starts from them instead of the defaults (nothing is stored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/TextFont.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one font description of the text tool, shared by the preview and the
 // rendering so that both draw the same glyphs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/TextLayer.h"
 
 #include "text/TextFont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text itself, drawn the same way by the preview and by the rendering
 // into the picture; the caller applies the scale through the start point and
 // the cell height.

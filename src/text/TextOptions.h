@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the text tool draws from: the text and how it looks. The dialog
 // fills one from its controls on every paint and on confirm; the command line
 // fills one from its options. Plain C++, so the command line needs no Qt to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/TextPreview.h"
 
 #include <QRegion>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text dialog's preview: what its paint handler puts on the off-screen
 // surface of the client area before copying it to the window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/TextRendering.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the text into the full picture at the picture's own resolution,
 // in the place and the look the preview showed.
 #pragma once

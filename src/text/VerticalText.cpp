@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/VerticalText.h"
 
 #include <QTextBoundaryFinder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertical writing: one character per line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CAboutDlg: the About box (template 100), in the skin of the editor: the
 // dark frame with a close cell, a dark client area, light text, a grey OK
 // button. A click anywhere on its background opens the home page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 100: the About box's controls in dialog units.
 #pragma once
 

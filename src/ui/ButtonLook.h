@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painting shared by the two owner-drawn button looks: a flat fill, a
 // three-row bevel on top, two rows at the bottom, a one-pixel left edge, and
 // the caption centred as prefix text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pictures of the skinned caption (numbers 250-255) and the
 // window icon (number 128), drawn by the program itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MyButton.h"
 
 CMyButton::CMyButton(QWidget* parent) : SkinButton(skin::ButtonLook::Grey, parent) {}

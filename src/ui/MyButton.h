@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMyButton: the grey push button of the dark skin.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MyButtonBlue.h"
 
 CMyButtonBlue::CMyButtonBlue(QWidget* parent) : SkinButton(skin::ButtonLook::Blue, parent) {}

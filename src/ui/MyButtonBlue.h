@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMyButtonBlue: the blue push button of the dark skin (undo, redo, export).
 // Not a CMyButton: the two looks share only SkinButton. Disabled, it looks
 // exactly like a disabled CMyButton.

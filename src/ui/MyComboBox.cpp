@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MyComboBox.h"
 
 #include "platform/RaisedEdge.h"

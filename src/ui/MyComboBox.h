@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CMyComboBox: the combo box of the dark skin. It keeps one CMBITEM record per
 // entry (text, data string, optional swatch colour), answers questions about
 // the selected entry from those records, paints its closed box itself, and,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The product's name as the user sees it: the editor's caption, its message
 // boxes and the About box all take it from here.
 #pragma once

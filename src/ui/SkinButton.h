@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The owner-drawn push button of the dark skin, in one of its two looks. It
 // paints itself in one of three states: disabled, pressed (held down by
 // mouse or Space), normal. Hover, focus and "default" change nothing; no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours of the dark skin, shared by the frame painter and the widgets.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SkinPainter.h"
 
 #include "platform/Fonts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dark skin of both dialogs: a frameless top-level window whose caption
 // and bands we paint ourselves, plus the colours every control is given.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SkinnedDialog.h"
 
 #include "platform/QtGeometry.h"

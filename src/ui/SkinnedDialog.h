@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SkinnedDialog: a template dialog in the dark skin. It paints the frame and
 // caption (icon, white title, the caption's cells with their hover pictures,
 // the sponsor link), answers the caption's mouse input, and gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/WebLinks.h"
 
 #include "platform/Gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wallpaper web search and the home-page link. Both hand one address to
 // the system's default browser through the shell (one argument, no command
 // interpreter) and return at once; a failed launch is ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor apply` end to end: files in a temporary folder, run through
 // RunCommandLine, results read back with the picture library.
 #include "cli/ApplyCommand.h"

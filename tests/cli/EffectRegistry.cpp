@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect table that the command line and the effect buttons share.
 #include "image/effects/EffectRegistry.h"
 

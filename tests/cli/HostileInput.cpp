@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both commands against input a tester would throw at them: sizes that cost
 // gigabytes, extreme drags, outputs that are not files, standard input, and
 // failures that must not pass for success.

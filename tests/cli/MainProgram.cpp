@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `vexlor` executable itself: starting the editor program next to it,
 // and the command line running with no display.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page and the bash completion are written by hand; these checks
 // keep them in step with `vexlor --help`: the same options, effects,
 // operations and screen sizes.

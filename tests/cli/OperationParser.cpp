@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing the operation texts of `vexlor apply`.
 #include "cli/OperationParser.h"
 

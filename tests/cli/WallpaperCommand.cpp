@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor wallpaper`: the editor's main job without a window, checked by the
 // pixels it must write for small fixtures and by runs against runs.
 #include <gtest/gtest.h>

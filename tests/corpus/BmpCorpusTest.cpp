@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes every file of the BMP conformance corpus and checks the outcome its
 // README states: size, bit depth, resolution, pixels against the reference
 // renderings, or a clean failure with the stated message.

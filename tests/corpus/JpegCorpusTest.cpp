@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes every file of the JPEG conformance corpus and checks the outcome
 // its README states (pictures equal to the reference decodings, the 12-bit
 // file's failure, checksums of the large photo), and writes the writer's

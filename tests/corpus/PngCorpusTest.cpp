@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes every file of PngSuite and checks the outcome its README states:
 // the bit depth each colour type and depth becomes, the transparency rules,
 // files that must give identical pictures, and the corrupted files' clean

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 添加文字 on the real editor: the text dialog's defaults, its controls, the
 // preview's placement and drag, the settings a second opening starts from,
 // and what confirming and each way of cancelling do to the picture and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor dialog driven through its own controls and mouse messages: the
 // folder picker and the strip, thumbnail clicks, the picture drag, the wheel,
 // the zoom buttons and edit, and the screen-size radios and labels.

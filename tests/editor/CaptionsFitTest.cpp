@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every caption of the three dialogs is whole on screen: laid out in its
 // control's own font, as the label wraps it, it fits the control's box. The
 // templates were drawn for a face whose Latin letters are six pixels wide at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decorations through combo 1054: a built-in border chosen from the list
 // (the selection-accepted notification), a GIF file of the user's, the
 // right-button drag, and the border in the exported file.

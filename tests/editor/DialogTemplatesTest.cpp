@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three dialog templates as data: client sizes, and the placement the
 // editor's fixed coordinates depend on.
 #include <gtest/gtest.h>

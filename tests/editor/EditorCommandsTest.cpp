@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's command ids for the effect buttons and the three others.
 #include "editor/EditorCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's keys do exactly what their button or mouse action does: the
 // same session state after either, key for key; typed into the zoom or search
 // box, keys keep the edit's meaning. Double-click and Home centre the

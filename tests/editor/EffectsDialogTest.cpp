@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effect column through the dialog: dispatch by caption text, the undo
 // ring's limits, the enabling of "撤销" and "重做", and nothing before a load.
 #include <algorithm>

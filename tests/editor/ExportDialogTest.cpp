@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "导出壁纸" through the dialog and the scripted save dialog: the file holds
 // exactly the framed area at the screen size, the extension decides the
 // format, and a failed export says why and destroys nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor never throws the user's work away by accident: a drag that ends
 // over the strip, Escape, the ways out, a file that cannot be read; and the
 // picture's geometry and decoration stay true after a quarter turn or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which picture the window holds, and that no other replaces unsaved edits
 // unasked: the question on a click, a drop and an open-with; one name order
 // through every way of opening a folder; the loaded slot's mark and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file or folder handed to the editor (the program's argument, or dropped
 // on the window): a picture opens its folder at the page holding it and loads
 // as a click on its thumbnail does; a folder opens as the picker opens it; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture that is read but cannot be fitted under the frame says so in a
 // message box rather than leaving an empty frame without a word.
 #include <gtest/gtest.h>

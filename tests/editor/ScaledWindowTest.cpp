@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor on a display scaled to 200 %: the same layout at twice the
 // screen pixels, the frame's preview as the exported pixels enlarged to
 // sharp 2 x 2 blocks, and text drawn at the screen's resolution.

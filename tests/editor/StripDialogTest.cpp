@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip as the window shows it: names in a file manager's order, the
 // picker starting at home, and thumbnails kept inside their slots.
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `vexlor wallpaper --text` gives exactly what the text dialog's 确 定 gives
 // for the same settings, and the text lands where the options say.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor dialog: placement, start-up from the settings, the three ways
 // to end, Enter in the zoom edit, destroy, and the skinned caption.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip lists regular files only: a pipe or a link to a device named
 // like a picture would block or feed a thumbnail worker without end.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip's name order without a locale: natural and case-insensitive.
 #include <gtest/gtest.h>
 

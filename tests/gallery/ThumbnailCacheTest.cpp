@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thumbnails kept by file and made on worker threads: a kept thumbnail is
 // handed out only while its file is unchanged, and the workers hand over
 // exactly the thumbnails asked for by the newest batch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A gallery load stands a camera JPEG upright by the orientation its own
 // bytes record, whatever its name or source, and a turned JPEG is sampled
 // while it is decoded: the same picture as reading it whole, turning it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP reader and writer: header forms, bit depths, run-length data, bit
 // fields, palettes, and what hostile or cut-off files must not do.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five circle distortions.
 //
 // Besides the worked cases, every type is compared with a plain

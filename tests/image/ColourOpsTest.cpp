@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Grey conversion, the pseudo-colour palette and brightness/contrast.
 #include <gtest/gtest.h>
 

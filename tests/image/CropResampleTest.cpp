@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crop (rows counted from the top, clamped, normalised) and Resample (nearest
 // pixel with single-precision sampling, bicubic, bilinear/area averaging).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // EXIF orientation: read from camera-style JPEG files, and the turn that
 // stands each of the eight stored pictures upright.
 #include <gtest/gtest.h>

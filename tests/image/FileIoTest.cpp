@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load, Save, Decode and Encode: dispatch by type code, recognition by
 // content, messages, the byte streams, and saves that never damage the file
 // they replace.

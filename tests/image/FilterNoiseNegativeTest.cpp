@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Convolution filter, noise and negative.
 //
 // Besides the worked cases, each operation is compared with a plain

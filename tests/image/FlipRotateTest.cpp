@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flip, Mirror and the quarter turns: the pixel mappings at every depth,
 // alpha travelling with its pixel, fields kept, and the round trips.
 #include <gtest/gtest.h>

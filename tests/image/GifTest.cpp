@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF reader and writer. The reader is checked against GIF files assembled
 // here byte by byte, with their LZW codes written out by hand, so that it is
 // not only tested against our own writer.

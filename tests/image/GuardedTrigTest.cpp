@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast trigonometry of the circle distortions: its accuracy bound and
 // the truncation guard that makes it exact.
 #include <gtest/gtest.h>

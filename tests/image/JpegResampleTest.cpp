@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resampling while a JPEG is read gives the very picture that reading it in
 // full and resampling by nearest pixel gives: pixels, padding and fields.
 #include <gtest/gtest.h>

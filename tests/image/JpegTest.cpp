@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG reader and writer: round trips, the file's header fields, the refused
 // palette picture, and the library's messages for bad input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mix: the ten combination modes, the unsigned bounds and the offsets, and
 // the paste-with-transparency mode the editor lays its borders with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture object: creation, layout, copies, pixel and palette access,
 // transparency, alpha and drawing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file-name rule shared by the gallery, export and the command line.
 #include <gtest/gtest.h>
 

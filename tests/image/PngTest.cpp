@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG reader: what each colour type and depth becomes, the transparency
 // rules, interlaced files, and failures. The files are made here with the
 // library's writer, so every case is small and its expected pixels known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG writer: every kind of picture comes back from the reader with the same
 // pixels, palette and transparency; palette pictures stay palette files; the
 // bytes are the same on every run; a failing stream says so.

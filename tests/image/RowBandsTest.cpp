@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operations that split their rows over the cores give the very picture a
 // single core gives, whatever the number of bands.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monkey/EditorMonkey.h"
 
 #include <gtest/gtest.h>

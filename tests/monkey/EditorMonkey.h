@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A seeded monkey for the editor window: draws random user actions, performs
 // them on a real CVexlorDlg through its widgets and the scripted shell, and
 // checks the window after each against a small model of what the user did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monkey/MonkeyFixtures.h"
 
 #include "image/ByteStream.h"

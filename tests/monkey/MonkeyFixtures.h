@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures a monkey run browses: one folder of small files that differ
 // in every way the loader cares about, and the decoration GIFs it offers.
 #pragma once

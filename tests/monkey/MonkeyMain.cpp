@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vexlor_monkey [--seed N] [--actions K]: K seeded random actions on the
 // editor window, offscreen, with the scripted shell. tools/monkey.sh builds
 // it with the sanitizers and runs it; a failure names the seed and the count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every template setting reaches its control, whether the control is of the
 // default class or bound to a class of the program's own.
 #include <gtest/gtest.h>

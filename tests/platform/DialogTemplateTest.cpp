@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to pixels, as the platform rounds them.
 #include <gtest/gtest.h>
 

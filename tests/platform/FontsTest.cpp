@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell-height rule that sizes every font of the program.
 #include "platform/Fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop shell's settings file and private folder, the fake shell's
 // scripting, and the GBK helpers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The off-screen surface: its pixels, outlines, the picture library's device
 // interface, fonts by cell height, text layout and prefix text.
 #include <gtest/gtest.h>

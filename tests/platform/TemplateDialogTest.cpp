@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog base class: controls from the template, the command table,
 // notifications, mouse input without capture, the dialog keys, data
 // exchange, the caption press and the modal run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's standard buttons and dialogs speak Simplified Chinese.
 #include <gtest/gtest.h>
 

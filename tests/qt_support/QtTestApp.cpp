@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qt_support/QtTestApp.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One QApplication for a whole GUI test program, on the offscreen platform
 // unless the caller chose another. Every GUI test program links this; the
 // application exists before the first test runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in decorations compiled into the program: every entry of the
 // decoration list finds its picture, and the pictures are what the list
 // promises (size, colours, transparency) and let the photo through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing session's geometry: frames, fitting, zoom, drags, the framed
 // rectangle and the preview it composes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoration list, built-in borders decoded from memory, and the private
 // temporary folder.
 #include <gtest/gtest.h>

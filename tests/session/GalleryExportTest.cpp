@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip over real files, and export by extension with the mended
 // failure handling.
 #include <gtest/gtest.h>

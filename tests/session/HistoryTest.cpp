@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo ring through the session: the worked sequence slot by slot.
 #include <gtest/gtest.h>
 

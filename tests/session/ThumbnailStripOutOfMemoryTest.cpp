@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A worker thread that runs out of memory while making a thumbnail: that slot
 // shows as a file that does not decode, the others as usual, and the next
 // look at the page makes it again. A program of its own, since it replaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip on its own: thumbnails made off the caller's thread that match a
 // decode on the spot, pages kept for going back, files that change under the
 // open folder, the view told from a worker, and where the pointer is; and,

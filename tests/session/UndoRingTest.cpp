@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The undo ring on its own: which slots hold which states after a run of
 // pushes, undos and redos, and where the two indexes stand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The face list: its filters and order on fixed lists, the face selected at
 // the start, and the system's Chinese serif face on this machine.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text written into the full picture: the scale from the preview, where the
 // text lands, and which pixels the copy back touches.
 #include <gtest/gtest.h>

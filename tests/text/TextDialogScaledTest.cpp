@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text dialog on a display scaled to 200 %: the same layout at twice the
 // screen pixels, the preview still clear of the group box's caption.
 #include "text/support/TextDialogDriver.h"

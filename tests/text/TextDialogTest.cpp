@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text dialog as a user meets it: every key in the number fields and the
 // text field, the preview that shows what 确 定 writes, the preview clear of
 // the group box's caption, and the lists' search and rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text drawn on a surface, as the preview and the rendering both draw it,
 // and the preview's paint: checked by where the changed pixels lie and their
 // colour, not by glyph shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text tool's inputs: numbers read from the boxes, vertical writing and
 // the font description shared by the preview and the rendering.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the built-in decorations (five border styles in seventeen screen
 // sizes and three ornaments) and writes them as res/decorations/<number>.gif.
 //

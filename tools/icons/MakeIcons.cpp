@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the editor's window icon, drawn by the editor's own code, as the
 // PNG files of the desktop's hicolor icon theme:
 //

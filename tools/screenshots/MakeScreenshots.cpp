@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_screenshots OUT_FOLDER [SCALE]: renders the editor window as the
 // README shows it, on Qt's offscreen platform at SCALE (default 2, a 200 %
 // display): screenshot-editor-200.png just started, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the documentation's picture of the text dialog: PHOTO framed at
 // 240*320 in the editor, the dialog opened on it with rotated outline text,
 // and the dialog window (frame and caption included) saved as a PNG.

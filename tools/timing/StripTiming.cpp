@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the strip as a user meets it, on a real display (run it under
 // xvfb-run): from show() to the window's first paint with a remembered
 // folder, from a click to a page of six thumbnails on screen, and the

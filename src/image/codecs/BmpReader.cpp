@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP reader: the 14-byte file header (optional), an information header of
 // 12 (OS/2), 40, 64, 108 or 124 bytes or a longer plain one, a palette, and
 // rows of 1, 4, 8, 16, 24 or 32 bits, uncompressed, RLE8, RLE4 or bit fields.

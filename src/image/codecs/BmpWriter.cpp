@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP writer: the picture's block already has the layout of a BMP file
 // without its 14-byte file header, so a file is that header followed by the
 // whole block in one write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-format readers and writers behind CPicture::Decode and Encode.
 //
 // Each reader gets a fresh picture that already carries the caller's fields

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF reader (GIF87a and GIF89a).
 //
 // The whole stream is read into memory once and walked twice: the first walk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF89a writer: one image, global colour table, optional transparency.
 #include "image/codecs/GifWriter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GIF89a writer for palette pictures. Not one of the formats the editor saves
 // (those go through CPicture::Encode); the artwork tools and the tests use it.
 #pragma once

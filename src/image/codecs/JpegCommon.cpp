@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/codecs/JpegCommon.h"
 
 #include <cstring>

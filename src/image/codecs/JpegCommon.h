@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error handling shared by the JPEG reader and writer.
 //
 // libjpeg reports a fatal error by calling error_exit, which must not return.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG reader over libjpeg.
 //
 // The whole picture is decoded with the library's defaults and its rows go

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG writer over libjpeg: the library's default compression (baseline
 // Huffman, YCbCr with 2 x 2 chroma subsampling for colour) at the picture's
 // quality, a JFIF header carrying the picture's resolution in dots per inch,

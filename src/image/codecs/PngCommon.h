@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error handling shared by the PNG reader and writer.
 //
 // libpng reports a fatal error by calling the error function, which must not

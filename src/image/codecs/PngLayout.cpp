@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/codecs/PngLayout.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the PNG reader lays out each kind of PNG file in a picture: the
 // picture's bit depth, the form of the rows the library hands over, and the
 // library transformations that produce them. A pure function of the file's

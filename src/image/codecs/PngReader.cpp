@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG reader over libpng.
 //
 // What lands in the picture:

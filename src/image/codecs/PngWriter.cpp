@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG writer over libpng. Lossless: the reader gives back the same pixels
 // and the same transparency, though not always held the same way (a
 // transparent index other than 0 comes back as an alpha palette).

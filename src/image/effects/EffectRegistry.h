@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's twenty effects, written down once.
 //
 // Each entry ties the command-line name of an effect to the caption of its

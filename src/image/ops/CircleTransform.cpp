@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Five distortions around the picture's centre. Each destination pixel
 // samples the source at a mapped position; positions outside the picture,
 // and pixels beyond the radius, take what the picture gives for reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Crop: cuts a rectangle out of the picture. The rectangle counts
 // rows from the top edge, unlike every other pixel address of a picture.
 #include <algorithm>

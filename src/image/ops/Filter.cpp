@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Square convolution kernels (emboss, soften, sharpen).
 //
 // Rows count from the bottom, so the kernel's first row weighs the window row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Flip: turns the picture upside down.
 //
 // The rows are exchanged inside the picture's own block. That gives exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion to an 8-bit picture with the identity grey palette.
 #include "image/Picture.h"
 #include "image/ops/PixelRows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fast trigonometry for mappings whose results are truncated to whole
 // pixels, without changing a single result.
 //

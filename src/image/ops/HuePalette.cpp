@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-colour palette and the hue-lightness-saturation conversion
 // behind it. The colour maths is single precision throughout: every
 // intermediate is held in a float, as the effect's reference colours were

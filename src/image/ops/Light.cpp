@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Brightness and contrast through a 256-entry lookup table.
 #include <cfloat>
 #include <cstdint>

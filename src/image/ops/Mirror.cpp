@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Mirror: reverses the picture left to right.
 //
 // Each row is reversed inside the picture's own block, which gives the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Mix: lays a source picture over this one pixel by pixel. Mode 9
 // (paste with transparency) puts the decoration border over the preview on
 // every repaint; it has a row-walking path that gives the same pixels as the

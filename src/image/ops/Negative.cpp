@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour inversion.
 #include "image/Picture.h"
 

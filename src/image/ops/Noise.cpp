@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random noise: each channel moves by an amount drawn from the program-wide
 // pseudo-random sequence, red first, then green, then blue.
 #include <cmath>

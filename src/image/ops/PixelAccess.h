@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row-level helpers for the picture operations that walk pixel rows
 // directly instead of going through GetPixelIndex/SetPixelIndex. They follow
 // the row encoding of a picture: 8 bits one index per byte, 4 bits two per

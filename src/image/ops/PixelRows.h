@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the pixel operations that work on rows directly instead
 // of going through GetPixelColor/SetPixelColor per pixel. Everything here
 // gives exactly the result of the per-pixel accessors; it only avoids their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-random source of the noise effect: the classic linear
 // congruential generator (state * 214013 + 2531011, value = bits 16..30).
 // Its state starts at 1 when the program starts and is never reseeded, so

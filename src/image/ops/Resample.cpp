@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::Resample: changes the picture's size. Mode 1 (nearest pixel) is
 // what the editor uses for every preview repaint, so it works on rows and
 // per-column lookup tables; the sampling positions are still formed exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPicture::RotateLeft and CPicture::RotateRight: quarter turns.
 //
 // With rows counted from the bottom, new pixel (x, y) is

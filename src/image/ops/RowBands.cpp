@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/ops/RowBands.h"
 
 #include <atomic>

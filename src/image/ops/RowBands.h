@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Work on a picture's rows split over the processor's cores.
 //
 // Only operations whose rows depend on nothing but the source (no shared

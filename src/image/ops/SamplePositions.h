@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where nearest-pixel resampling reads: shared by Resample and by the
 // decoders that resample while they read, which must pick the very same
 // source pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/support/CliTestSupport.h"
 
 #include <sys/stat.h>

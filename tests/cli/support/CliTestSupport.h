@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared helpers of the command-line tests: a temporary folder, BMP files
 // written byte by byte (so the inputs do not depend on the BMP writer), and
 // a way to run the command line with its output captured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MD5 (RFC 1321) of a byte sequence, fed in pieces, for comparing decoded
 // pixels with checksums stated by the corpus READMEs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Driving the real editor dialog offscreen: a fixture with the scripted
 // shell, mouse and wheel messages on the client area, a scratch folder with
 // small picture files, and pixel access counted from the top row.

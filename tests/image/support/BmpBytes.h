@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP files byte by byte for the reader tests, so that every header
 // form, palette layout and pixel encoding can be made in the test itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random but reproducible pictures of every kind the pixel operations branch
 // on (bit depth, grey or colour palette, transparency, alpha channel), and a
 // comparison that names the first difference.

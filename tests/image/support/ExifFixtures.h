@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Camera-style JPEG files for the orientation tests: a small picture of six
 // solid 16 x 16 blocks in different colours, stored as a camera would store
 // it for each of the eight EXIF orientations, with an APP1 EXIF segment that

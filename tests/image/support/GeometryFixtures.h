@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures for the geometry and compositing tests: small pictures whose
 // pixels are all different from their neighbours (no symmetry, so a wrong
 // row or column shows), at any bit depth, and pixel-wise comparisons.

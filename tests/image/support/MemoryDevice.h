@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An in-memory DrawDevice for tests: a BGR buffer, rows top first, with a
 // clipping box that a test may narrow.
 #pragma once

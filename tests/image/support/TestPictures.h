@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small test pictures that expose mistakes: odd sizes with no symmetry, and
 // colours whose red/blue swap shows.
 #pragma once

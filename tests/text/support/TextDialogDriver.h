@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text dialog on its own, offscreen, with the scripted shell: a picture
 // of one colour is both the framed area and the full picture (zoom 100, the
 // crop is the whole picture), and keys go to whichever control has the

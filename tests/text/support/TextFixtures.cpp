@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/support/TextFixtures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the text tests: where two drawings differ, and small pictures.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shell that records browser launches and answers everything else with
 // nothing, so that no test opens a browser or touches the user's settings.
 #pragma once
