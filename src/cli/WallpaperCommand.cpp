@@ -44,6 +44,7 @@ struct WallpaperOptions {
     std::string in, out;
     std::string format;  // of OUT - (standard output): jpg, bmp or png
     std::vector<ScreenSize> sizes;
+    bool center = false;  // centred under the frame before the zoom and move
     bool hasZoom = false;
     int32_t zoom = 100;
     int32_t moveX = 0, moveY = 0;
@@ -205,6 +206,8 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
                 size.width > kMaxScreenSide || size.height > kMaxScreenSide)
                 return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) + ", e.g. 176x208";
             o.sizes.push_back(size);
+        } else if (a == "--center") {
+            o.center = true;
         } else if (a == "--zoom") {
             if (!value(v) || !ParseInt32(v, o.zoom)) return "--zoom needs a whole number";
             o.hasZoom = true;
@@ -297,6 +300,8 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
         session.ApplyEffect([&](CPicture& p) { outcome = RunPictureOperation(p, e->apply); });
         if (outcome.IsFailed()) return std::string("effect ") + e->name + " failed: " + outcome.message;
     }
+    // Home (or a double-click in the frame), as in the window.
+    if (o.center) session.CenterPicture();
     if (o.hasZoom) session.SetZoom(o.zoom);
     if (o.moveX || o.moveY) Drag(session, false, o.moveX, o.moveY);
 #ifdef VEXLOR_HAVE_TEXT
@@ -326,7 +331,7 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
 }  // namespace
 
 std::string WallpaperUsage() {
-    return "  vexlor wallpaper IN OUT --size WxH [--size WxH]... [--zoom N] [--move DX,DY]\n"
+    return "  vexlor wallpaper IN OUT --size WxH [--size WxH]... [--center] [--zoom N] [--move DX,DY]\n"
            "                  [--effect NAME]... [--border ENTRY|NUMBER|FILE.gif|none]\n"
            "                  [--border-move DX,DY] [--text TEXT [--text-at X,Y] [--font FACE]\n"
            "                  [--text-size N] [--angle DEG] [--text-color red|blue|green]\n"
@@ -345,7 +350,8 @@ std::string WallpaperUsage() {
            "      text's offset from the frame's top-left corner in frame pixels, --font\n"
            "      the face (default: the dialog's), --text-size the size (5: 20-pixel\n"
            "      lines), --angle the counter-clockwise angle, --outline hollow letters\n"
-           "      filled with --fill, --vertical one character per line.\n"
+           "      filled with --fill, --vertical one character per line. --center centres\n"
+           "      the picture under the frame (the window's Home key) before the zoom and move.\n"
            "      An option's value may follow an equals sign (--size=240x320); -- ends\n"
            "      the options, so that IN or OUT may start with -. OUT - writes to\n"
            "      standard output in the format --format jpg|bmp|png names (one --size).\n";

@@ -5,7 +5,9 @@
 // picture, Ctrl+0 fits it.
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <sstream>
 
+#include "cli/WallpaperCommand.h"
 #include "editor/EditorCommands.h"
 #include "image/support/GeometryFixtures.h"
 #include "support/EditorDriver.h"
@@ -170,6 +172,27 @@ TEST_F(EditorKeysTest, HomeAndDoubleClickCentreCtrl0FitsExactToThePixel) {
     EXPECT_TRUE(w * (z - 1) / 100 < frame.Width() || h * (z - 1) / 100 < frame.Height());
     EXPECT_EQ(s.PictureRect().Width(), w * z / 100);
     expectCentred();
+}
+
+// The command line's --center is the window's Home, before the zoom and move.
+TEST_F(EditorKeysTest, CenterOnTheCommandLineIsTheHomeKey) {
+    const std::string photo = folder.WritePicture("photo.bmp", 523, 389, kFormatBmp);
+    auto dlg = Start();
+    dlg->ClickDlgButton(1113);  // 240*320
+    OpenFolder(*dlg, folder.path);
+    ClickSlot(*dlg, 0);
+    SendKey(dlg->GetDlgItem(1008), Qt::Key_Home);
+    dlg->m_session.SetZoom(120);
+    dlg->m_session.DragPictureBy(-7, 3);
+    ScratchFolder out;
+    ASSERT_TRUE(dlg->m_session.ExportWallpaper(out.path + "window.png", "png").written);
+    std::ostringstream o, e;
+    ASSERT_EQ(RunWallpaperCommand({photo, out.path + "cli.png", "--size", "240x320", "--center", "--zoom", "120",
+                                   "--move", "-7,3"},
+                                  o, e),
+              0)
+        << e.str();
+    EXPECT_TRUE(ReadAll(out.path + "window.png") == ReadAll(out.path + "cli.png"));
 }
 
 }  // namespace
