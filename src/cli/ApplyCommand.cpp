@@ -177,8 +177,7 @@ bool RunOperations(const ApplyArguments& a, CPicture& picture, std::vector<std::
         if (onCopy) {
             copy.Copy(picture, true, true);
             if (!copy.IsValid()) {
-                err << kProgram << ": " << a.inPath << ": '" << ops[i].text << "' failed: " << copy.LastError()
-                    << "\n";
+                err << kProgram << ": " << a.inPath << ": '" << ops[i].text << "' failed: " << copy.LastError() << "\n";
                 return false;
             }
         }

@@ -23,10 +23,10 @@
 #include "image/ops/Random.h"
 #include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
-#include "text/TextColours.h"
-#include "text/TextOptions.h"
 #include "session/Decorations.h"
 #include "session/EditingSession.h"
+#include "text/TextColours.h"
+#include "text/TextOptions.h"
 #ifdef VEXLOR_HAVE_TEXT
 #include "text/FontSystem.h"
 #include "text/TextRendering.h"
@@ -109,7 +109,6 @@ const std::set<std::string> kValueOptions = {"--size",   "--zoom",       "--move
                                              "--text",   "--text-at",    "--font", "--text-size", "--angle",
                                              "--effect", "--text-color", "--fill", "--format"};
 
-
 // The text dialog's settings, straight into TextOptions. False when `a` is
 // no text option; `error` says what is wrong with one that is.
 template <class Value>
@@ -153,7 +152,6 @@ bool TakeTextOption(const std::string& a, Value& value, WallpaperOptions& o, std
     }
     return true;
 }
-
 
 // What the options say together: IN and OUT, a size, text options only
 // with a text, --format only for standard output. Empty result: fine.

@@ -2,8 +2,8 @@
 #include "image/PictureFit.h"
 
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "image/ByteStream.h"
 #include "image/ExifOrientation.h"

@@ -92,7 +92,8 @@ bool ScaledSize(uint32_t width, uint32_t height, float s, int32_t& newWidth, int
 // False when the resample is refused, also for a size beyond the int range.
 bool ResampleBy(CPicture& picture, float s) {
     int32_t w = 0, h = 0;
-    return ScaledSize(picture.GetWidth(), picture.GetHeight(), s, w, h) && picture.Resample(w, h, ResampleMode::kNearest);
+    return ScaledSize(picture.GetWidth(), picture.GetHeight(), s, w, h) &&
+           picture.Resample(w, h, ResampleMode::kNearest);
 }
 
 // The scale that enlarges a w x h picture until it covers an fw x fh frame

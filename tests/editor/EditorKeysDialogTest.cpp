@@ -35,7 +35,8 @@ struct State {
 };
 
 State Of(const EditingSession& s) {
-    return State{s.PictureRect(), s.Zoom(), s.Page(), s.CanUndo(), s.CanRedo(), s.IsModified(), s.History().CurrentIndex()};
+    return State{s.PictureRect(),           s.Zoom(), s.Page(), s.CanUndo(), s.CanRedo(), s.IsModified(),
+                 s.History().CurrentIndex()};
 }
 
 std::ostream& operator<<(std::ostream& out, const State& s) {
@@ -187,10 +188,10 @@ TEST_F(EditorKeysTest, CenterOnTheCommandLineIsTheHomeKey) {
     ScratchFolder out;
     ASSERT_TRUE(dlg->m_session.ExportWallpaper(out.path + "window.png", "png").written);
     std::ostringstream o, e;
-    ASSERT_EQ(RunWallpaperCommand({photo, out.path + "cli.png", "--size", "240x320", "--center", "--zoom", "120",
-                                   "--move", "-7,3"},
-                                  o, e),
-              0)
+    ASSERT_EQ(
+        RunWallpaperCommand(
+            {photo, out.path + "cli.png", "--size", "240x320", "--center", "--zoom", "120", "--move", "-7,3"}, o, e),
+        0)
         << e.str();
     EXPECT_TRUE(ReadAll(out.path + "window.png") == ReadAll(out.path + "cli.png"));
 }

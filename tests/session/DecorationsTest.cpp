@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <set>
+#include <system_error>
 
 #include "image/support/TestPictures.h"
 #include "posix/PrivateTempFolder.h"

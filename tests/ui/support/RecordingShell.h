@@ -13,7 +13,9 @@ public:
 
     QString PickFolder(const QString&, const QString&) override { return {}; }
     QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&, QString*, const QString&) override { return {}; }
+    QString SaveFileName(const QString&, const QString&, const QString&, QString*, const QString&) override {
+        return {};
+    }
     void MessageBox(const QString&, const QString&) override {}
     bool AskYesNo(const QString&, const QString&) override { return false; }
     void OpenBrowser(const QString& address) override { opened.append(address); }
