@@ -168,12 +168,13 @@ void SetResolution(const jpeg_decompress_struct& cinfo, CPicture& picture) {
     }
 }
 
-// Everything that may end in a library error. No object with a destructor
-// lives here: a library error leaves through longjmp.
-void Decode(ReadJob* job) {
-    j_decompress_ptr cinfo = &job->cinfo;
-    CPicture& picture = *job->picture;
+// The functions below may end in a library error, which leaves through
+// longjmp: no object with a destructor lives in them.
 
+// The decompressor over the job's stream, with the picture limit, the scan
+// watch and the EXIF block's keeper.
+void SetUpDecompressor(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
     jpeg_create_decompress(cinfo);
     // Multi-scan files keep whole-image coefficient buffers; beyond the
     // picture limit the library gives up (it has no backing store) instead
@@ -192,15 +193,30 @@ void Decode(ReadJob* job) {
     cinfo->progress = &job->progress;
     cinfo->client_data = job;
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, ReadApp1);
+}
 
-    jpeg_read_header(cinfo, TRUE);
-    job->orientation = ExifOrientationOf(job->exif, job->exifSize);
-    // Stored rows and columns that run against the upright picture's (the
-    // turn reverses them), and whether the upright picture's sides swap.
+// What the header asks of the picture to be made.
+struct OutputPlan {
+    bool wanted = false;  // the rule sizes the picture to newWidth x newHeight
+    int32_t newWidth = 0, newHeight = 0;
+    // Stored columns and rows that run against the upright picture's.
+    bool reverseColumns = false, reverseRows = false;
+};
+
+// Once the header is read: the colour space, the checks against the input's
+// length and the picture limit, the size the rule wants and the library's
+// output scale.
+OutputPlan ChooseOutput(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+    OutputPlan plan;
+    // The turn reverses some stored rows and columns, and may swap the
+    // upright picture's sides.
     const int turn = job->upright ? job->orientation : 1;
     const bool swapSides = turn >= 5;
-    const bool reverseColumns = turn == 2 || turn == 3 || turn == 5 || turn == 6;
-    const bool reverseRows = turn == 3 || turn == 4 || turn == 5 || turn == 8;
+    plan.reverseColumns = turn == 2 || turn == 3 || turn == 5 || turn == 6;
+    plan.reverseRows = turn == 3 || turn == 4 || turn == 5 || turn == 8;
 
     const int components = cinfo->num_components;
     switch (components) {
@@ -211,28 +227,27 @@ void Decode(ReadJob* job) {
         case 3: cinfo->out_color_space = JCS_RGB; break;
 #endif
         case 4: cinfo->out_color_space = JCS_CMYK; break;
-        default: JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "Unsupported number of JPEG colour components");
+        default: JpegFail(common, "Unsupported number of JPEG colour components");
     }
 
     const uint64_t pixels = uint64_t{cinfo->image_width} * cinfo->image_height;
     if (pixels > kUncheckedPixels && pixels / kPixelsPerByte > job->available)
-        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), "JPEG file too short for its picture size");
+        JpegFail(common, "JPEG file too short for its picture size");
 
     // The rule sees the picture's own size even when the library scales it
     // (upright: the upright picture's size, and the stored picture is sized
     // to turn into what it asks for).
-    int32_t newWidth = 0, newHeight = 0;
-    const bool wanted = job->rule != nullptr &&
-                        (swapSides ? job->rule(cinfo->image_height, cinfo->image_width, newHeight, newWidth)
-                                   : job->rule(cinfo->image_width, cinfo->image_height, newWidth, newHeight)) &&
-                        newWidth > 0 && newHeight > 0;
+    plan.wanted = job->rule != nullptr &&
+                  (swapSides ? job->rule(cinfo->image_height, cinfo->image_width, plan.newHeight, plan.newWidth)
+                             : job->rule(cinfo->image_width, cinfo->image_height, plan.newWidth, plan.newHeight)) &&
+                  plan.newWidth > 0 && plan.newHeight > 0;
     // Checked before the library allocates its own buffers for the picture:
     // the picture that will be made, fitted when a rule sizes it.
-    if (!CheckPictureLimit(picture, wanted ? static_cast<uint32_t>(newWidth) : cinfo->image_width,
-                           wanted ? static_cast<uint32_t>(newHeight) : cinfo->image_height, components == 1 ? 8 : 24,
-                           false))
-        JpegFail(reinterpret_cast<j_common_ptr>(cinfo), picture.LastError());
-    if (wanted && job->draftSide > 0) {
+    if (!CheckPictureLimit(picture, plan.wanted ? static_cast<uint32_t>(plan.newWidth) : cinfo->image_width,
+                           plan.wanted ? static_cast<uint32_t>(plan.newHeight) : cinfo->image_height,
+                           components == 1 ? 8 : 24, false))
+        JpegFail(common, picture.LastError());
+    if (plan.wanted && job->draftSide > 0) {
         // The library scales by n/8 inside its inverse DCT, far cheaper than
         // decoding in full; the smallest n whose longer side still reaches
         // the wanted one leaves the resampling little to drop.
@@ -243,36 +258,22 @@ void Decode(ReadJob* job) {
             if (std::max(cinfo->output_width, cinfo->output_height) >= job->draftSide) break;
         }
     }
+    return plan;
+}
 
-    jpeg_start_decompress(cinfo);
-
+// Reads every scanline into the picture: straight into its rows, or, when
+// resampling (cols and rows given), through one line into the rows that
+// sample it. Destination row y (bottom first) copies source row rows[y], so
+// as the rows arrive top first the destination fills from its top row down.
+void ReadRows(ReadJob* job, const uint32_t* cols, const uint32_t* rows, int32_t newWidth, int32_t newHeight) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+    const int components = cinfo->num_components;
     const uint32_t width = cinfo->output_width;
     const uint32_t height = cinfo->output_height;
-    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
-
-    // Resampling while reading: destination row y (bottom first) copies
-    // source row rows[y], so as the rows arrive top first the destination
-    // fills from its top row down. A size the resampling would refuse, or
-    // one that samples outside the picture, is left to the full path.
-    uint32_t* cols = nullptr;
-    uint32_t* rows = nullptr;
-    if (wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
-        cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
-        rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
-        if (!AxisSamples(width, newWidth, reverseColumns, cols) || !AxisSamples(height, newHeight, reverseRows, rows))
-            JpegFail(common, "JPEG resampling outside the picture");
-    }
     const bool resampling = cols != nullptr;
-
     const uint32_t bpp = components == 1 ? 8 : 24;
-    if (!picture.Create(resampling ? static_cast<uint32_t>(newWidth) : width,
-                        resampling ? static_cast<uint32_t>(newHeight) : height, bpp, kFormatJpeg))
-        JpegFail(common, picture.LastError());
-    if (components == 1) picture.SetGrayPalette();
-    SetResolution(*cinfo, picture);
-    // Resample makes its picture with the resolution already in place, so
-    // the block's own copy of the header carries it too.
-    if (resampling) picture.SyncHeader();
 
     JSAMPARRAY cmyk = nullptr;
     if (components == 4) cmyk = (*cinfo->mem->alloc_sarray)(common, JPOOL_IMAGE, width * 4, 1);
@@ -318,6 +319,46 @@ void Decode(ReadJob* job) {
             pixelrow::ZeroPadding(d, static_cast<uint32_t>(newWidth), bpp, picture.GetStride());
         }
     }
+}
+
+void Decode(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    CPicture& picture = *job->picture;
+    j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
+
+    SetUpDecompressor(job);
+    jpeg_read_header(cinfo, TRUE);
+    job->orientation = ExifOrientationOf(job->exif, job->exifSize);
+    const OutputPlan plan = ChooseOutput(job);
+    jpeg_start_decompress(cinfo);
+
+    // Resampling while reading. A size the resampling would refuse, or one
+    // that samples outside the picture, is left to the full path.
+    const uint32_t width = cinfo->output_width;
+    const uint32_t height = cinfo->output_height;
+    const int32_t newWidth = plan.newWidth, newHeight = plan.newHeight;
+    uint32_t* cols = nullptr;
+    uint32_t* rows = nullptr;
+    if (plan.wanted && !(static_cast<uint32_t>(newWidth) == width && static_cast<uint32_t>(newHeight) == height)) {
+        cols = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newWidth));
+        rows = static_cast<uint32_t*>((*cinfo->mem->alloc_large)(common, JPOOL_IMAGE, sizeof(uint32_t) * newHeight));
+        if (!AxisSamples(width, newWidth, plan.reverseColumns, cols) ||
+            !AxisSamples(height, newHeight, plan.reverseRows, rows))
+            JpegFail(common, "JPEG resampling outside the picture");
+    }
+    const bool resampling = cols != nullptr;
+
+    const uint32_t bpp = cinfo->num_components == 1 ? 8 : 24;
+    if (!picture.Create(resampling ? static_cast<uint32_t>(newWidth) : width,
+                        resampling ? static_cast<uint32_t>(newHeight) : height, bpp, kFormatJpeg))
+        JpegFail(common, picture.LastError());
+    if (bpp == 8) picture.SetGrayPalette();
+    SetResolution(*cinfo, picture);
+    // Resample makes its picture with the resolution already in place, so
+    // the block's own copy of the header carries it too.
+    if (resampling) picture.SyncHeader();
+
+    ReadRows(job, cols, rows, newWidth, newHeight);
     jpeg_finish_decompress(cinfo);
 }
 
