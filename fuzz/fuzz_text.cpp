@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     o.textColor = colours[b.Byte() % 3];
     o.fillPosition = b.Byte() % 4;
     o.fillColor = o.fillPosition == 0 ? 0xFFFFFFFFu : colours[o.fillPosition - 1];
-    o.face = Face(b.Byte());
+    o.face = Face(b.Byte()).toStdString();
 
     // A small picture, a framed area anywhere around it (the frame may lie
     // partly outside the picture after a drag) and the preview's height.
@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const size_t used = size < kOptionBytes ? size : kOptionBytes;
     const size_t textBytes = size - used < kMaxTextBytes ? size - used : kMaxTextBytes;
-    o.text = QString::fromUtf8(reinterpret_cast<const char*>(data + used), static_cast<qsizetype>(textBytes));
+    // The bytes as they come, valid UTF-8 or not: the drawing decodes them.
+    o.text.assign(reinterpret_cast<const char*>(data + used), textBytes);
 
     CPicture picture;
     if (!picture.Create(width, height, palette ? 8 : 24)) return 0;
