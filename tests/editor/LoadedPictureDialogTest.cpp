@@ -20,14 +20,6 @@ const QString kReplaceQuestion = QStringLiteral("当前图像已修改且尚未�
 
 class LoadedPictureTest : public EditorDialogTest {
 protected:
-    void Drop(CVexlorDlg& dlg, const std::string& path) {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &enter);
-        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &drop);
-    }
     int SlotOf(CVexlorDlg& dlg, const std::string& name) {
         for (int i = 0; i < EditingSession::kThumbCount; ++i)
             if (dlg.m_session.SlotPath(i) == folder.path + name) return i;
@@ -64,7 +56,7 @@ TEST_F(LoadedPictureTest, AnotherPictureReplacesChangesOnlyWhenTheUserSaysSo) {
         shell.QueueAnswer(c.answer);
         switch (c.way) {
             case Click: ClickSlot(*dlg, SlotOf(*dlg, "b.bmp")); break;
-            case DropIt: Drop(*dlg, folder.path + "b.bmp"); break;
+            case DropIt: Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(folder.path + "b.bmp"))}); break;
             case OpenWith: dlg->OpenPath(QString::fromStdString(folder.path + "b.bmp")); break;
         }
         ASSERT_EQ(shell.questions.size(), c.edited ? 1u : 0u);
@@ -97,7 +89,7 @@ TEST_F(LoadedPictureTest, EveryWayOfOpeningAFolderListsItInOneOrder) {
     openedFile->OpenPath(QString::fromStdString(folder.path + "上海.bmp"));
     EXPECT_EQ(openedFile->m_session.PathList(), order);
     auto dropped = Start();
-    Drop(*dropped, folder.path + "apple.bmp");
+    Drop(*dropped, {QUrl::fromLocalFile(QString::fromStdString(folder.path + "apple.bmp"))});
     EXPECT_EQ(dropped->m_session.PathList(), order);
     // The file manager's order: img2 before img10, case and accents aside.
     const auto at = [&](const std::string& n) { return std::find(order.begin(), order.end(), folder.path + n); };

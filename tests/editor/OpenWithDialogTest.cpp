@@ -31,15 +31,6 @@ protected:
         EXPECT_GT(listed.size(), index);
         return index < listed.size() ? listed[index] : std::string();
     }
-    // As a file manager drops: the drag enters the window, then drops.
-    void Drop(CVexlorDlg& dlg, const QList<QUrl>& urls) {
-        QMimeData data;
-        data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &enter);
-        QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&dlg, &drop);
-    }
 
     ScratchFolder pictures;
 };

@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +53,16 @@ inline void WheelNotch(CVexlorDlg& dlg, QPoint at, int direction) {
     QWheelEvent e(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, direction * 120), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(client, &e);
+}
+
+// As a file manager drops: the drag enters the window, then drops `urls`.
+inline void Drop(CVexlorDlg& dlg, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &enter);
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &drop);
 }
 
 // The centre of a slot of the strip.
