@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/Picture.h"
+#include "image/decorations/BorderStyles.h"
 
 struct BorderListEntry {
     std::string text;  // e.g. "边框一  101×80"
@@ -17,7 +18,6 @@ struct BorderListEntry {
 
 // The built-in pictures: five border styles, each in the seventeen sizes
 // below, and three ornaments.
-constexpr int kBorderStyleCount = 5;
 constexpr int kBorderSizeCount = 17;
 struct BorderSize {
     int width;
