@@ -18,7 +18,7 @@
 #include "image/Picture.h"
 #include "image/codecs/GifWriter.h"
 #include "image/decorations/BorderStyles.h"
-#include "image/decorations/DecorationPalette.h"
+#include "image/decorations/DecorationPicture.h"
 #include "image/decorations/OrnamentArt.h"
 #include "session/Decorations.h"
 
@@ -70,10 +70,8 @@ int WriteAll(const std::string& dir) {
             ++written;
         }
     for (int i = 0; i < 3; ++i) {
-        decoration::Canvas cv(kOrnaments[i].width, kOrnaments[i].height);
-        kOrnamentDrawings[i](cv);
         CPicture pic;
-        if (!decoration::ToPicture(cv, 8, pic)) return 1;
+        if (!decoration::DrawPicture(kOrnaments[i].width, kOrnaments[i].height, 8, kOrnamentDrawings[i], pic)) return 1;
         if (!WriteChecked(pic, dir + "/" + std::to_string(kOrnaments[i].number) + ".gif")) return 1;
         ++written;
     }

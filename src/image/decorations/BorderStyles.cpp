@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/decorations/DecorationMotifs.h"
-#include "image/decorations/DecorationPalette.h"
+#include "image/decorations/DecorationPicture.h"
 
 namespace decoration {
 
@@ -229,7 +229,19 @@ void DrawLace(Canvas& cv) {
         hole = std::min(hole, nearest(pins, p, pinR, pinR + 3));
         return std::max(d, -hole);
     };
-    cv.Outlined(lace, cv.All(), Hex(0xA39888), rim, [&](V p, double d) {
+    // The lace does not change by at most the distance moved (a scallop or
+    // a hole counts only near its centre), so the canvas passes over the
+    // middle by a bound of its own: the band, and everything within `reach`
+    // of the band's inner edge, where every scallop and picot lies.
+    const auto edgeDistance = [=](V p) { return SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0); };
+    double reach = 0;
+    for (const Scallop& sc : scallops) reach = std::max(reach, std::fabs(edgeDistance(sc.c)) + r);
+    for (const V& q : picots) reach = std::max(reach, std::fabs(edgeDistance(q)) + picotR);
+    const Sdf bound = [=](V p) {
+        const double s = edgeDistance(p);
+        return std::min(-s, std::fabs(s) - reach);
+    };
+    cv.Outlined(lace, bound, cv.All(), Hex(0xA39888), rim, [&](V p, double d) {
         // Thread: white, only slightly rounded where it meets a hole or the rim.
         return Lit(Hex(0xFCFAF5), lace, p, d, std::max(1.0, r * 0.25), 0.1, 0.55);
     });
@@ -377,8 +389,12 @@ int BorderStyleBits(int style) { return style == 0 ? 4 : 8; }
 
 std::unique_ptr<CPicture> DrawBorderPicture(int style, int width, int height) {
     auto picture = std::make_unique<CPicture>();
-    decoration::Canvas cv(width, height);
-    decoration::DrawBorderStyle(style, cv);
-    decoration::ToPicture(cv, decoration::BorderStyleBits(style), *picture);
+    if (style < 0 || style >= kBorderStyleCount) {
+        picture->SetLastError("there is no such border style");
+        return picture;
+    }
+    decoration::DrawPicture(
+        width, height, decoration::BorderStyleBits(style),
+        [style](decoration::Canvas& cv) { decoration::DrawBorderStyle(style, cv); }, *picture);
     return picture;
 }

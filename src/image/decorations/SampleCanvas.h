@@ -7,10 +7,17 @@
 // opaque when at least half its samples are set, and takes the mean colour of
 // those samples only. Edges towards the photo stay hard, while the colours
 // inside the artwork (a gold line against its dark rim) still blend smoothly.
+//
+// A border at a phone's screen size would need hundreds of megabytes of
+// samples, and most of them lie in the middle, where no border draws. So a
+// canvas holds only a band of rows (the drawing is run once per band; what
+// falls outside the band is passed over), and a shape's distance is first
+// asked for at the middle of a block of samples: a distance changes by at
+// most the distance moved, so a block farther from the shape than its own
+// radius is passed over whole. Each sample still ends exactly as if every one
+// had been looked at.
 #pragma once
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,89 +27,91 @@
 
 namespace decoration {
 
+// Samples per pixel along each axis.
+constexpr int kSamplesPerPixel = 4;
+
+// The sums over a pixel's set samples.
+struct PixelSamples {
+    int count = 0;  // of 16
+    int r = 0, g = 0, b = 0;
+    // Opaque when at least half its samples are set.
+    bool Opaque() const { return 2 * count >= kSamplesPerPixel * kSamplesPerPixel; }
+};
+
 class Canvas {
 public:
-    Canvas(int width, int height, int scale = 4)
-        : m_w(width), m_h(height), m_s(scale), m_samples(static_cast<size_t>(width) * height * scale * scale) {}
+    // The canvas of a width x height picture holding pixel rows [top,
+    // bottom). `exhaustive` asks every sample of a shape's box for the
+    // distance instead of passing over the blocks far from the shape: the
+    // reference the shortcut is checked against.
+    Canvas(int width, int height, int top, int bottom, bool exhaustive = false);
+    // The whole picture at once.
+    Canvas(int width, int height) : Canvas(width, height, 0, height) {}
 
     int Width() const { return m_w; }
     int Height() const { return m_h; }
+    int Top() const { return m_top; }
+    int Bottom() const { return m_bottom; }
 
-    // Sets every sample where f < grow to the paint's colour.
-    void Fill(const Sdf& f, Box box, const Paint& paint, double grow = 0) {
-        Each(box, grow, [&](Sample& s, V p) {
-            const double d = f(p);
-            if (d < grow) {
-                const Rgb c = paint(p, d);
-                s.r = static_cast<uint8_t>(Clamp(std::lround(c.r), 0, 255));
-                s.g = static_cast<uint8_t>(Clamp(std::lround(c.g), 0, 255));
-                s.b = static_cast<uint8_t>(Clamp(std::lround(c.b), 0, 255));
-                s.on = 1;
-            }
-        });
-    }
+    // Sets every sample where f < grow to the paint's colour. Every shape's
+    // distance must change by at most the distance moved (true distances and
+    // their minimum, maximum, absolute value and negation do).
+    void Fill(const Sdf& f, Box box, const Paint& paint, double grow = 0);
     void Fill(const Sdf& f, const Paint& paint, double grow = 0) { Fill(f, All(), paint, grow); }
 
     // A shape with a dark rim `rim` pixels wide around it.
     void Outlined(const Sdf& f, Box box, Rgb rimColour, double rim, const Paint& paint) {
-        if (rim > 0) Fill(f, box, Solid(rimColour), rim);
-        Fill(f, box, paint);
+        Outlined(f, f, box, rimColour, rim, paint);
     }
+    // The same for a distance that may change faster than the distance moved:
+    // `bound` is never more than f and changes by at most the distance moved;
+    // it alone decides which blocks are passed over.
+    void Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, double rim, const Paint& paint);
 
     // Empties every sample where f < 0, letting the photo through.
-    void Erase(const Sdf& f, Box box) {
-        Each(box, 0, [&](Sample& s, V p) {
-            if (f(p) < 0) s.on = 0;
-        });
-    }
+    void Erase(const Sdf& f, Box box);
 
     Box All() const { return {0, 0, static_cast<double>(m_w), static_cast<double>(m_h)}; }
 
-    // The pixel's colour and whether it is opaque.
-    bool Pixel(int x, int y, Rgb& out) const {
-        int n = 0;
-        double r = 0, g = 0, b = 0;
-        for (int j = 0; j < m_s; ++j)
-            for (int i = 0; i < m_s; ++i) {
-                const Sample& s = m_samples[Index(x * m_s + i, y * m_s + j)];
-                if (!s.on) continue;
-                ++n;
-                r += s.r, g += s.g, b += s.b;
-            }
-        if (2 * n < m_s * m_s) return false;
-        out = {r / n, g / n, b / n};
-        return true;
+    // Pixel (x, y), y within [Top(), Bottom()).
+    PixelSamples Pixel(int x, int y) const;
+    // False when nothing was drawn in the 4 x 4 block of pixels at
+    // (x, y): all of them are transparent.
+    bool BlockDrawn(int x, int y) const {
+        return m_drawn[static_cast<size_t>((y - m_top) / kBlock) * m_blocksAcross + x / kBlock] != 0;
     }
 
 private:
     struct Sample {
         uint8_t r = 0, g = 0, b = 0, on = 0;
     };
-    size_t Index(int sx, int sy) const { return static_cast<size_t>(sy) * m_w * m_s + sx; }
+    // The samples a shape's box covers, grown by `grow` and a pixel, as
+    // [x0, x1) x [y0, y1) within the band.
+    struct Span {
+        int x0, x1, y0, y1;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    static constexpr int kBlock = 4;  // pixels along the side of a drawn-or-not block
 
-    template <class F>
-    void Each(Box box, double grow, F&& f) {
-        const int sx0 = std::max(0, static_cast<int>(std::floor((box.x0 - grow - 1) * m_s)));
-        const int sy0 = std::max(0, static_cast<int>(std::floor((box.y0 - grow - 1) * m_s)));
-        const int sx1 = std::min(m_w * m_s, static_cast<int>(std::ceil((box.x1 + grow + 1) * m_s)));
-        const int sy1 = std::min(m_h * m_s, static_cast<int>(std::ceil((box.y1 + grow + 1) * m_s)));
-        for (int sy = sy0; sy < sy1; ++sy)
-            for (int sx = sx0; sx < sx1; ++sx) f(m_samples[Index(sx, sy)], V{(sx + 0.5) / m_s, (sy + 0.5) / m_s});
-    }
+    Span Covered(Box box, double grow) const;
+    Sample& At(int sx, int sy) { return m_samples[static_cast<size_t>(sy - m_sy0) * m_w * kSamplesPerPixel + sx]; }
+    void Set(int sx, int sy, Rgb c);
+    // Calls visit(sx, sy, p) for every sample of `span` where bound may be
+    // below `grow`.
+    template <class Visitor>
+    void Visit(const Span& span, const Sdf& bound, double grow, Visitor& visit) const;
 
-    int m_w, m_h, m_s;
+    int m_w, m_h, m_top, m_bottom;
+    int m_sy0, m_sy1;  // the band's sample rows
+    bool m_exhaustive;
+    int m_blocksAcross;
     std::vector<Sample> m_samples;
+    std::vector<uint8_t> m_drawn;  // per block of kBlock x kBlock pixels
 };
 
 // Draws the same corner piece at all four corners: `piece` is given a
 // function that maps corner-local coordinates (origin at the corner, axes
 // pointing into the picture) to picture coordinates.
-inline void AtCorners(const Canvas& canvas, const std::function<void(const std::function<V(V)>&)>& piece) {
-    const double w = canvas.Width(), h = canvas.Height();
-    piece([](V p) { return p; });
-    piece([w](V p) { return V{w - p.x, p.y}; });
-    piece([h](V p) { return V{p.x, h - p.y}; });
-    piece([w, h](V p) { return V{w - p.x, h - p.y}; });
-}
+void AtCorners(const Canvas& canvas, const std::function<void(const std::function<V(V)>&)>& piece);
 
 }  // namespace decoration
