@@ -7,6 +7,8 @@
 
 #include "image/decorations/DecorationMotifs.h"
 #include "image/decorations/DecorationPicture.h"
+#include "image/decorations/PointGrid.h"
+#include "image/decorations/Polyline.h"
 
 namespace decoration {
 
@@ -74,8 +76,9 @@ void DrawDoubleLine(Canvas& cv) {
                 pts.push_back(at(q));
             }
             const double sw = std::max(1.0, t2 * 0.55);
+            const Polyline line(pts);
             const Sdf scroll = [=](V p) {
-                double d = SdPolyline(p, pts, sw / 2);
+                double d = line.Distance(p, sw / 2);
                 return std::min(d, SdCircle(p, pts.back(), sw * 0.9));
             };
             cv.Outlined(scroll, Around(pts, sw + 2), dark, rim,
@@ -210,23 +213,28 @@ void DrawLace(Canvas& cv) {
     const double eyeletR = std::max(0.9, r * 0.3);
     const double pinR = std::max(0.6, r * 0.09);
     const double picotR = std::max(0.8, r * 0.16);
-    auto nearest = [](const std::vector<V>& pts, V p, double r0, double reach) {
+    // Each circle counts only within a reach of its centre. The grids hand
+    // out the circles that may be within reach; the minimum over those that
+    // are is the same whatever the order.
+    auto nearest = [](const PointGrid& pts, V p, double r0, double reach) {
         double d = 1e18;
-        for (const V& q : pts) {
+        for (int i : pts.Near(p)) {
+            const V& q = pts[i];
             if (std::fabs(p.x - q.x) > reach || std::fabs(p.y - q.y) > reach) continue;
             d = std::min(d, SdCircle(p, q, r0));
         }
         return d;
     };
+    std::vector<V> scallopCentres;
+    for (const Scallop& sc : scallops) scallopCentres.push_back(sc.c);
+    const PointGrid scallopGrid(scallopCentres, r + 3), picotGrid(picots, picotR + 3), eyeletGrid(eyelets, r),
+        pinGrid(pins, pinR + 3);
     const Sdf lace = [=](V p) {
         double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
-        for (const Scallop& sc : scallops) {
-            if (std::fabs(p.x - sc.c.x) > r + 3 || std::fabs(p.y - sc.c.y) > r + 3) continue;
-            d = std::min(d, SdCircle(p, sc.c, r));
-        }
-        d = std::min(d, nearest(picots, p, picotR, picotR + 3));
-        double hole = nearest(eyelets, p, eyeletR, r);
-        hole = std::min(hole, nearest(pins, p, pinR, pinR + 3));
+        d = std::min(d, nearest(scallopGrid, p, r, r + 3));
+        d = std::min(d, nearest(picotGrid, p, picotR, picotR + 3));
+        double hole = nearest(eyeletGrid, p, eyeletR, r);
+        hole = std::min(hole, nearest(pinGrid, p, pinR, pinR + 3));
         return std::max(d, -hole);
     };
     // The lace does not change by at most the distance moved (a scallop or
@@ -328,7 +336,8 @@ void DrawGarland(Canvas& cv) {
         auto at = [&](double s) { return e.a + dir * s + nrm * (amp * std::sin(kPi * waves * s / len)); };
         std::vector<V> stem;
         for (int i = 0; i <= 200; ++i) stem.push_back(at(len * i / 200.0));
-        const Sdf stemShape = [=](V p) { return SdPolyline(p, stem, stemW / 2); };
+        const Polyline stemLine(stem);
+        const Sdf stemShape = [=](V p) { return stemLine.Distance(p, stemW / 2); };
         cv.Outlined(stemShape, Around(stem, stemW + rim + 1), col.leafRim, rim * 0.8, Solid(col.stem));
 
         // Leaves at the crests, pointing outwards from the crest and forward

@@ -7,10 +7,14 @@
 namespace decoration {
 
 Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine, double flatness) {
-    const double e = 0.05;
-    V g{f({p.x + e, p.y}) - f({p.x - e, p.y}), f({p.x, p.y + e}) - f({p.x, p.y - e})};
-    g = Unit(g);
     const double s = Clamp(1 + d / std::max(bevel, 1e-6), 0, 1) * (1 - flatness);
+    // Deeper than the bevel the surface is flat and the slope of the edge
+    // counts for nothing (it is multiplied by s = 0), so it is not measured.
+    V g{0, 0};
+    if (s != 0) {
+        const double e = 0.05;
+        g = Unit({f({p.x + e, p.y}) - f({p.x - e, p.y}), f({p.x, p.y + e}) - f({p.x, p.y - e})});
+    }
     const double nx = g.x * s, ny = g.y * s, nz = std::sqrt(std::max(0.0, 1 - s * s));
     const double lx = -0.5, ly = -0.62, lz = 0.6;
     const double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
@@ -19,7 +23,8 @@ Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine, doubl
     double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
     const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
     hx /= hl, hy /= hl, hz /= hl;
-    const double specular = std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), 18);
+    const double facing = nx * hx + ny * hy + nz * hz;
+    const double specular = facing > 0 ? std::pow(facing, 18) : 0.0;
     // Scaled so that a flat face keeps the base colour.
     Rgb c = base * (0.4 + diff) + Rgb{255, 255, 255} * (shine * specular);
     return {Clamp(c.r, 0, 255), Clamp(c.g, 0, 255), Clamp(c.b, 0, 255)};
