@@ -2,6 +2,7 @@
 #include "image/decorations/BorderStyles.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -33,12 +34,17 @@ void DrawDoubleLine(Canvas& cv) {
 
     const std::vector<V> corners = {{c2, c2}, {W - c2, c2}, {c2, H - c2}, {W - c2, H - c2}};
     const Sdf scooped = [=](V p) {
-        double cut = 1e18;
-        for (const V& q : corners) cut = std::min(cut, SdCircle(p, q, R));
+        // The nearest of the four corners is the one in p's quarter: no
+        // other is nearer along either axis, so none gives a smaller
+        // distance, rounded as they are.
+        const V q = corners[(p.x <= W / 2 ? 0 : 1) + (p.y <= H / 2 ? 0 : 2)];
+        const double cut = std::min(1e18, SdCircle(p, q, R));
         return std::max(SdBox(p, centre, {W / 2 - c2, H / 2 - c2}, 0), -cut);
     };
     const Sdf inner = [=](V p) { return std::fabs(scooped(p)) - t2 / 2; };
-    cv.Outlined(inner, cv.All(), dark, rim, [&](V p, double d) { return Gold(inner, p, d, t2 / 2); });
+    // The inner line's rim; its gold is laid over it at the end, after the
+    // corner pieces.
+    cv.Fill(inner, Solid(dark), rim);
 
     AtCorners(cv, [&](const std::function<V(V)>& at) {
         // A gold boss sitting in the corner between the two lines.
@@ -102,11 +108,22 @@ void DrawFilmStrip(Canvas& cv) {
     const double openR = std::max(1.5, 0.03 * m);
     const V centre{W / 2, H / 2};
     const Sdf film = [=](V p) { return -SdBox(p, centre, {W / 2 - bx, H / 2 - by}, openR); };
+    // The sheen changes along the strip only: the samples across it share
+    // their colour, worked out once for each place along.
+    struct Shade {
+        double along = -1;
+        Rgb colour;
+    };
+    std::array<Shade, 32> shades;
     cv.Fill(film, [&](V p, double) {
         // Film base: near black with a faint sheen along the strip.
         const double along = across ? p.x / W : p.y / H;
-        const double sheen = 0.5 + 0.5 * std::cos((along - 0.3) * 2 * kPi);
-        return Mixed(Hex(0x141416), Hex(0x2E2C2A), sheen * 0.8);
+        Shade& known = shades[static_cast<size_t>(across ? p.x * kSamplesPerPixel : p.y * kSamplesPerPixel) & 31];
+        if (known.along != along) {
+            const double sheen = 0.5 + 0.5 * std::cos((along - 0.3) * 2 * kPi);
+            known = {along, Mixed(Hex(0x141416), Hex(0x2E2C2A), sheen * 0.8)};
+        }
+        return known.colour;
     });
 
     // A fine grey line round the picture, like the edge of the exposed frame.

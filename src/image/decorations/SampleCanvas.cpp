@@ -21,7 +21,7 @@ uint8_t Channel(double v) {
     if (!(v > 0)) return 0;
     if (v >= 255) return 255;
     const int whole = static_cast<int>(v);
-    return static_cast<uint8_t>(v - whole >= 0.5 ? whole + 1 : whole);
+    return static_cast<uint8_t>(whole + (v - whole >= 0.5));
 }
 
 // A sample index from a coordinate in samples, kept within [lo, hi]
@@ -52,12 +52,9 @@ Canvas::Span Canvas::Covered(Box box, double grow) const {
 }
 
 void Canvas::Set(int sx, int sy, Rgb c) {
-    Sample& s = At(sx, sy);
-    s.r = Channel(c.r);
-    s.g = Channel(c.g);
-    s.b = Channel(c.b);
-    s.on = 1;
-    m_drawn[static_cast<size_t>((sy - m_sy0) / (kBlock * kS)) * m_blocksAcross + sx / (kBlock * kS)] = 1;
+    const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
+    m_samples[static_cast<size_t>(row) * m_w * kS + column] = Sample{Channel(c.r), Channel(c.g), Channel(c.b), 1};
+    m_drawn[static_cast<size_t>(row / (kBlock * kS)) * m_blocksAcross + column / (kBlock * kS)] = 1;
 }
 
 template <class Visitor>
