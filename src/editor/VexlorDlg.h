@@ -14,6 +14,7 @@
 #include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
+struct BorderListEntry;
 class CMyButton;
 class CMyButtonBlue;
 class CMyComboBox;
@@ -54,8 +55,13 @@ public:
     void ExportWallpaper();
     void OnBorderSelect();
     void OnSearch();
-    // Fills the decoration list (the 框饰选择 combo) with its 90 entries.
+    // Fills the decoration list (the 框饰选择 combo) with the entries for the
+    // session's screen size (BorderListFor).
     void FillBorderList();
+    // Refills it after a change of screen size: a border style that is laid
+    // follows, the same style at the new size chosen and laid; an ornament
+    // or a GIF of the user's is kept as it is.
+    void RefillBorderList();
 
     // ---- SessionView -----------------------------------------------------------
     void Invalidate(const Rect& area) override;
@@ -129,8 +135,8 @@ private:
     void RunAboutBox();
     // Asks before unsaved changes are dropped; true when the editor may close.
     bool ConfirmQuit();
-    // Keeps the decoration whose entry the refilled list still holds.
-    void RefillBorderList();
+    // Lays the picture of a border style entry: built in, or drawn now.
+    void LayBorderStyle(const BorderListEntry& entry);
 
     bool m_bHomePagePressed = false;
     // Remembered while the program runs, for the next export's suggestion.
