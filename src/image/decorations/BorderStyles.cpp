@@ -233,10 +233,9 @@ void DrawLace(Canvas& cv) {
     // Each circle counts only within a reach of its centre. The grids hand
     // out the circles that may be within reach; the minimum over those that
     // are is the same whatever the order.
-    auto nearest = [](const PointGrid& pts, V p, double r0, double reach) {
+    auto nearest = [](const PointGrid& pts, PointGrid::Square square, V p, double r0, double reach) {
         double d = 1e18;
-        for (int i : pts.Near(p)) {
-            const V& q = pts[i];
+        for (const V& q : pts.Near(square)) {
             if (std::fabs(p.x - q.x) > reach || std::fabs(p.y - q.y) > reach) continue;
             d = std::min(d, SdCircle(p, q, r0));
         }
@@ -247,11 +246,12 @@ void DrawLace(Canvas& cv) {
     const PointGrid scallopGrid(scallopCentres, r + 3), picotGrid(picots, picotR + 3), eyeletGrid(eyelets, r),
         pinGrid(pins, pinR + 3);
     const Sdf lace = [=](V p) {
+        const PointGrid::Square square = PointGrid::SquareOf(p);
         double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
-        d = std::min(d, nearest(scallopGrid, p, r, r + 3));
-        d = std::min(d, nearest(picotGrid, p, picotR, picotR + 3));
-        double hole = nearest(eyeletGrid, p, eyeletR, r);
-        hole = std::min(hole, nearest(pinGrid, p, pinR, pinR + 3));
+        d = std::min(d, nearest(scallopGrid, square, p, r, r + 3));
+        d = std::min(d, nearest(picotGrid, square, p, picotR, picotR + 3));
+        double hole = nearest(eyeletGrid, square, p, eyeletR, r);
+        hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
         return std::max(d, -hole);
     };
     // The lace does not change by at most the distance moved (a scallop or

@@ -8,8 +8,8 @@ namespace decoration {
 
 namespace {
 
-// The side of the squares whose answers are kept, in pixels.
-constexpr double kAnswerSquare = 2;
+// Far more than the rounding of a coordinate here, far less than a pixel.
+constexpr double kSlack = 1e-6;
 
 }  // namespace
 
@@ -32,24 +32,28 @@ int PointGrid::Cell(double offset, double size) const {
     return static_cast<int>(std::floor(std::min(1e9, std::max(-1e9, offset / size))));
 }
 
-const std::vector<int>& PointGrid::Near(V p) const {
-    const int sx = Cell(p.x, kAnswerSquare), sy = Cell(p.y, kAnswerSquare);
-    Answer& a = m_answers[static_cast<size_t>((sx * 7 + sy) & 15)];
-    if (a.valid && a.x == sx && a.y == sy) return a.near;
+const std::vector<V>& PointGrid::Answered(Square s) const {
+    const int sx = s.x, sy = s.y;
+    Answer& a = m_answers[static_cast<size_t>((sx * 11 + sy * 5) & 63)];
     a.valid = true, a.x = sx, a.y = sy;
     a.near.clear();
     if (m_points.empty()) return a.near;
-    // Every bucket within reach of the square, and one more each way, so
-    // that the rounding of the square's edges cannot leave a point out.
-    const double x0 = sx * kAnswerSquare, y0 = sy * kAnswerSquare;
-    const int ix0 = std::max(0, Cell(x0 - m_reach - m_x0, m_cell) - 1);
-    const int ix1 = std::min(m_nx - 1, Cell(x0 + kAnswerSquare + m_reach - m_x0, m_cell) + 1);
-    const int iy0 = std::max(0, Cell(y0 - m_reach - m_y0, m_cell) - 1);
-    const int iy1 = std::min(m_ny - 1, Cell(y0 + kAnswerSquare + m_reach - m_y0, m_cell) + 1);
+    // Every bucket within reach of the square, widened by a hair so that
+    // rounding cannot leave a point out.
+    const double x0 = sx * kSquare, y0 = sy * kSquare, reach = m_reach + kSlack;
+    const int ix0 = std::max(0, Cell(x0 - reach - m_x0, m_cell));
+    const int ix1 = std::min(m_nx - 1, Cell(x0 + kSquare + reach - m_x0, m_cell));
+    const int iy0 = std::max(0, Cell(y0 - reach - m_y0, m_cell));
+    const int iy1 = std::min(m_ny - 1, Cell(y0 + kSquare + reach - m_y0, m_cell));
     for (int iy = iy0; iy <= iy1; ++iy)
         for (int ix = ix0; ix <= ix1; ++ix) {
             const size_t c = static_cast<size_t>(iy) * m_nx + ix;
-            a.near.insert(a.near.end(), m_order.begin() + m_first[c], m_order.begin() + m_first[c + 1]);
+            for (int k = m_first[c]; k < m_first[c + 1]; ++k) {
+                const V& q = m_points[m_order[k]];
+                if (q.x >= x0 - reach && q.x <= x0 + kSquare + reach && q.y >= y0 - reach &&
+                    q.y <= y0 + kSquare + reach)
+                    a.near.push_back(q);
+            }
         }
     return a.near;
 }
