@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "image/decorations/DecorationPalette.h"
+#include "image/ops/PixelRows.h"
 
 namespace decoration {
 
@@ -34,6 +34,43 @@ struct ColourClass {
     long pixels = 0;
 };
 
+// The colour class of each set of sums: open addressing over a table that
+// doubles as it fills, keys never 0 (an opaque pixel has samples).
+class ClassTable {
+public:
+    // The class of `key`, and whether it was added now as class `next`.
+    std::pair<uint32_t, bool> Find(uint64_t key, uint32_t next) {
+        if (2 * (m_used + 1) > m_slots.size()) Grow();
+        size_t i = Slot(key);
+        while (m_slots[i].key != 0) {
+            if (m_slots[i].key == key) return {m_slots[i].value, false};
+            i = (i + 1) & (m_slots.size() - 1);
+        }
+        m_slots[i] = {key, next};
+        ++m_used;
+        return {next, true};
+    }
+
+private:
+    struct Entry {
+        uint64_t key = 0;
+        uint32_t value = 0;
+    };
+    size_t Slot(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1); }
+    void Grow() {
+        std::vector<Entry> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 4096 : old.size() * 2, Entry{});
+        for (const Entry& e : old) {
+            if (e.key == 0) continue;
+            size_t i = Slot(e.key);
+            while (m_slots[i].key != 0) i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = e;
+        }
+    }
+    std::vector<Entry> m_slots;
+    size_t m_used = 0;
+};
+
 uint32_t RoundedKey(const Rgb& c) {
     return (static_cast<uint32_t>(std::lround(c.r)) << 16) | (static_cast<uint32_t>(std::lround(c.g)) << 8) |
            static_cast<uint32_t>(std::lround(c.b));
@@ -51,7 +88,7 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
 
     // Every opaque pixel's colour class, in the order of the pixels from the
     // top row down; the picture marks which pixels they are (index 1 for now).
-    std::unordered_map<uint64_t, uint32_t> classOf;
+    ClassTable classOf;
     std::vector<ColourClass> classes;
     std::vector<uint32_t> opaque;
     for (int top = 0; top < height; top += bandRows) {
@@ -63,13 +100,13 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
                 if (!cv.BlockDrawn(x, y)) continue;
                 const PixelSamples s = cv.Pixel(x, y);
                 if (!s.Opaque()) continue;
-                auto [at, added] = classOf.try_emplace(SumsKey(s), static_cast<uint32_t>(classes.size()));
+                const auto [at, added] = classOf.Find(SumsKey(s), static_cast<uint32_t>(classes.size()));
                 if (added) {
                     const double n = s.count;
                     classes.push_back({{s.r / n, s.g / n, s.b / n}});
                 }
-                ++classes[at->second].pixels;
-                opaque.push_back(at->second);
+                ++classes[at].pixels;
+                opaque.push_back(at);
                 pic.SetPixelIndex(x, height - 1 - y, 1);  // picture rows count from the bottom
             }
     }
@@ -99,11 +136,13 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
     const NearestColour nearest(stored);
     std::vector<uint8_t> indexOf(classes.size());
     for (size_t i = 0; i < classes.size(); ++i) indexOf[i] = static_cast<uint8_t>(nearest.Find(classes[i].mean) + 1);
+    // The marked pixels, top row first, take their classes' entries.
     size_t next = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (pic.GetPixelIndex(x, height - 1 - y) != 0)
-                pic.SetPixelIndex(x, height - 1 - y, indexOf[opaque[next++]]);
+    for (int y = height - 1; y >= 0; --y) {
+        uint8_t* row = pic.GetRow(static_cast<uint32_t>(y));
+        for (uint32_t x = 0; x < static_cast<uint32_t>(width); ++x)
+            if (pixelrow::ReadIndex(row, x, bits) != 0) pixelrow::WriteIndex(row, x, bits, indexOf[opaque[next++]]);
+    }
     return true;
 }
 

@@ -12,16 +12,22 @@ constexpr int kLeafSegments = 6;
 // Far more than the rounding of a distance here, far less than a sample.
 constexpr double kSlack = 1e-6;
 
-double DistanceToBox(V p, const Box& b) {
-    const double dx = std::max({b.x0 - p.x, 0.0, p.x - b.x1});
-    const double dy = std::max({b.y0 - p.y, 0.0, p.y - b.y1});
-    return std::sqrt(dx * dx + dy * dy);
+// The squared distance from p to the box (0 inside).
+double SquaredDistanceToBox(V p, const Box& b) {
+    const double dx = p.x < b.x0 ? b.x0 - p.x : (p.x > b.x1 ? p.x - b.x1 : 0.0);
+    const double dy = p.y < b.y0 ? b.y0 - p.y : (p.y > b.y1 ? p.y - b.y1 : 0.0);
+    return dx * dx + dy * dy;
 }
 
 }  // namespace
 
 Polyline::Polyline(std::vector<V> points) : m_points(std::move(points)) {
     if (m_points.size() >= 2) Build(0, static_cast<int>(m_points.size()) - 1);
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (m_nodes[i].child[0] < 0) {
+            m_lastLeaf = static_cast<int>(i);
+            break;
+        }
 }
 
 int Polyline::Build(int first, int last) {
@@ -40,23 +46,30 @@ int Polyline::Build(int first, int last) {
 double Polyline::Distance(V p, double r) const {
     // The minimum of the same segment distances SdPolyline takes; a segment
     // in a box farther than the best so far cannot lower it, so the order
-    // and the boxes passed over change nothing.
+    // and the boxes passed over change nothing. The segments nearest to the
+    // last place asked come first: the places asked run along the shape.
     double d = 1e18;
     if (m_nodes.empty()) return d;
+    const Node& hint = m_nodes[m_lastLeaf];
+    for (int i = hint.first; i < hint.last; ++i) d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
     int stack[64];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
-        const Node& n = m_nodes[stack[--depth]];
-        if (DistanceToBox(p, n.box) - r > d + kSlack) continue;
+        const int at = stack[--depth];
+        const Node& n = m_nodes[at];
+        // Passed over when the box is farther than d + r (and a hair).
+        const double reach = d + r + kSlack;
+        if (reach < 0 || SquaredDistanceToBox(p, n.box) > reach * reach) continue;
         if (n.child[0] < 0) {
+            const double before = d;
             for (int i = n.first; i < n.last; ++i) d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
+            if (d < before) m_lastLeaf = at;
             continue;
         }
         // The nearer box last, so that it is looked at first.
-        const Node& a = m_nodes[n.child[0]];
-        const Node& b = m_nodes[n.child[1]];
-        const bool aFirst = DistanceToBox(p, a.box) <= DistanceToBox(p, b.box);
+        const bool aFirst =
+            SquaredDistanceToBox(p, m_nodes[n.child[0]].box) <= SquaredDistanceToBox(p, m_nodes[n.child[1]].box);
         stack[depth++] = aFirst ? n.child[1] : n.child[0];
         stack[depth++] = aFirst ? n.child[0] : n.child[1];
     }

@@ -29,6 +29,7 @@ private:
 
     std::vector<V> m_points;
     std::vector<Node> m_nodes;
+    mutable int m_lastLeaf = 0;  // the leaf that held the nearest segment last time
 };
 
 }  // namespace decoration
