@@ -39,7 +39,8 @@ Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive)
       m_sy1(bottom * kS),
       m_exhaustive(exhaustive),
       m_blocksAcross((width + kBlock - 1) / kBlock),
-      m_samples(static_cast<size_t>(width) * (bottom - top) * kS * kS),
+      m_tilesAcross((static_cast<size_t>(width) * kS + 7) / 8),
+      m_samples(m_tilesAcross * ((static_cast<size_t>(bottom - top) * kS + 7) / 8) * 64),
       m_drawn(static_cast<size_t>(m_blocksAcross) * ((bottom - top + kBlock - 1) / kBlock), 0) {}
 
 Canvas::Span Canvas::Covered(Box box, double grow) const {
@@ -53,7 +54,7 @@ Canvas::Span Canvas::Covered(Box box, double grow) const {
 
 void Canvas::Set(int sx, int sy, Rgb c) {
     const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
-    m_samples[static_cast<size_t>(row) * m_w * kS + column] = Sample{Channel(c.r), Channel(c.g), Channel(c.b), 1};
+    m_samples[Index(sx, sy)] = Sample{Channel(c.r), Channel(c.g), Channel(c.b), 1};
     m_drawn[static_cast<size_t>(row / (kBlock * kS)) * m_blocksAcross + column / (kBlock * kS)] = 1;
 }
 
@@ -120,11 +121,10 @@ void Canvas::Erase(const Sdf& f, Box box) {
 
 PixelSamples Canvas::Pixel(int x, int y) const {
     PixelSamples out;
-    const size_t row = static_cast<size_t>(m_w) * kS;
-    const Sample* first = &m_samples[static_cast<size_t>(y - m_top) * kS * row + static_cast<size_t>(x) * kS];
+    const Sample* first = &m_samples[Index(x * kS, y * kS)];
     for (int j = 0; j < kS; ++j)
         for (int i = 0; i < kS; ++i) {
-            const Sample& s = first[j * row + i];
+            const Sample& s = first[j * 8 + i];
             if (!s.on) continue;
             ++out.count;
             out.r += s.r, out.g += s.g, out.b += s.b;

@@ -94,7 +94,14 @@ private:
     static constexpr int kBlock = 4;  // pixels along the side of a drawn-or-not block
 
     Span Covered(Box box, double grow) const;
-    Sample& At(int sx, int sy) { return m_samples[static_cast<size_t>(sy - m_sy0) * m_w * kSamplesPerPixel + sx]; }
+    // The samples lie in tiles of 8 x 8, each a pixel's 4 x 4 within one
+    // tile, so that a block being drawn and a pixel being read stay in a few
+    // cache lines.
+    size_t Index(int sx, int sy) const {
+        const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
+        return (static_cast<size_t>(row >> 3) * m_tilesAcross + (column >> 3)) * 64 + (row & 7) * 8 + (column & 7);
+    }
+    Sample& At(int sx, int sy) { return m_samples[Index(sx, sy)]; }
     void Set(int sx, int sy, Rgb c);
     // Calls visit(sx, sy, p) for every sample of `span` where bound may be
     // below `grow`.
@@ -105,6 +112,7 @@ private:
     int m_sy0, m_sy1;  // the band's sample rows
     bool m_exhaustive;
     int m_blocksAcross;
+    size_t m_tilesAcross;
     std::vector<Sample> m_samples;
     std::vector<uint8_t> m_drawn;  // per block of kBlock x kBlock pixels
 };
