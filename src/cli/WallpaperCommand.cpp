@@ -428,7 +428,13 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 
     // The input is decoded once for all the sizes.
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in), EditingSession::ShrinkForEditing);
+    // Sizes framed at the photo's detail need the whole photo; the others
+    // are served by the copy shrunk while decoding, or by the fit's own
+    // shrink of the whole, which gives the same pixels.
+    bool anyDetail = false;
+    for (const ScreenSize& size : o.sizes) anyDetail |= EditingSession::FramesAtPhotoDetail(size.width, size.height);
+    std::unique_ptr<CPicture> decoded =
+        LoadGalleryPicture(InputPath(o.in), anyDetail ? nullptr : EditingSession::ShrinkForEditing);
     if (!decoded->IsValid()) {
         err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "") << decoded->LastError()
             << "\n";

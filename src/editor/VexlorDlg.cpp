@@ -416,8 +416,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 
     const Rect frame = m_session.Frame();
     mem.FrameRect(frame, kFrameOutlineColour);
-    m_session.ComposePreview();
-    if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame);
+    if (const CPicture* shown = m_session.ComposeFrameView()) shown->Draw(&mem, frame);
     dc.BitBlt(0, 0, mem);
 }
 

@@ -15,3 +15,9 @@ const ScreenSizePreset* FindScreenSize(int radioId) {
         if (p.radioId == radioId) return &p;
     return nullptr;
 }
+
+const ScreenSizePreset* FindScreenSize(int32_t width, int32_t height) {
+    for (const ScreenSizePreset& p : kScreenSizes)
+        if (p.width == width && p.height == height) return &p;
+    return nullptr;
+}

@@ -17,3 +17,5 @@ extern const ScreenSizePreset kScreenSizes[kScreenSizeCount];
 
 // The preset of a radio id, or null.
 const ScreenSizePreset* FindScreenSize(int radioId);
+// The preset of a width x height, or null.
+const ScreenSizePreset* FindScreenSize(int32_t width, int32_t height);
