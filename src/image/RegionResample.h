@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Resampling a region of a picture, given with fractional edges, to another
-// size: what a wallpaper larger than its frame is made with. Along a side
-// that shrinks each destination pixel is the area average of the source
-// pixels it covers (partly covered ones by the part covered); along a side
-// that grows it is bilinear between the two nearest source pixel centres, so
-// an enlargement is smooth, never blocky. A scale of exactly one at whole
+// size: what a wallpaper larger than its frame is made with. Each
+// destination pixel is a tent-weighted mean of the source pixels around its
+// centre, the tent as wide as the destination pixel where the side shrinks
+// (a reducing filter: detail finer than the new pixels averages out instead
+// of aliasing) and one source pixel wide where it grows (bilinear: an
+// enlargement is smooth, never blocky). A scale of exactly one at whole
 // pixel edges copies the pixels unchanged.
 #pragma once
 

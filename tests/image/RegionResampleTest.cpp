@@ -27,19 +27,37 @@ TEST(RegionResample, WholePixelsAtScaleOneAreCopied) {
         for (uint32_t x = 0; x < 3; ++x) EXPECT_TRUE(SameColour(At(out, x, y), At(source, x + 2, y + 1))) << x << y;
 }
 
-TEST(RegionResample, ShrinkingAveragesTheCoveredArea) {
-    // Red on blue: the red pixel sits in the top-left 2 x 2 block of the
-    // 6 x 4 region below the top row, weighted by the area it covers.
-    CPicture source;
-    MakeRedOnBlue(source);  // red at (1, 3) from the bottom: (1, 1) from the top
+TEST(RegionResample, ShrinkingAveragesDetailFinerThanTheNewPixels) {
+    // Black and white columns halved: every pixel grey, where picking
+    // pixels would give all black or all white.
+    CPicture stripes;
+    stripes.Create(12, 3, 24, 0);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 12; ++x) {
+            const uint8_t v = x % 2 ? 255 : 0;
+            stripes.SetPixelColor(x, y, MakeColor(v, v, v));
+        }
     CPicture out;
-    ASSERT_TRUE(ResampleRegion(source, PictureRegion{0, 0, 6, 4}, 3, 2, out));
-    EXPECT_TRUE(SameColour(At(out, 0, 0), MakeColor(64, 0, 191)));  // 1 red of 4
-    EXPECT_TRUE(SameColour(At(out, 1, 0), MakeColor(0, 0, 255)));
-    EXPECT_TRUE(SameColour(At(out, 0, 1), MakeColor(0, 0, 255)));
-    // Half a pixel of each edge column: (0.5 * red + 1 * blue + ...) / 1.5.
-    ASSERT_TRUE(ResampleRegion(source, PictureRegion{0.5, 1, 2, 2}, 1, 1, out));
-    EXPECT_TRUE(SameColour(At(out, 0, 0), MakeColor(170, 0, 85)));
+    ASSERT_TRUE(ResampleRegion(stripes, PictureRegion{0, 0, 12, 3}, 6, 3, out));
+    for (uint32_t x = 1; x < 5; ++x) EXPECT_EQ(At(out, x, 1).green, 128) << x;
+
+    // A red pixel on blue lands in the pixel that covers it, and in no
+    // other as strongly; a plain picture stays plain at any scale.
+    CPicture redOnBlue;
+    MakeRedOnBlue(redOnBlue);  // red at (1, 1) from the top
+    ASSERT_TRUE(ResampleRegion(redOnBlue, PictureRegion{0, 0, 6, 4}, 3, 2, out));
+    EXPECT_GT(At(out, 0, 0).red, At(out, 1, 0).red);
+    EXPECT_GT(At(out, 0, 0).red, At(out, 0, 1).red);
+    CPicture plain;
+    plain.Create(7, 5, 24, 0);
+    plain.Clear(0);
+    for (uint32_t y = 0; y < 5; ++y)
+        for (uint32_t x = 0; x < 7; ++x) plain.SetPixelColor(x, y, MakeColor(10, 200, 77));
+    for (const PictureRegion r : {PictureRegion{0.3, 0.2, 6.1, 4.9}, PictureRegion{-1, -1, 8, 6}}) {
+        ASSERT_TRUE(ResampleRegion(plain, r, 3, 11, out));
+        for (uint32_t y = 0; y < 11; ++y)
+            for (uint32_t x = 0; x < 3; ++x) EXPECT_TRUE(SameColour(At(out, x, y), MakeColor(10, 200, 77)));
+    }
 }
 
 TEST(RegionResample, GrowingIsSmoothNotBlocky) {
