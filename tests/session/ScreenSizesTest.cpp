@@ -3,20 +3,26 @@
 // the form the settings keep a size in.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "session/ScreenSizes.h"
 
 namespace {
 
-TEST(TodaysScreens, PortraitDistinctAndWithinTheBounds) {
+TEST(TodaysScreens, PortraitDistinctWithinTheBoundsAndNamedInTheReadme) {
+    std::ifstream in(std::string(VEXLOR_SOURCE_DIR) + "/README.md");
+    std::ostringstream readme;
+    readme << in.rdbuf();
     std::set<std::string> seen;
     for (const ScreenDimensions& s : kTodaysScreens) {
         const std::string size = std::to_string(s.width) + "×" + std::to_string(s.height);
         EXPECT_TRUE(IsScreenSize(s.width, s.height)) << size;
         EXPECT_LT(s.width, s.height) << size;
         EXPECT_TRUE(seen.insert(size).second) << size;
+        EXPECT_NE(readme.str().find(size), std::string::npos) << size << " is not in README.md";
     }
     // The list's first choice is one of its entries.
     EXPECT_EQ(seen.count(std::to_string(kDefaultTodaysScreen.width) + "×" + std::to_string(kDefaultTodaysScreen.height)),
