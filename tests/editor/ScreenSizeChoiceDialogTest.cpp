@@ -99,7 +99,8 @@ TEST_F(ScreenSizeChoiceTest, AListedSizeIsAppliedAndShownAndThePresetsWorkAsBefo
     const struct {
         const char* entry;
         int width, height;
-    } cases[] = {{"1170×2532  (≈6:13)", 1170, 2532}, {"720×1600  (9:20)", 720, 1600}, {"2048×2732  (≈3:4)", 2048, 2732}};
+    } cases[] = {
+        {"1170×2532  (≈6:13)", 1170, 2532}, {"720×1600  (9:20)", 720, 1600}, {"2048×2732  (≈3:4)", 2048, 2732}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         const QString entry = QString::fromUtf8(c.entry);
@@ -162,8 +163,8 @@ TEST_F(ScreenSizeChoiceTest, ASizeOutOfRangeIsRefusedWithTheMessageAndChangesNot
         const char *width, *height;
         bool cancel;
     } cases[] = {
-        {"0", "2400", false}, {"16385", "2400", false}, {"1080", "", false},
-        {"1080", "99999", false}, {"", "", false},     {"800", "1280", true},  // 取 消
+        {"0", "2400", false},     {"16385", "2400", false}, {"1080", "", false},
+        {"1080", "99999", false}, {"", "", false},          {"800", "1280", true},  // 取 消
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
