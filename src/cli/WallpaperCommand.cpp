@@ -25,6 +25,7 @@
 #include "resources/Resources.h"
 #include "session/Decorations.h"
 #include "session/EditingSession.h"
+#include "session/ScreenSizes.h"
 #include "text/TextColours.h"
 #include "text/TextOptions.h"
 #ifdef VEXLOR_HAVE_TEXT
@@ -86,9 +87,6 @@ std::string OutputFor(const std::string& out, const ScreenSize& size) {
     return path;
 }
 
-// A phone screen is far below this; beyond it the export alone would cost
-// gigabytes.
-constexpr int32_t kMaxScreenSide = 16384;
 // A drag longer than this leaves any picture the editor can hold far off the
 // frame; the bound keeps every step of the drag arithmetic in range.
 constexpr int32_t kMaxDrag = 1000000;
@@ -200,8 +198,7 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
         std::string v, error;
         if (a == "--size") {
             ScreenSize size;
-            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1 ||
-                size.width > kMaxScreenSide || size.height > kMaxScreenSide)
+            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || !IsScreenSize(size.width, size.height))
                 return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) + ", e.g. 176x208";
             o.sizes.push_back(size);
         } else if (a == "--center") {
