@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Times `vexlor apply` against vips and ImageMagick on one 12-megapixel JPEG
+# Times `vexlor apply` and `vexlor wallpaper` against vips and ImageMagick on one 12-megapixel JPEG
 # with camera-like grain, JPEG in and out at quality 90, whole processes with
 # hyperfine, and writes the table into docs/performance.md (between the
 # compare-table markers). One core unless told otherwise:
@@ -63,6 +63,7 @@ jobs=(
   "sharpen|$(v sharpen)|${pin[*]} vips conv $in $out[Q=90] $work/sharpen.mat --precision integer|$(im -define convolve:scale=1/7 -morphology Convolve '3x3:-1,-1,-1,-1,15,-1,-1,-1,-1')"
   "emboss|$(v emboss)|${pin[*]} vips conv $in $out[Q=90] $work/emboss.mat --precision integer|"
   "swirl|$(v swirl)||$(im -swirl 100)"
+  "wallpaper 1080 x 2400, centred|${pin[*]} $vexlor wallpaper $in $work/w.jpg --size 1080x2400 --center|${pin[*]} vips thumbnail $in $out[Q=90] 1080 --height 2400 --crop centre|$(im -resize '1080x2400^' -gravity center -extent 1080x2400)"
 )
 
 # The median wall time and, as the steadier figure on a busy machine, the
@@ -79,7 +80,7 @@ table="$work/table.md"
   echo "before the run: median wall time of $runs whole runs (hyperfine), their mean processor"
   echo "time (user + system) and the peak resident memory of one run."
   echo
-  echo "| job | vexlor apply | vips | ImageMagick |"
+  echo "| job | vexlor | vips | ImageMagick |"
   echo "|---|---|---|---|"
   for j in "${jobs[@]}"; do
     IFS='|' read -r name a b c <<<"$j"

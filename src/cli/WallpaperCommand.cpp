@@ -27,6 +27,7 @@
 #include "resources/Resources.h"
 #include "session/Decorations.h"
 #include "session/EditingSession.h"
+#include "session/ScreenSizes.h"
 #include "text/TextColours.h"
 #include "text/TextOptions.h"
 #ifdef VEXLOR_HAVE_TEXT
@@ -88,9 +89,6 @@ std::string OutputFor(const std::string& out, const ScreenSize& size) {
     return path;
 }
 
-// A phone screen is far below this; beyond it the export alone would cost
-// gigabytes.
-constexpr int32_t kMaxScreenSide = 16384;
 // A drag longer than this leaves any picture the editor can hold far off the
 // frame; the bound keeps every step of the drag arithmetic in range.
 constexpr int32_t kMaxDrag = 1000000;
@@ -202,8 +200,7 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
         std::string v, error;
         if (a == "--size") {
             ScreenSize size;
-            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || size.width < 1 || size.height < 1 ||
-                size.width > kMaxScreenSide || size.height > kMaxScreenSide)
+            if (!value(v) || !ParsePair(v, 'x', size.width, size.height) || !IsScreenSize(size.width, size.height))
                 return "--size needs WxH with each side from 1 to " + std::to_string(kMaxScreenSide) + ", e.g. 176x208";
             o.sizes.push_back(size);
         } else if (a == "--center") {
@@ -467,7 +464,13 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     };
 
     // The input is decoded once for all the sizes.
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(InputPath(o.in), EditingSession::ShrinkForEditing);
+    // Sizes framed at the photo's detail need the whole photo; the others
+    // are served by the copy shrunk while decoding, or by the fit's own
+    // shrink of the whole, which gives the same pixels.
+    bool anyDetail = false;
+    for (const ScreenSize& size : o.sizes) anyDetail |= EditingSession::FramesAtPhotoDetail(size.width, size.height);
+    std::unique_ptr<CPicture> decoded =
+        LoadGalleryPicture(InputPath(o.in), anyDetail ? nullptr : EditingSession::ShrinkForEditing);
     if (!decoded->IsValid()) {
         err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "") << decoded->LastError()
             << "\n";

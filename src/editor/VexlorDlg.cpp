@@ -36,6 +36,7 @@ using namespace editor_ids;
 const QString kSection = QStringLiteral("ParaInfo");
 const QString kKeyFolder = QStringLiteral("InitDir");
 const QString kKeySize = QStringLiteral("InitType");
+const QString kKeyCustomSize = QStringLiteral("CustomSize");  // "1080x2400"
 const QString kProductTitle = QString::fromUtf8(kProductName);
 
 const QColor kSlotColour(60, 60, 60);
@@ -66,6 +67,7 @@ CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), 
     BindControl(kRedoCommandId, m_btnRedo);
     BindControl(kExport, m_btnExport);
     BindControl(kBorderList, m_cbBorder);
+    BindControl(kTodaysSizeList, m_cbTodaysSize);
 
     // Command table; the first matching row wins. Paint, mouse, close,
     // destroy, colours and the caption are the virtual handlers below.
@@ -74,6 +76,8 @@ CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), 
     OnCommandId(kNextPage, &CVexlorDlg::OnNextPage);
     OnCommandRange(kFirstSizeRadio, kCustomSizeRadio, &CVexlorDlg::ApplyScreenSize);
     OnCommandRange(kFirstSizeLabel, kLastSizeLabel, &CVexlorDlg::OnSizeLabelClicked);
+    OnCommandId(kCustomSizeLabel, &CVexlorDlg::OnCustomSizeLabelClicked);
+    OnNotifyCode(kTodaysSizeList, Notify::SelEndOk, &CVexlorDlg::OnTodaysSizeSelect);
     OnCommandRange(kFirstEffectCommandId, kLastEffectCommandId, &CVexlorDlg::OnEffectCommand);
     OnCommandId(kZoomOut, &CVexlorDlg::OnZoomOut);
     OnCommandId(kZoomIn, &CVexlorDlg::OnZoomIn);
@@ -109,7 +113,7 @@ bool CVexlorDlg::OnInitDialog() {
 
     LoadSettings();
     if (!m_session.Folder().empty()) m_session.RescanFolder();
-    CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, m_session.SizeId());
+    ShowCustomSizeInList();
     ApplyScreenSize(m_session.SizeId());
     return true;
 }
@@ -148,8 +152,15 @@ bool CVexlorDlg::PreTranslateMessage(KeyMessage& msg) {
 void CVexlorDlg::LoadSettings() {
     Shell& shell = CurrentShell();
     m_session.RememberFolder(PathBytes(shell.ReadText(kSection, kKeyFolder, QString())));
+    ScreenDimensions custom{};
+    const bool hasCustom =
+        ParseScreenSizeSetting(shell.ReadText(kSection, kKeyCustomSize, QString()).toStdString(), &custom);
+    if (hasCustom) m_customSize = custom;
     int id = shell.ReadInt(kSection, kKeySize, kFirstSizeRadio);
-    if (id < kFirstSizeRadio || id > kLastSizeRadio) id = kFirstSizeRadio;
+    // The custom radio counts only with its size stored beside it; settings
+    // written before there was one start at the first preset, as they did.
+    const bool preset = id >= kFirstSizeRadio && id <= kLastSizeRadio;
+    if (!preset && !(id == kCustomSizeRadio && hasCustom)) id = kFirstSizeRadio;
     m_session.SetSizeId(id);
 }
 
@@ -157,6 +168,7 @@ void CVexlorDlg::SaveSettings() {
     Shell& shell = CurrentShell();
     shell.WriteText(kSection, kKeyFolder, PathText(m_session.Folder()));
     shell.WriteInt(kSection, kKeySize, m_session.SizeId());
+    shell.WriteText(kSection, kKeyCustomSize, QString::fromStdString(ScreenSizeSetting(m_customSize)));
 }
 
 // ---- the session's view --------------------------------------------------------------
@@ -238,15 +250,6 @@ void CVexlorDlg::OnPrevPage() { m_session.PreviousPage(); }
 
 void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
-void CVexlorDlg::ApplyScreenSize(int id) {
-    m_session.SetSizeId(id);
-    // The custom-size radio (hidden) has no preset and changes nothing else.
-    const ScreenSizePreset* preset = FindScreenSize(id);
-    if (!preset) return;
-    m_session.ApplyScreenSize(preset->width, preset->height);
-    RefillBorderList();
-}
-
 void CVexlorDlg::RefillBorderList() {
     if (!m_cbBorder) return;
     const QString chosen = m_cbBorder->currentIndex() >= 0 ? m_cbBorder->GetSelText() : QString();
@@ -278,8 +281,6 @@ void CVexlorDlg::FillBorderList() {
     for (const BorderListEntry& e : BorderListFor(m_session.ScreenWidth(), m_session.ScreenHeight()))
         m_cbBorder->AddItem(QString::fromStdString(e.text), QString::fromStdString(e.data), NoSwatch);
 }
-
-void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio); }
 
 void CVexlorDlg::OnEffectCommand(int id) {
     const std::string caption = GetDlgItemText(id).toStdString();
@@ -452,8 +453,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 
     const Rect frame = m_session.Frame();
     mem.FrameRect(frame, kFrameOutlineColour);
-    m_session.ComposePreview();
-    if (m_session.Preview()) m_session.Preview()->Draw(&mem, frame);
+    if (const CPicture* shown = m_session.ComposeFrameView()) shown->Draw(&mem, frame);
     dc.BitBlt(0, 0, mem);
 }
 

@@ -11,6 +11,7 @@
 
 #include "editor/EditorCommands.h"
 #include "session/EditingSession.h"
+#include "session/ScreenSizes.h"
 #include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
@@ -43,8 +44,24 @@ public:
     void OpenFolder();
     void OnPrevPage();
     void OnNextPage();
+    // A size radio's click: its preset, or for the custom radio the size
+    // the list of today's screens shows.
     void ApplyScreenSize(int id);
+    // Every change of the screen size in the window ends here: radio `id`
+    // (a preset or the custom one) becomes the chosen one, the session takes
+    // the width x height (each side 1 to kMaxScreenSide) and the window
+    // follows it.
+    void ApplyScreenSize(int id, int32_t width, int32_t height);
     void OnSizeLabelClicked(int id);
+    void OnCustomSizeLabelClicked();
+    // An entry chosen from the list of today's screens: its size as the
+    // custom size, or for 其他尺寸… the size typed into its dialog.
+    void OnTodaysSizeSelect();
+    // 其他尺寸…: the dialog for any width and height; cancelled, nothing
+    // changes.
+    void ChooseOtherSize();
+    // Makes `size` the custom size, shown by the list, and applies it.
+    void ChooseCustomSize(ScreenDimensions size);
     void OnEffectCommand(int id);
     // 添加文字: the text dialog over the framed area; confirmed, its picture
     // becomes the current one as one undo step.
@@ -58,10 +75,6 @@ public:
     // Fills the decoration list (the 框饰选择 combo) with the entries for the
     // session's screen size (BorderListFor).
     void FillBorderList();
-    // Refills it after a change of screen size: a border style that is laid
-    // follows, the same style at the new size chosen and laid; an ornament
-    // or a GIF of the user's is kept as it is.
-    void RefillBorderList();
 
     // ---- SessionView -----------------------------------------------------------
     void Invalidate(const Rect& area) override;
@@ -96,6 +109,7 @@ public:
     CMyButtonBlue* m_btnRedo = nullptr;
     CMyButtonBlue* m_btnExport = nullptr;
     CMyComboBox* m_cbBorder = nullptr;
+    CMyComboBox* m_cbTodaysSize = nullptr;
 
 protected:
     bool OnInitDialog() override;
@@ -126,7 +140,8 @@ private:
     bool HandleEditorKey(const KeyMessage& msg);
     // A click on the button when it is enabled, as the mouse would make it.
     void ClickIfEnabled(int id);
-    // Hints for every button, with its key where it has one.
+    // Hints for every button and the list of today's screens, with the key
+    // where there is one.
     void SetButtonHints();
     // Where the export dialog starts: the last folder exported to, else the
     // photo's own, with the photo's name, the size and the last extension.
@@ -135,8 +150,21 @@ private:
     void RunAboutBox();
     // Asks before unsaved changes are dropped; true when the editor may close.
     bool ConfirmQuit();
+    // Refills the decoration list after a change of screen size: a border
+    // style that is laid follows, the same style at the new size chosen and
+    // laid; an ornament or a GIF of the user's is kept as it is.
+    void RefillBorderList();
     // Lays the picture of a border style entry: built in, or drawn now.
     void LayBorderStyle(const BorderListEntry& entry);
+    // Fills the list of today's screens: the table's sizes, the custom size
+    // when it is none of them, and 其他尺寸…; the custom size's entry is
+    // selected.
+    void ShowCustomSizeInList();
+    // Ctrl+L: the list of today's screens with the focus, dropped open.
+    void OpenTodaysSizeList();
+
+    // The size the custom radio stands for, kept with the settings.
+    ScreenDimensions m_customSize = kDefaultTodaysScreen;
 
     bool m_bHomePagePressed = false;
     // Remembered while the program runs, for the next export's suggestion.

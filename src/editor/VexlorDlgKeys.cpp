@@ -60,6 +60,10 @@ bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
                 if (shift) return false;
                 ClickIfEnabled(kExport);
                 return true;
+            case 'L':
+                if (shift) return false;
+                OpenTodaysSizeList();
+                return true;
             case '0':
             case VK_NUMPAD0:
                 if (shift) return false;
@@ -110,6 +114,9 @@ void CVexlorDlg::SetButtonHints() {
         {kExport, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
         {kExit, "退出程序"},
         {kSearch, "在网上搜索壁纸"},
+        {kTodaysSizeList, "近年手机和平板的常见屏幕尺寸；选“其他尺寸…”可输入任意宽和高 (Ctrl+L)"},
+        {kCustomSizeRadio, "用下面列表里选的尺寸"},
+        {kCustomSizeLabel, "用下面列表里选的尺寸"},
     };
     for (const Hint& hint : kHints) SetDlgItemToolTip(hint.id, QString::fromUtf8(hint.text));
 }

@@ -34,27 +34,29 @@ DialogTemplate MakeEditorTemplate() {
     // Screen sizes.
     c.push_back({IDC_STATIC, K::GroupBox, "", 7, 88, 104, 198});
     c.push_back({IDC_STATIC, K::Static, " 手机屏幕尺寸", 15, 88, 53, 8});
-    // Where each preset's radio and label stand, in the table's order; the
-    // captions come from the table of screen sizes itself.
+    // The presets two to a row in the table's order, each radio with its
+    // label; the captions come from the table of screen sizes itself. The
+    // custom size takes the cell after the last preset, with the list of
+    // today's screens it stands for under the rows and the chosen size
+    // spelt out below the list.
     struct SizeCell {
         int rx, ry, lx, ly;
     };
-    const SizeCell sizeCells[kScreenSizeCount] = {
-        {13, 104, 25, 106}, {65, 104, 78, 106}, {13, 125, 25, 127}, {65, 124, 78, 127}, {13, 144, 25, 146},
-        {65, 144, 78, 146}, {13, 164, 25, 166}, {65, 164, 78, 166}, {13, 184, 25, 186}, {65, 184, 78, 186},
-        {13, 204, 25, 206}, {65, 204, 78, 206}, {13, 224, 25, 226}, {65, 224, 78, 226}, {13, 244, 25, 246},
-        {65, 244, 78, 246}, {13, 264, 25, 266},
+    auto sizeCell = [](int i) {
+        const int row = 104 + 17 * (i / 2);
+        return i % 2 == 0 ? SizeCell{13, row, 25, row + 2} : SizeCell{65, row, 78, row + 2};
     };
     for (int i = 0; i < kScreenSizeCount; ++i) {
         const ScreenSizePreset& p = kScreenSizes[i];
-        const SizeCell& at = sizeCells[i];
+        const SizeCell at = sizeCell(i);
         c.push_back({p.radioId, K::AutoRadio, p.caption, at.rx, at.ry, 9, 11, i == 0 ? uint32_t(kGroup) : 0u});
         c.push_back({p.labelId, K::Static, p.caption, at.lx, at.ly, 29, 9, kNotify});
     }
-    c.push_back({kCustomSizeRadio, K::AutoRadio, "自定义", 56, 260, 37, 10, kHidden});
-    c.push_back({kCustomWidth, K::Edit, "", 93, 258, 19, 12, kHidden | kAutoHScroll});
-    c.push_back({IDC_STATIC, K::Static, "×", 114, 260, 8, 8, kHidden});
-    c.push_back({kCustomHeight, K::Edit, "", 123, 258, 19, 12, kHidden | kAutoHScroll});
+    const SizeCell custom = sizeCell(kScreenSizeCount);
+    c.push_back({kCustomSizeRadio, K::AutoRadio, "自定义", custom.rx, custom.ry, 9, 11});
+    c.push_back({kCustomSizeLabel, K::Static, "自定义", custom.lx, custom.ly, 29, 9, kNotify});
+    c.push_back({kTodaysSizeList, K::DropDownList, "", 13, custom.ry + 16, 96, 184, kVScroll});
+    c.push_back({kChosenSize, K::Static, "", 13, custom.ry + 33, 96, 9});
 
     // Decoration list.
     c.push_back({IDC_STATIC, K::Static, "框饰选择", 11, 290, 32, 8});

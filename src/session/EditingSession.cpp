@@ -16,6 +16,8 @@ void EditingSession::FreePictures() {
     m_pLoaded.reset();
     m_pPreview.reset();
     m_pBorder.reset();
+    m_pBorderView.reset();
+    DropViewCopies();
     m_history.Clear();
 }
 
@@ -47,7 +49,14 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
     m_nScreenHeight = height;
     Invalidate(m_rcFrame);
     m_rcFrame = ComputeFrameRect(width, height);
-    if (m_bLoaded && Current()) {
+    const double oldScale = m_dWallpaperPerClient;
+    m_dWallpaperPerClient = WallpaperScaleFor(m_rcFrame, width, height);
+    DropViewCopies();
+    m_pBorderView.reset();
+    if (m_bLoaded && Current() && m_dWallpaperPerClient != oldScale) {
+        // The working picture's resolution and its geometry follow the scale.
+        ReframeForNewScale();
+    } else if (m_bLoaded && Current()) {
         // A frame the picture no longer covers would show a stretched preview.
         if (m_rcPicture.Width() < m_rcFrame.Width() || m_rcPicture.Height() < m_rcFrame.Height())
             FitPictureRect();
@@ -65,6 +74,7 @@ void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
     m_view->ShowZoom(m_nZoom);
     m_pLoaded = decoded ? std::move(decoded) : std::make_unique<CPicture>();
     m_strLoadMessage.clear();
+    DropViewCopies();
     FitLoadedPicture();
     // The old states go before the copy is made.
     m_history.Clear();
@@ -124,7 +134,17 @@ void EditingSession::FitLoadedPicture() {
     const int32_t fh = m_rcFrame.Height();
     uint32_t w = m_pLoaded ? m_pLoaded->GetWidth() : 0;
     uint32_t h = m_pLoaded ? m_pLoaded->GetHeight() : 0;
-    if (w > 0 && h > 0) {
+    if (w > 0 && h > 0 && AtPhotoDetail()) {
+        const std::string refusal = ResizeForScreen();
+        if (refusal.empty()) {
+            GeometrySize(*m_pLoaded, w, h);
+        } else {
+            m_pLoaded->Destroy();
+            m_pLoaded->SetLastError(refusal.c_str());
+            m_strLoadMessage = refusal;
+            w = h = 0;
+        }
+    } else if (w > 0 && h > 0) {
         int32_t nw = 0, nh = 0;
         if (ShrinkForEditing(w, h, nw, nh)) {
             m_pLoaded->Resample(nw, nh, ResampleMode::kNearest);
@@ -153,6 +173,12 @@ void EditingSession::FitLoadedPicture() {
 
 std::string EditingSession::FrameRefusal(const CPicture& picture, int32_t width, int32_t height) const {
     if (!picture.IsValid()) return picture.LastError();
+    if (FramesAtPhotoDetail(width, height)) {
+        const std::string thin = DetailRefusal(picture, width, height);
+        CPicture probe;
+        if (thin.empty() && !CheckPictureLimit(probe, width, height, 24, false)) return probe.LastError();
+        return thin;
+    }
     const Rect frame = ComputeFrameRect(width, height);
     const int32_t fw = frame.Width(), fh = frame.Height();
     uint32_t w = picture.GetWidth(), h = picture.GetHeight();
@@ -174,5 +200,6 @@ std::string EditingSession::FrameRefusal(const CPicture& picture, int32_t width,
 
 void EditingSession::SetBorder(std::unique_ptr<CPicture> border) {
     m_pBorder = std::move(border);
+    m_pBorderView.reset();
     Invalidate(m_rcFrame);
 }

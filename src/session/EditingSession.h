@@ -18,6 +18,8 @@
 
 #include "gallery/NameOrder.h"
 #include "image/Picture.h"
+#include "image/PictureFit.h"
+#include "image/RegionResample.h"
 #include "session/SessionView.h"
 #include "session/ThumbnailStrip.h"
 #include "session/UndoRing.h"
@@ -47,6 +49,31 @@ public:
     void SetNameOrder(NameOrder order) { m_strip.SetNameOrder(std::move(order)); }
 
     // ---- screen size ------------------------------------------------------
+    // How a screen size is framed. The seventeen preset sizes, and any size
+    // whose frame is drawn at its own size, work on a copy of the picture
+    // shrunk to about 800 pixels on its shorter side, one client pixel per
+    // picture pixel at 100 %, and resample the framed area to the screen by
+    // nearest pixel: right while the frame is (nearly) the screen.
+    //
+    // Any other size is larger than its frame (1080 x 2400 is drawn 139 x
+    // 311) and is framed at the photo's own detail: the working picture is
+    // the photo reduced (area averaging) only as far as the frame, scaled up
+    // to the screen, still covers it, so that at 100 % the framed area holds
+    // one working pixel per wallpaper pixel, and the wallpaper is resampled
+    // from it region by region (area averaging where it shrinks, bilinear
+    // where it grows: a photo with fewer pixels than the screen, or a zoom
+    // past 100 %). The zoom counts client pixels per pixel of the working
+    // picture as drawn at that scale, so 100 % is one wallpaper pixel per
+    // working pixel. Effects and text act on the working picture; the frame
+    // shows the wallpaper reduced to the frame.
+    static bool FramesAtPhotoDetail(int32_t width, int32_t height);
+    // Wallpaper pixels per client pixel of `frame` for a width x height
+    // screen: 0 for the sizes framed one to one.
+    static double WallpaperScaleFor(const Rect& frame, int32_t width, int32_t height);
+    bool AtPhotoDetail() const { return m_dWallpaperPerClient > 0; }
+    // Wallpaper pixels per client pixel of the frame; 0 for the sizes framed
+    // one to one.
+    double WallpaperPerClient() const { return m_dWallpaperPerClient; }
     // Where a frame for a W x H screen goes in the editing area: centred at
     // its own size, or scaled down to fit.
     Rect ComputeFrameRect(int32_t width, int32_t height) const;
@@ -113,10 +140,20 @@ public:
     // The same for any frame, picture rectangle and zoom.
     static bool FramedRectFor(const Rect& frame, const Rect& picture, int zoom, Rect* out);
     // A copy of the current picture cropped to the framed rectangle and
-    // resampled to width x height by nearest pixel: the preview before its
+    // resampled to width x height by nearest pixel (at the photo's detail:
+    // the framed region, area averaged or bilinear): the preview before its
     // decoration (at the screen size) and the text tool's background (at the
     // frame's size). An empty picture when nothing is loaded.
     std::unique_ptr<CPicture> FramedCopy(int32_t width, int32_t height) const;
+    // What the frame shows, to be drawn into the frame rectangle: the
+    // preview (stretched by the drawing) for the sizes framed one to one;
+    // at the photo's detail a frame-sized picture composed from a reduced
+    // copy of the working picture, only the pixels the frame shows. Null
+    // when nothing is loaded.
+    const CPicture* ComposeFrameView();
+    // At the photo's detail, the framed region of the current picture in
+    // its own pixels (rows from the top), at the screen's aspect.
+    PictureRegion WorkingRegion() const;
 
     // ---- undo ring -------------------------------------------------------
     bool CanUndo() const { return m_history.CanUndo(); }
@@ -182,6 +219,10 @@ public:
     // file that cannot be decoded keeps the session and tells the view; a
     // decoded one replaces unsaved edits only when the view agrees.
     bool LoadPicture(const std::string& path);
+    // How a file is loaded for the current screen size: shrunk while it is
+    // decoded for the sizes framed one to one, whole at the photo's detail
+    // (the session then reduces it to what the screen needs).
+    ResampleRule LoadRule() const { return AtPhotoDetail() ? nullptr : ShrinkForEditing; }
     const std::vector<std::string>& PathList() const { return m_strip.Paths(); }
     // The file of the picture being edited, as the strip lists it; empty
     // before a load and for a picture given as pixels (BeginEditing).
@@ -254,6 +295,21 @@ private:
     void Invalidate(const Rect& r) { m_view->Invalidate(r); }
 
     void ClampToFrame(Rect& r) const;
+    // Working pixels per pixel of the picture as the geometry draws it at
+    // 100 %: 1 for the sizes framed one to one; at the photo's detail the
+    // wallpaper's scale, less for a picture too small to cover the frame so.
+    double WorkingPerGeometry(const CPicture& picture) const;
+    // The size the geometry (picture rectangle and zoom) gives `picture`.
+    void GeometrySize(const CPicture& picture, uint32_t& width, uint32_t& height) const;
+    // At the photo's detail: resizes the freshly loaded picture to what the
+    // screen needs. Why it cannot be framed, or empty.
+    std::string ResizeForScreen();
+    // Forgets the reduced copies the frame view is composed from.
+    void DropViewCopies();
+    // A screen size change that changes how the picture is framed.
+    void ReframeForNewScale();
+    // FrameRefusal's too-thin test at the photo's detail.
+    std::string DetailRefusal(const CPicture& picture, int32_t width, int32_t height) const;
     // Sizes the picture rectangle for the current picture at the zoom, from
     // its top-left corner, raising the zoom to the smallest percentage that
     // covers the frame, then clamps it against the frame.
@@ -288,6 +344,14 @@ private:
     std::unique_ptr<CPicture> m_pLoaded;
     std::unique_ptr<CPicture> m_pPreview;
     std::unique_ptr<CPicture> m_pBorder;
+    // At the photo's detail: wallpaper pixels per client pixel (0 otherwise),
+    // the current picture reduced to its geometry size (null when it is no
+    // larger), the frame view and the decoration reduced to the frame.
+    double m_dWallpaperPerClient = 0;
+    std::unique_ptr<CPicture> m_pDisplay;
+    bool m_bDisplayReady = false;
+    std::unique_ptr<CPicture> m_pFrameView;
+    std::unique_ptr<CPicture> m_pBorderView;
     UndoRing m_history;
     // Last: its workers are joined before anything else goes.
     ThumbnailStrip m_strip;

@@ -3,6 +3,7 @@
 #include "session/EditingSession.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -47,8 +48,10 @@ void EditingSession::FitPictureRect() {
     // would keep the old frame's size, and the next zoom step, which keeps
     // the rectangle's own percentage, would leave the frame part uncovered.
     if (!m_bLoaded || !Current()) return;
-    const int64_t w = Current()->GetWidth();
-    const int64_t h = Current()->GetHeight();
+    uint32_t gw = 0, gh = 0;
+    GeometrySize(*Current(), gw, gh);
+    const int64_t w = gw;
+    const int64_t h = gh;
     if (w == 0 || h == 0) return;
     const int64_t fw = m_rcFrame.Width();
     const int64_t fh = m_rcFrame.Height();
@@ -72,14 +75,16 @@ void EditingSession::FitPictureRect() {
 
 void EditingSession::FollowCurrentSize() {
     if (!Current()) return;
-    if (Current()->GetWidth() == m_nRectPictureWidth && Current()->GetHeight() == m_nRectPictureHeight) return;
+    uint32_t gw = 0, gh = 0;
+    GeometrySize(*Current(), gw, gh);
+    if (gw == m_nRectPictureWidth && gh == m_nRectPictureHeight) return;
     FitPictureRect();
 }
 
 void EditingSession::ApplyZoom() {
     if (!m_bLoaded || m_nZoom <= 0 || !Current()) return;
-    const uint32_t w0 = Current()->GetWidth();
-    const uint32_t h0 = Current()->GetHeight();
+    uint32_t w0 = 0, h0 = 0;
+    GeometrySize(*Current(), w0, h0);
     if (w0 == 0 || h0 == 0) return;
     if (m_nZoom > kMaxZoom) m_nZoom = kMaxZoom;
     const Rect old = m_rcPicture;
@@ -145,8 +150,16 @@ void EditingSession::MouseMove(Point p) {
     if (m_bDragBorder && m_pBorder) {
         // Mix reads border pixel (x + offsetX, y + offsetY) with rows from the
         // bottom, so these signs make the border follow the pointer.
-        m_nBorderOffsetX = Saturate(static_cast<int64_t>(m_nBorderOffsetX) + m_ptLast.x - p.x);
-        m_nBorderOffsetY = Saturate(static_cast<int64_t>(m_nBorderOffsetY) + p.y - m_ptLast.y);
+        // Offsets count wallpaper pixels: at the photo's detail a client
+        // pixel of the frame is several of them.
+        int64_t dx = static_cast<int64_t>(m_ptLast.x) - p.x;
+        int64_t dy = static_cast<int64_t>(p.y) - m_ptLast.y;
+        if (AtPhotoDetail()) {
+            dx = static_cast<int64_t>(std::llround(static_cast<double>(dx) * m_dWallpaperPerClient));
+            dy = static_cast<int64_t>(std::llround(static_cast<double>(dy) * m_dWallpaperPerClient));
+        }
+        m_nBorderOffsetX = Saturate(static_cast<int64_t>(m_nBorderOffsetX) + dx);
+        m_nBorderOffsetY = Saturate(static_cast<int64_t>(m_nBorderOffsetY) + dy);
         m_ptLast = p;
         Invalidate(m_rcFrame);
     }

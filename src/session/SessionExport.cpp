@@ -41,7 +41,11 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
     }
     ComposePreview();
     if (!m_pPreview || !m_pPreview->IsValid()) {
-        result.message = "没有可以导出的图像。";
+        // A picture the load refused, or a preview refused outright
+        // (memory), says why.
+        std::string why = m_strLoadMessage;
+        if (why.empty() && m_pPreview) why = m_pPreview->LastError();
+        result.message = why.empty() ? std::string("没有可以导出的图像。") : "导出壁纸失败: " + why;
         return result;
     }
     // A preview step that was refused (memory) leaves another size: nothing

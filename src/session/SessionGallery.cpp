@@ -4,7 +4,7 @@
 #include "session/EditingSession.h"
 
 bool EditingSession::LoadPicture(const std::string& path) {
-    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(path, ShrinkForEditing);
+    std::unique_ptr<CPicture> decoded = LoadGalleryPicture(path, LoadRule());
     if (!decoded->IsValid()) {
         m_view->PictureUnreadable(path);
         return false;

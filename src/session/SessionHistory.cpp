@@ -4,6 +4,7 @@
 
 void EditingSession::ShowHistoryStep() {
     m_bModified = true;
+    DropViewCopies();
     FollowCurrentSize();
     Invalidate(m_rcFrame);
 }

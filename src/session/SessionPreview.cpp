@@ -34,6 +34,10 @@ bool EditingSession::FramedRectFor(const Rect& frame, const Rect& picture, int z
 std::unique_ptr<CPicture> EditingSession::FramedCopy(int32_t width, int32_t height) const {
     auto framed = std::make_unique<CPicture>();
     if (!Current()) return framed;
+    if (AtPhotoDetail()) {
+        ResampleRegion(*Current(), WorkingRegion(), width, height, *framed);
+        return framed;
+    }
     framed->Copy(*Current(), true, true);
     Rect area;
     if (FramedRect(&area)) framed->Crop(area.left, area.top, area.right, area.bottom);
@@ -55,6 +59,14 @@ bool EditingSession::AddText(const TextEdit& edit) {
     full->Copy(*Current(), true, true);
     Rect crop;
     FramedRect(&crop);
+    if (AtPhotoDetail()) {
+        // The text lands in working pixels: the framed region, whole pixels.
+        const PictureRegion r = WorkingRegion();
+        const int32_t left = static_cast<int32_t>(std::floor(r.left));
+        const int32_t top = static_cast<int32_t>(std::floor(r.top));
+        crop = Rect{left, top, left + static_cast<int32_t>(std::lround(r.Width())),
+                    top + static_cast<int32_t>(std::lround(r.Height()))};
+    }
     const std::unique_ptr<CPicture> framed = FramedCopy(m_rcFrame.Width(), m_rcFrame.Height());
     if (!edit(*full, *framed, crop)) return false;
     CommitPicture(std::move(full));

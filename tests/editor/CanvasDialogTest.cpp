@@ -238,7 +238,9 @@ TEST_F(CanvasDialogTest, LeftDragInsideTheFrameMovesThePictureAndKeepsTheFrameCo
         {{300, 260}, {250, 230}, {232, 213, 532, 413}, "up and left, inside the limits"},
         {{300, 260}, {400, 300}, {282, 243, 582, 443}, "right and down, clamped at the frame's left and top"},
         {{405, 365}, {285, 245}, {162, 171, 462, 371}, "far up and left, the bottom stops at the frame"},
-        {{300, 300}, {100, 300}, {110, 171, 410, 371}, "far left, the right edge stops at the frame"},
+        // Released between the size labels and radios: the dialog sees no
+        // mouse over a control, as nothing grabs it.
+        {{300, 300}, {90, 300}, {110, 171, 410, 371}, "far left, the right edge stops at the frame"},
         {{200, 200}, {300, 300}, {110, 171, 410, 371}, "a press outside the frame drags nothing"},
     };
     for (const auto& step : steps) {

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include "editor/OtherSizeDlg.h"
 #include "support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
@@ -41,7 +42,11 @@ void ExpectLabelsFit(const QWidget& dialog, const char* name) {
 using CaptionsFit = EditorDialogTest;
 
 TEST_F(CaptionsFit, EveryLabelOfEveryDialogShowsItsWholeCaption) {
+    // The widest size the chosen-size label can spell out.
+    shell.settings[QStringLiteral("ParaInfo/InitType")] = QStringLiteral("1120");
+    shell.settings[QStringLiteral("ParaInfo/CustomSize")] = QStringLiteral("16384x16384");
     auto editor = Start();
+    ASSERT_EQ(editor->m_session.ScreenWidth(), 16384);
     ExpectLabelsFit(*editor, "editor");
 
     CAboutDlg about;
@@ -51,4 +56,22 @@ TEST_F(CaptionsFit, EveryLabelOfEveryDialogShowsItsWholeCaption) {
     CDlgText text;
     ASSERT_TRUE(text.Create());
     ExpectLabelsFit(text, "text");
+
+    COtherSizeDlg otherSize;
+    ASSERT_TRUE(otherSize.Create());
+    ExpectLabelsFit(otherSize, "other size");
+}
+
+// Every entry of the list of today's screens, the typed widest among them,
+// is whole in the closed box, left of its arrow.
+TEST_F(CaptionsFit, EveryEntryOfTheSizeListFitsItsClosedBox) {
+    shell.settings[QStringLiteral("ParaInfo/CustomSize")] = QStringLiteral("16384x16383");
+    auto editor = Start();
+    const CMyComboBox& list = *editor->m_cbTodaysSize;
+    ASSERT_EQ(list.count(), 16);
+    // The text area lies between the frame and the square arrow button.
+    const int room = list.width() - list.height();
+    const QFontMetrics metrics(list.font());
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_LE(metrics.horizontalAdvance(list.itemText(i)), room) << list.itemText(i).toStdString();
 }

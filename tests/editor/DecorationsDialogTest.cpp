@@ -146,8 +146,8 @@ TEST_F(DecorationsDialogTest, ABorderStyleFollowsTheScreenSize) {
     EXPECT_EQ(s.Border()->GetHeight(), 208u);
 
     // A size without built-in pictures: the list offers the styles there.
-    s.ApplyScreenSize(360, 640);
-    dlg->RefillBorderList();
+    dlg->ChooseCustomSize({360, 640});
+    ASSERT_EQ(s.ScreenWidth(), 360);
     ASSERT_EQ(list.count(), 10);
     EXPECT_EQ(list.ItemAt(9)->strText, QStringLiteral("边框五  360×640"));
     EXPECT_EQ(list.GetSelText(), QStringLiteral("边框一  360×640"));
@@ -173,8 +173,7 @@ TEST_F(DecorationsDialogTest, ABorderStyleFollowsTheScreenSize) {
     Choose(*dlg, QStringLiteral("框饰1"));
     const CPicture* ornament = s.Border();
     ASSERT_NE(ornament, nullptr);
-    s.ApplyScreenSize(720, 1280);
-    dlg->RefillBorderList();
+    dlg->ChooseCustomSize({720, 1280});
     EXPECT_EQ(s.Border(), ornament);
     EXPECT_EQ(list.GetSelText(), QStringLiteral("框饰1"));
     dlg->ClickDlgButton(1113);

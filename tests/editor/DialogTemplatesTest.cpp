@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "editor/OtherSizeDlgTemplate.h"
 #include "editor/VexlorDlgTemplate.h"
 #include "text/DlgTextTemplate.h"
 #include "ui/AboutDlgTemplate.h"
@@ -15,6 +16,7 @@ const DialogTemplate& TemplateById(int id) {
     switch (id) {
         case IDD_ABOUTBOX: return AboutDialogTemplate();
         case IDD_DIALOG_TEXT: return TextDialogTemplate();
+        case IDD_OTHER_SIZE: return OtherSizeDialogTemplate();
         default: return EditorDialogTemplate();
     }
 }
@@ -22,7 +24,10 @@ const DialogTemplate& TemplateById(int id) {
 TEST(DialogTemplates, ClientSizes) {
     const struct {
         int id, w, h;
-    } cases[] = {{IDD_VEXLOR_DIALOG, 732, 512}, {IDD_ABOUTBOX, 366, 176}, {IDD_DIALOG_TEXT, 662, 363}};
+    } cases[] = {{IDD_VEXLOR_DIALOG, 732, 512},
+                 {IDD_ABOUTBOX, 366, 176},
+                 {IDD_DIALOG_TEXT, 662, 363},
+                 {IDD_OTHER_SIZE, 264, 105}};
     for (const auto& c : cases) {
         const DialogTemplate& t = TemplateById(c.id);
         EXPECT_EQ(t.id, c.id);
@@ -43,7 +48,7 @@ TEST(EditorTemplate, KeyControlsWhereTheCanvasExpectsThem) {
         {1231, Rect(543, 417, 621, 444)},  // "撤销"
         {1013, Rect(347, 464, 380, 482)},  // zoom percent
         {1101, Rect(20, 156, 34, 173)},    // radio 128*128
-        {1068, Rect(38, 339, 82, 353)},    // label 240*320
+        {1068, Rect(38, 312, 82, 326)},    // label 240*320
     };
     for (const auto& c : cases) {
         const ControlTemplate* ct = FindControlTemplate(t, c.id);
@@ -65,7 +70,35 @@ TEST(EditorTemplate, SizeRadiosAndLabelsCarryTheSameText) {
         EXPECT_EQ(r->flags & kGroup, radio == 1101 ? kGroup : 0u) << radio;
     }
     EXPECT_STREQ(FindControlTemplate(t, 1113)->text, "240*320");
-    EXPECT_TRUE(FindControlTemplate(t, 1120)->flags & kHidden);
+}
+
+// The presets, the custom radio with its label, the list of today's screens
+// and the chosen size all show inside the group box, none over another.
+TEST(EditorTemplate, SizeGroupHoldsEveryControlWithoutOverlap) {
+    const DialogTemplate& t = EditorDialogTemplate();
+    const Rect group = DluRectToPixels(7, 88, 104, 198);
+    const Rect below = ControlRectPixels(*FindControlTemplate(t, 1054));  // the decoration list
+    std::vector<int> ids = {1120, 1121, 1122, 1123};
+    for (int radio = 1101; radio <= 1117; ++radio) ids.insert(ids.end(), {radio, radio - 45});
+    std::vector<Rect> rects;
+    for (int id : ids) {
+        const ControlTemplate* c = FindControlTemplate(t, id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_FALSE(c->flags & kHidden) << id;
+        Rect r = ControlRectPixels(*c);
+        if (c->kind == ControlKind::DropDownList) r.bottom = r.top + 20;  // the closed box
+        // Inside the frame, below its caption's row.
+        EXPECT_GE(r.left, group.left + 2) << id;
+        EXPECT_LE(r.right, group.right - 2) << id;
+        EXPECT_GE(r.top, group.top + 18) << id;
+        EXPECT_LE(r.bottom, group.bottom - 2) << id;
+        EXPECT_LT(r.bottom, below.top) << id;
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(r.Intersected(rects[i]).IsEmpty()) << id << " overlaps " << ids[i];
+        rects.push_back(r);
+    }
+    EXPECT_EQ(FindControlTemplate(t, 1120)->kind, ControlKind::AutoRadio);
+    EXPECT_FALSE(FindControlTemplate(t, 1120)->flags & kGroup);  // one group with the presets
 }
 
 TEST(EditorTemplate, EffectButtonsFormAGridAboveUndoAndRedo) {
@@ -97,7 +130,7 @@ TEST(EditorTemplate, EffectButtonsFormAGridAboveUndoAndRedo) {
 }
 
 TEST(EditorTemplate, EveryIdIsUnique) {
-    for (int id : {IDD_VEXLOR_DIALOG, IDD_ABOUTBOX, IDD_DIALOG_TEXT}) {
+    for (int id : {IDD_VEXLOR_DIALOG, IDD_ABOUTBOX, IDD_DIALOG_TEXT, IDD_OTHER_SIZE}) {
         std::set<int> seen;
         for (const ControlTemplate& c : TemplateById(id).controls) {
             if (c.id != IDC_STATIC) {

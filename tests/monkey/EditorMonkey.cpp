@@ -170,7 +170,8 @@ Action EditorMonkey::Next() {
             x.b = Pick(3) ? PickIn(10, 125) : PickIn(0, 511);
             break;
         case Act::Size:
-            x.a = Pick(kScreenSizeCount + 1);
+            // A preset, the custom radio, or an entry of today's screens.
+            x.a = Pick(kScreenSizeCount + 1 + kTodaysScreenCount);
             x.b = Pick(2);
             break;
         case Act::Decoration:
@@ -360,6 +361,10 @@ void EditorMonkey::CheckOutcome(const Action& x, const Before& before) {
             if (x.a < kScreenSizeCount) {
                 m_width = kScreenSizes[x.a].width;
                 m_height = kScreenSizes[x.a].height;
+            } else {
+                if (x.a > kScreenSizeCount) m_custom = kTodaysScreens[x.a - kScreenSizeCount - 1];
+                m_width = m_custom.width;
+                m_height = m_custom.height;
             }
             break;
         case Act::Export: CheckExport(x, before.loaded, before.messages); break;
@@ -438,7 +443,12 @@ void EditorMonkey::Do(const Action& x) {
         case Act::Hover: SendMouse(client, QEvent::MouseMove, QPoint(x.a, x.b), Qt::NoButton, Qt::NoButton); break;
         case Act::Size:
             if (x.a == kScreenSizeCount) {
-                m_dlg.ClickDlgButton(1120);  // the custom size: hidden, no preset
+                m_dlg.ClickDlgButton(1120);  // the custom size: the list's
+            } else if (x.a > kScreenSizeCount) {
+                CMyComboBox* list = m_dlg.m_cbTodaysSize;
+                const int entry = x.a - kScreenSizeCount - 1;
+                list->setCurrentIndex(entry);
+                emit list->activated(entry);
             } else if (x.b) {
                 QWidget* label = m_dlg.GetDlgItem(kScreenSizes[x.a].labelId);
                 SendMouse(label, QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include "editor/VexlorDlg.h"
 #include "monkey/MonkeyFixtures.h"
 #include "platform/FakeShell.h"
+#include "session/ScreenSizes.h"
 
 namespace monkey {
 
@@ -98,6 +99,8 @@ private:
     // history as content hashes, with the one shown.
     int32_t m_width;
     int32_t m_height;
+    // The size the custom radio stands for: the list's entry last chosen.
+    ScreenDimensions m_custom = kDefaultTodaysScreen;
     std::vector<uint64_t> m_timeline;
     size_t m_cursor = 0;
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // make_screenshots OUT_FOLDER [SCALE]: renders the editor window as the
 // README shows it, on Qt's offscreen platform at SCALE (default 2, a 200 %
-// display): screenshot-editor-200.png just started, and
-// screenshot-editing-200.png with a picture opened (as "open with" does),
-// a 240 x 320 screen and a decoration. The pictures are drawn here, so the
-// run needs no files and touches no settings.
+// display; the names end in -200, or in nothing at 1): screenshot-editor
+// just started, screenshot-editing with a picture opened (as "open with"
+// does), a 240 x 320 screen and a decoration, and screenshot-sizes with
+// 1080 x 2400 chosen from the list of today's screens and no decoration,
+// the list dropped open over the presets. The pictures are drawn here, so the run needs no
+// files and touches no settings.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -12,10 +15,12 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/EditorControls.h"
 #include "editor/VexlorDlg.h"
 #include "platform/FakeShell.h"
 #include "platform/QtShell.h"
@@ -54,10 +59,27 @@ QImage Landscape(int width, int height, int hue) {
     return image;
 }
 
-bool Save(QWidget& window, const QString& path) {
-    const bool ok = window.grab().toImage().save(path);
+bool Save(const QImage& image, const QString& path) {
+    const bool ok = image.save(path);
     std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
     return ok;
+}
+
+bool Save(QWidget& window, const QString& path) { return Save(window.grab().toImage(), path); }
+
+// The window with a dropped list, a window of its own, laid where the
+// screen shows it; what lies beyond the editor stays transparent.
+QImage WindowWithPopup(QWidget& window, QWidget& popup) {
+    const QRect whole = window.frameGeometry().united(popup.geometry());
+    const qreal ratio = window.devicePixelRatioF();
+    QImage image(whole.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.drawPixmap(window.frameGeometry().topLeft() - whole.topLeft(), window.grab());
+    p.drawPixmap(popup.geometry().topLeft() - whole.topLeft(), popup.grab());
+    p.end();
+    return image;
 }
 
 }  // namespace
@@ -72,7 +94,8 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", scale);
     QApplication app(argc, argv);
     const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString suffix = QStringLiteral("-%1.png").arg(qRound(scale.toDouble() * 100));
+    const int percent = qRound(scale.toDouble() * 100);
+    const QString suffix = percent == 100 ? QStringLiteral(".png") : QStringLiteral("-%1.png").arg(percent);
 
     // Settings in memory; the decorations from the program's own resources.
     FakeShell shell;
@@ -104,5 +127,23 @@ int main(int argc, char** argv) {
         dlg.SendNotify(1054, Notify::SelEndOk);
     }
     ok = Save(dlg, out + QStringLiteral("/screenshot-editing") + suffix) && ok;
+
+    // A decoration drawn for 240 x 320 would sit small in the tall frame.
+    dlg.m_cbBorder->setCurrentIndex(0);
+    dlg.SendNotify(1054, Notify::SelEndOk);
+    CMyComboBox& sizes = *dlg.m_cbTodaysSize;
+    const int tall = sizes.findText(QStringLiteral("1080×2400  (9:20)"));
+    if (tall >= 0) {
+        sizes.setCurrentIndex(tall);
+        dlg.SendNotify(editor_ids::kTodaysSizeList, Notify::SelEndOk);
+    }
+    // With the window's bottom on the screen's, the list opens above its
+    // box, as on a screen with no room below, and stays inside the picture.
+    if (const QScreen* screen = dlg.screen())
+        dlg.move(dlg.x(), screen->availableGeometry().bottom() + 1 - dlg.frameGeometry().height());
+    sizes.showPopup();
+    QWidget* popup = sizes.view()->window();
+    ok = Save(WindowWithPopup(dlg, *popup), out + QStringLiteral("/screenshot-sizes") + suffix) && ok;
+    sizes.hidePopup();
     return ok ? 0 : 1;
 }

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// Resampling a region with fractional edges: copies at scale one, area
+// averages when shrinking, bilinear when growing.
+#include <gtest/gtest.h>
+
+#include "image/RegionResample.h"
+#include "image/support/TestPictures.h"
+
+namespace {
+
+// Pixel (x, y) with y counted from the top, as regions are.
+PixelColor At(const CPicture& p, uint32_t x, uint32_t yFromTop) {
+    return p.GetPixelColor(x, p.GetHeight() - 1 - yFromTop, false);
+}
+
+bool SameColour(PixelColor a, PixelColor b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+}  // namespace
+
+TEST(RegionResample, WholePixelsAtScaleOneAreCopied) {
+    CPicture source;
+    MakePatternPicture(source, 6, 5, 24);
+    CPicture out;
+    ASSERT_TRUE(ResampleRegion(source, PictureRegion{2, 1, 5, 4}, 3, 3, out));
+    ASSERT_EQ(out.GetBpp(), 24u);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 3; ++x) EXPECT_TRUE(SameColour(At(out, x, y), At(source, x + 2, y + 1))) << x << y;
+}
+
+TEST(RegionResample, ShrinkingAveragesDetailFinerThanTheNewPixels) {
+    // Black and white columns halved: every pixel grey, where picking
+    // pixels would give all black or all white.
+    CPicture stripes;
+    stripes.Create(12, 3, 24, 0);
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 12; ++x) {
+            const uint8_t v = x % 2 ? 255 : 0;
+            stripes.SetPixelColor(x, y, MakeColor(v, v, v));
+        }
+    CPicture out;
+    ASSERT_TRUE(ResampleRegion(stripes, PictureRegion{0, 0, 12, 3}, 6, 3, out));
+    for (uint32_t x = 1; x < 5; ++x) EXPECT_EQ(At(out, x, 1).green, 128) << x;
+
+    // A red pixel on blue lands in the pixel that covers it, and in no
+    // other as strongly; a plain picture stays plain at any scale.
+    CPicture redOnBlue;
+    MakeRedOnBlue(redOnBlue);  // red at (1, 1) from the top
+    ASSERT_TRUE(ResampleRegion(redOnBlue, PictureRegion{0, 0, 6, 4}, 3, 2, out));
+    EXPECT_GT(At(out, 0, 0).red, At(out, 1, 0).red);
+    EXPECT_GT(At(out, 0, 0).red, At(out, 0, 1).red);
+    CPicture plain;
+    plain.Create(7, 5, 24, 0);
+    plain.Clear(0);
+    for (uint32_t y = 0; y < 5; ++y)
+        for (uint32_t x = 0; x < 7; ++x) plain.SetPixelColor(x, y, MakeColor(10, 200, 77));
+    for (const PictureRegion r : {PictureRegion{0.3, 0.2, 6.1, 4.9}, PictureRegion{-1, -1, 8, 6}}) {
+        ASSERT_TRUE(ResampleRegion(plain, r, 3, 11, out));
+        for (uint32_t y = 0; y < 11; ++y)
+            for (uint32_t x = 0; x < 3; ++x) EXPECT_TRUE(SameColour(At(out, x, y), MakeColor(10, 200, 77)));
+    }
+}
+
+TEST(RegionResample, GrowingIsSmoothNotBlocky) {
+    // Two pixels, black and white, grown eight times: a ramp, each step
+    // between its neighbours, never a run of eight equal pixels.
+    CPicture source;
+    source.Create(2, 1, 24, 0);
+    source.SetPixelColor(0, 0, MakeColor(0, 0, 0));
+    source.SetPixelColor(1, 0, MakeColor(255, 255, 255));
+    CPicture out;
+    ASSERT_TRUE(ResampleRegion(source, PictureRegion{0, 0, 2, 1}, 16, 1, out));
+    int equalNeighbours = 0;
+    for (uint32_t x = 1; x < 16; ++x) {
+        EXPECT_GE(At(out, x, 0).red, At(out, x - 1, 0).red);
+        equalNeighbours += At(out, x, 0).red == At(out, x - 1, 0).red;
+    }
+    // Only the ends, beyond the outer centres, stay flat (4 + 4 pixels).
+    EXPECT_EQ(equalNeighbours, 6);
+    EXPECT_EQ(At(out, 0, 0).red, 0);
+    EXPECT_EQ(At(out, 15, 0).red, 255);
+}
+
+TEST(RegionResample, PalettePicturesByTheirColoursAndRefusals) {
+    CPicture palette;
+    MakePatternPicture(palette, 6, 5, 8);
+    CPicture out;
+    ASSERT_TRUE(ResampleRegion(palette, PictureRegion{0, 0, 6, 5}, 6, 5, out));
+    EXPECT_EQ(out.GetBpp(), 24u);
+    EXPECT_TRUE(SameColour(At(out, 4, 2), At(palette, 4, 2)));
+
+    EXPECT_FALSE(ResampleRegion(palette, PictureRegion{1, 1, 1, 3}, 4, 4, out));  // no width
+    EXPECT_FALSE(ResampleRegion(palette, PictureRegion{0, 0, 6, 5}, 0, 4, out));
+    EXPECT_FALSE(ResampleRegion(CPicture(), PictureRegion{0, 0, 6, 5}, 4, 4, out));
+    EXPECT_FALSE(out.IsValid());
+}
