@@ -59,10 +59,11 @@ TEST_P(BorderStyleTest, LiesOnTheEdgesOnly) {
 
 // The drawing passes over the blocks of samples a shape cannot reach and
 // draws band by band; looking at every sample in one piece gives the same
-// picture, upright and on its side.
+// picture, upright and on its side, and so small that the border's parts
+// cross each other.
 TEST_P(BorderStyleTest, ShortcutsChangeNoPixel) {
     const int style = GetParam();
-    for (const auto& [w, h] : {std::pair{300, 560}, std::pair{560, 300}}) {
+    for (const auto& [w, h] : {std::pair{300, 560}, std::pair{560, 300}, std::pair{11, 90}}) {
         SCOPED_TRACE(Named(style, w, h));
         const decoration::Drawing draw = [style](decoration::Canvas& cv) { decoration::DrawBorderStyle(style, cv); };
         CPicture fast, everySample;

@@ -34,10 +34,11 @@ void DrawDoubleLine(Canvas& cv) {
 
     const std::vector<V> corners = {{c2, c2}, {W - c2, c2}, {c2, H - c2}, {W - c2, H - c2}};
     const Sdf scooped = [=](V p) {
-        // The nearest of the four corners is the one in p's quarter: no
-        // other is nearer along either axis, so none gives a smaller
+        // The nearest of the four corners along each axis is the nearest:
+        // no other is nearer along either axis, so none gives a smaller
         // distance, rounded as they are.
-        const V q = corners[(p.x <= W / 2 ? 0 : 1) + (p.y <= H / 2 ? 0 : 2)];
+        const V q{std::fabs(p.x - corners[0].x) <= std::fabs(p.x - corners[1].x) ? corners[0].x : corners[1].x,
+                  std::fabs(p.y - corners[0].y) <= std::fabs(p.y - corners[2].y) ? corners[0].y : corners[2].y};
         const double cut = std::min(1e18, SdCircle(p, q, R));
         return std::max(SdBox(p, centre, {W / 2 - c2, H / 2 - c2}, 0), -cut);
     };
