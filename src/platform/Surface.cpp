@@ -21,6 +21,23 @@ void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
 }
 
+// Qt's raster engine keeps an image of every glyph it draws, made at the size
+// and turn it is drawn at. Above this many screen pixels it fills a face's
+// glyphs from their outlines instead, but a face without outlines (the box
+// drawn for a character that no installed face has, a bitmap face) it still
+// caches at any size: a letter as tall as a photo, turned, then asks for
+// gigabytes. Text larger than this is therefore filled from its outlines
+// here, as Qt fills an outline face's: those glyphs come out pixel for pixel
+// as before. Underline and strike-out become the outline's bars, which may
+// lie up to half their thickness from the painter's lines, and a character
+// no face has shows as a solid block instead of a hairline box.
+constexpr qreal kMaxCachedGlyphPixels = 64;
+
+bool GlyphsTooLargeToCache(const QFont& font, const QTransform& toDevice) {
+    const qreal stretch = font.stretch() > 100 ? font.stretch() / 100.0 : 1.0;
+    return font.pixelSize() * stretch * std::sqrt(std::abs(toDevice.determinant())) > kMaxCachedGlyphPixels;
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height, qreal devicePixelRatio) {
@@ -339,7 +356,17 @@ int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
         p.save();
         p.setTransform(t, true);
         if (m_bkMode == BkMode::Opaque) p.fillRect(QRect(0, 0, w, lineH), m_bkColor);
-        p.drawText(QPointF(0, fm.ascent()), line);
+        if (GlyphsTooLargeToCache(font, p.deviceTransform())) {
+            // The outlines as Qt fills them (underline and strike-out
+            // included): overlapping contours filled once, smoothed as text.
+            QPainterPath outline;
+            outline.addText(QPointF(0, fm.ascent()), font, line);
+            outline.setFillRule(Qt::WindingFill);
+            p.setRenderHint(QPainter::Antialiasing, m_textAntialias);
+            p.fillPath(outline, m_textColor);
+        } else {
+            p.drawText(QPointF(0, fm.ascent()), line);
+        }
         p.restore();
     }
     p.restore();
