@@ -38,6 +38,47 @@ bool GlyphsTooLargeToCache(const QFont& font, const QTransform& toDevice) {
     return font.pixelSize() * stretch * std::sqrt(std::abs(toDevice.determinant())) > kMaxCachedGlyphPixels;
 }
 
+// Glyphs with no outlines to fill, the pictures of a colour emoji face, are
+// drawn at this size at most into an image of their own and enlarged from
+// there, as Qt itself enlarges such a face's pictures from the sizes it has.
+constexpr int kMaxPictureGlyphPixels = 128;
+
+// Draws the line's picture glyphs, turned and scaled as the painter says,
+// with the line's baseline at `ascent` below the painter's origin. A pen
+// without colour draws nothing of the other glyphs, while picture glyphs
+// bring their own colours, so an image that stays empty means there are
+// none and nothing is drawn.
+void DrawPictureGlyphs(QPainter& p, const QFont& font, const QString& line, qreal ascent, bool antialias) {
+    QFont small = font;
+    small.setPixelSize(std::min(font.pixelSize(), kMaxPictureGlyphPixels));
+    const qreal scale = qreal(font.pixelSize()) / small.pixelSize();
+    const QFontMetricsF fm(small);
+    // Room for glyphs that reach past their advance or their cell.
+    const int margin = small.pixelSize();
+    QImage glyphs(int(std::ceil(fm.horizontalAdvance(line))) + 2 * margin, int(std::ceil(fm.height())) + 2 * margin,
+                  QImage::Format_ARGB32_Premultiplied);
+    if (glyphs.isNull()) return;
+    glyphs.fill(Qt::transparent);
+    QPainter g(&glyphs);
+    g.setRenderHint(QPainter::TextAntialiasing, antialias);
+    g.setFont(small);
+    g.setPen(QColor(0, 0, 0, 0));
+    g.drawText(QPointF(margin, margin + fm.ascent()), line);
+    g.end();
+    bool any = false;
+    for (int y = 0; y < glyphs.height() && !any; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        any = std::any_of(row, row + glyphs.width(), [](QRgb c) { return qAlpha(c) != 0; });
+    }
+    if (!any) return;
+    p.save();
+    p.translate(0, ascent);
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QPointF(-margin, -margin - fm.ascent()), glyphs);
+    p.restore();
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height, qreal devicePixelRatio) {
@@ -364,6 +405,7 @@ int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
             outline.setFillRule(Qt::WindingFill);
             p.setRenderHint(QPainter::Antialiasing, m_textAntialias);
             p.fillPath(outline, m_textColor);
+            DrawPictureGlyphs(p, font, line, fm.ascent(), m_textAntialias);
         } else {
             p.drawText(QPointF(0, fm.ascent()), line);
         }
