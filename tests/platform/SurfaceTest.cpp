@@ -221,11 +221,12 @@ TEST(Text, DrawsInTheTextColourAndClipsToTheBox) {
 }
 
 // Above the size up to which Qt keeps glyph images, the surface fills the
-// glyphs' outlines itself; for a face with outlines that must give exactly
-// what Qt draws, at every turn, fallback faces included.
+// glyphs' outlines itself (and looks for picture glyphs at 128 pixels at
+// most); for a face with outlines that must give exactly what Qt draws, at
+// every turn, fallback faces included.
 TEST(Text, LargeTextLooksAsQtDrawsIt) {
     const QString text = QStringLiteral("Ag霓");
-    for (int cell : {30, 100})
+    for (int cell : {30, 100, 200})
         for (int angle : {0, 30, 214}) {
             Surface s(260, 260);
             LogFont lf;
