@@ -118,9 +118,11 @@ public:
     // text is clipped to the box. With a path open (BeginPath) the glyph
     // outlines go into the path instead of being drawn. Glyphs larger than
     // 64 screen pixels are filled from their outlines rather than drawn
-    // through Qt's glyph cache, so that a huge or turned text costs no more
-    // memory than its surface. With DT_CALCRECT nothing is drawn and `box`
-    // receives the extent. Returns the height of the text.
+    // through Qt's glyph cache (glyphs without outlines, such as a colour
+    // emoji face's pictures, are drawn at 128 pixels at most and enlarged),
+    // so that a huge or turned text costs no more memory than its surface.
+    // With DT_CALCRECT nothing is drawn and `box` receives the extent.
+    // Returns the height of the text.
     int DrawText(const QString& text, Rect& box, unsigned flags);
     int DrawText(const QString& text, const Rect& box, unsigned flags) {
         Rect r = box;
