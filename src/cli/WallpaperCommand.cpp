@@ -14,6 +14,7 @@
 #include <set>
 
 #include "cli/ApplyCommand.h"
+#include "cli/BatchWallpapers.h"
 #include "cli/OperationParser.h"
 #include "cli/OptionSyntax.h"
 #include "gallery/Thumbnail.h"
@@ -328,6 +329,13 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
 
 }  // namespace
 
+const std::set<std::string>& WallpaperValueOptions() { return kValueOptions; }
+
+std::string WallpaperArgumentsError(const std::vector<std::string>& args) {
+    WallpaperOptions o;
+    return Parse(args, o);
+}
+
 std::string WallpaperUsage() {
     return "  vexlor wallpaper IN OUT --size WxH [--size WxH]... [--center] [--zoom N] [--move DX,DY]\n"
            "                  [--effect NAME]... [--border ENTRY|NUMBER|FILE.gif|none]\n"
@@ -363,6 +371,9 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
             if (entry.text != kCustomDecoration) out << entry.text << "\n";
         return kExitOk;
     }
+    // --out names the outputs of several inputs: the batch, which runs this
+    // very command for each of them.
+    if (IsWallpaperBatch(args)) return RunWallpaperBatch(args, err);
     WallpaperOptions o;
     const std::string usage = Parse(args, o);
     if (!usage.empty()) {
