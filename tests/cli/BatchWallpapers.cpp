@@ -121,13 +121,13 @@ TEST(BatchWallpapers, AFailingPhotoDoesNotStopTheOthers) {
     const std::string thin = dir.File("thin.bmp");
     WriteBytes(thin, MakeBmp24(65535, 1, FixtureColor));
     RunResult r = RunVexlor({"wallpaper", dir.File("in"), thin, "--jobs", "2", "--out", dir.File("out/{name}-{size}.png"),
-                             "--size", "16384x16384"});
+                             "--size", "240x320"});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("cannot load " + dir.File("in/broken.jpg")), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("16384x16384: 图片的长宽比过于悬殊，无法放进相框"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("240x320: 图片的长宽比过于悬殊，无法放进相框"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 files written, 0 skipped, 2 photos failed"), std::string::npos) << r.err;
     EXPECT_EQ(Listing(dir.File("out")),
-              (std::set<std::string>{"p1-16384x16384.png", "p2-16384x16384.png"}));
+              (std::set<std::string>{"p1-240x320.png", "p2-240x320.png"}));
 }
 
 TEST(BatchWallpapers, SkipExistingKeepsWhatIsThere) {
