@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,7 +60,7 @@ std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<st
 // Each file of the batch is byte for byte the file a lone run of its photo
 // and size writes: a preset size and one framed at the photo's detail, with
 // the steps that could tell a batch from a lone run (noise continuing from
-// the photo before on the same worker, a decoration, drags).
+// the photo before on the same worker, a decoration, drags, text).
 TEST(BatchWallpapers, EveryFileEqualsALoneRun) {
     TempDir dir;
     const std::vector<std::string> photos = WritePhotos(dir.File("in"), 3);
@@ -70,15 +76,20 @@ TEST(BatchWallpapers, EveryFileEqualsALoneRun) {
         {"zoom, move and centre", {"--center", "--zoom", "80", "--move", "-7,4"}},
         {"noise and swirl", {"--effect", "noise", "--effect", "swirl"}},
         {"decoration", {"--border", border, "--border-move", "5,3", "--effect", "noise"}},
+#ifdef VEXLOR_HAVE_TEXT
+        {"text", {"--text", "霓影", "--text-at", "4,6", "--outline", "--fill", "green"}},
+#endif
     };
-    const std::vector<std::string> sizes = {"240x320", "101x80"};
+    // A preset; sizes of no preset, framed at the photo's detail, above and
+    // below the photo's own size.
+    const std::vector<std::string> sizes = {"240x320", "101x80", "45x60"};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string out = dir.File("batch" + std::to_string(++n));
         PictureSrand();
         RunResult r = RunVexlor(Joined({"wallpaper", dir.File("in"), "--jobs", "1", "--out", out + "/{name}-{size}.png",
-                                        "--size", sizes[0], "--size", sizes[1]},
+                                        "--size", sizes[0], "--size", sizes[1], "--size", sizes[2]},
                                        c.options));
         ASSERT_EQ(r.code, 0) << r.err;
         for (int i = 1; i <= 3; ++i) {
@@ -250,4 +261,43 @@ TEST(BatchWallpapers, SlicesUnderGnuParallel) {
     EXPECT_EQ(Listing(dir.File("par")), names);
     for (const std::string& name : names)
         EXPECT_EQ(ReadBytes(dir.File("par/" + name)), ReadBytes(dir.File("one/" + name))) << name;
+}
+
+// Ctrl+C in the middle: the workers end, every file left is a whole picture
+// (no hidden or partial one), and the summary is printed.
+TEST(BatchWallpapers, InterruptLeavesOnlyWholeFiles) {
+    TempDir dir;
+    WritePhotos(dir.File("in"), 60);
+    const std::string vexlor = std::string(VEXLOR_BINARY_DIR) + "/bin/vexlor";
+    const std::string out = dir.File("out");
+    const std::string log = dir.File("log.txt");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        const std::string pattern = out + "/{name}.png";
+        ::execl(vexlor.c_str(), vexlor.c_str(), "wallpaper", dir.File("in").c_str(), "--jobs", "2", "--out",
+                pattern.c_str(), "--size", "1080x2400", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first file written shows the workers are busy.
+    for (int i = 0; i < 2000 && Listing(out).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::vector<uint8_t> bytes = ReadBytes(log);
+    const std::string err(bytes.begin(), bytes.end());
+    EXPECT_EQ(WEXITSTATUS(status), 130) << err;
+    EXPECT_NE(err.find("vexlor wallpaper: interrupted: "), std::string::npos) << err;
+    const std::set<std::string> names = Listing(out);
+    EXPECT_FALSE(names.empty());
+    EXPECT_LT(names.size(), 60u) << "the batch ended before the interrupt";
+    for (const std::string& name : names) {
+        EXPECT_NE(name[0], '.') << name;
+        CPicture written;
+        EXPECT_TRUE(written.Load((out + "/" + name).c_str(), kFormatPng)) << name;
+        EXPECT_EQ(written.GetWidth(), 1080u) << name;
+    }
 }
