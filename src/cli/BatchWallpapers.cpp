@@ -155,11 +155,12 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 bool IsWallpaperBatch(const std::vector<std::string>& args) {
-    const CommandWords words = SplitCommandWords(args, BatchValueOptions());
+    const std::set<std::string> values = BatchValueOptions();
+    const CommandWords words = SplitCommandWords(args, values);
     for (size_t i = 0; i < words.options.size(); ++i) {
         if (words.options[i] == "--out") return true;
         // A value that reads "--out" (--text --out) is no option.
-        if (BatchValueOptions().count(words.options[i])) ++i;
+        if (values.count(words.options[i])) ++i;
     }
     return false;
 }
