@@ -76,7 +76,6 @@ void BatchProgress::Finished(const std::string& input, bool failed, const std::s
 void BatchProgress::Summary(size_t written, size_t skipped, size_t failed, bool interrupted) {
     ClearLine();
     m_err << kPrefix << (interrupted ? "interrupted: " : "") << Count(written, "file", "files") << " written, "
-          << skipped << " skipped, " << Count(failed, "photo", "photos") << " failed, " << Fixed(Seconds(), 1)
-          << " s\n"
+          << skipped << " skipped, " << Count(failed, "photo", "photos") << " failed, " << Fixed(Seconds(), 1) << " s\n"
           << std::flush;
 }

@@ -36,9 +36,9 @@ struct BatchOptions {
     size_t jobs = 0;
     Shard shard;
     bool recursive = false, skipExisting = false, quiet = false;
-    std::vector<std::string> paths;  // as given: files and folders
-    std::vector<std::string> sizes;  // WxH as the lone run names its files
-    std::vector<std::string> shared; // every other word, passed on to each run
+    std::vector<std::string> paths;   // as given: files and folders
+    std::vector<std::string> sizes;   // WxH as the lone run names its files
+    std::vector<std::string> shared;  // every other word, passed on to each run
 };
 
 std::set<std::string> BatchValueOptions() {
@@ -254,7 +254,8 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     calls.setUp = [&] {
         // The workers share the cores already; a band of rows per core in
         // each of them would only queue (the pixels do not depend on it).
-        rowbands::SetBands(static_cast<unsigned>(std::max<size_t>(1, cores / std::max<size_t>(1, std::min(workers, jobs.size())))));
+        rowbands::SetBands(
+            static_cast<unsigned>(std::max<size_t>(1, cores / std::max<size_t>(1, std::min(workers, jobs.size())))));
     };
     calls.run = [&](size_t index) {
         PictureSrand(randomStart);

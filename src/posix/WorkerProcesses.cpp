@@ -131,7 +131,8 @@ bool RunWorkerPool(size_t count, size_t workers, const WorkerPoolCalls& calls, c
     if (workers < 1) workers = 1;
     if (workers > count) workers = count;
     // A worker gone before it reads its task must not end us by SIGPIPE.
-    struct sigaction ignore {}, previousPipe {};
+    struct sigaction ignore {
+    }, previousPipe{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &previousPipe);
 

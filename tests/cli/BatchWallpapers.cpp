@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
@@ -112,8 +112,8 @@ TEST(BatchWallpapers, OutputsDoNotDependOnTheNumberOfWorkers) {
     WritePhotos(dir.File("in"), 5);
     for (const char* jobs : {"1", "3"}) {
         RunResult r = RunVexlor({"wallpaper", dir.File("in"), "--jobs", jobs, "--out",
-                                 dir.File(std::string("w") + jobs + "/{name}-{size}.jpg"), "--size", "120x90",
-                                 "--size", "240x320", "--effect", "noise", "--zoom", "120"});
+                                 dir.File(std::string("w") + jobs + "/{name}-{size}.jpg"), "--size", "120x90", "--size",
+                                 "240x320", "--effect", "noise", "--zoom", "120"});
         ASSERT_EQ(r.code, 0) << r.err;
     }
     const std::set<std::string> names = Listing(dir.File("w1"));
@@ -131,21 +131,20 @@ TEST(BatchWallpapers, AFailingPhotoDoesNotStopTheOthers) {
     WriteBytes(dir.File("in/broken.jpg"), {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3});
     const std::string thin = dir.File("thin.bmp");
     WriteBytes(thin, MakeBmp24(65535, 1, FixtureColor));
-    RunResult r = RunVexlor({"wallpaper", dir.File("in"), thin, "--jobs", "2", "--out", dir.File("out/{name}-{size}.png"),
-                             "--size", "240x320"});
+    RunResult r = RunVexlor({"wallpaper", dir.File("in"), thin, "--jobs", "2", "--out",
+                             dir.File("out/{name}-{size}.png"), "--size", "240x320"});
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("cannot load " + dir.File("in/broken.jpg")), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("240x320: 图片的长宽比过于悬殊，无法放进相框"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("2 files written, 0 skipped, 2 photos failed"), std::string::npos) << r.err;
-    EXPECT_EQ(Listing(dir.File("out")),
-              (std::set<std::string>{"p1-240x320.png", "p2-240x320.png"}));
+    EXPECT_EQ(Listing(dir.File("out")), (std::set<std::string>{"p1-240x320.png", "p2-240x320.png"}));
 }
 
 TEST(BatchWallpapers, SkipExistingKeepsWhatIsThere) {
     TempDir dir;
     WritePhotos(dir.File("in"), 3);
-    const std::vector<std::string> args = {"wallpaper", dir.File("in"), "--out", dir.File("out/{name}.jpg"), "--size",
-                                           "120x90"};
+    const std::vector<std::string> args = {"wallpaper", dir.File("in"), "--out", dir.File("out/{name}.jpg"),
+                                           "--size",    "120x90"};
     ASSERT_EQ(RunVexlor(args).code, 0);
     const std::vector<uint8_t> made = ReadBytes(dir.File("out/p2.jpg"));
     WriteBytes(dir.File("out/p2.jpg"), {'k', 'e', 'p', 't'});
@@ -202,8 +201,7 @@ TEST(BatchWallpapers, RefusesBeforeWritingAnything) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {{dir.File("a"), dir.File("b"), "--out", dir.File("out/{name}.bmp"), "--size", "30x20"},
-         "would both write"},
+        {{dir.File("a"), dir.File("b"), "--out", dir.File("out/{name}.bmp"), "--size", "30x20"}, "would both write"},
         {{dir.File("b"), "--out", dir.File("out/wall.bmp"), "--size", "30x20"}, "would both write"},
         {{dir.File("b"), "--out", dir.File("b/{name}.bmp"), "--size", "30x20"}, "would overwrite the input"},
         {{dir.File("b"), dir.File("b/p1.bmp"), "--out", dir.File("out/{name}.bmp"), "--size", "30x20"},
@@ -228,8 +226,8 @@ TEST(BatchWallpapers, RefusesBeforeWritingAnything) {
 TEST(BatchWallpapers, PlainProgressLinesAwayFromATerminal) {
     TempDir dir;
     WritePhotos(dir.File("in"), 2);
-    const std::vector<std::string> args = {"wallpaper", dir.File("in"), "--out", dir.File("out/{name}-{size}.bmp"),
-                                           "--size", "30x20", "--size", "20x30"};
+    const std::vector<std::string> args = {"wallpaper", dir.File("in"), "--out",  dir.File("out/{name}-{size}.bmp"),
+                                           "--size",    "30x20",        "--size", "20x30"};
     RunResult r = RunVexlor(args);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("] " + dir.File("in/p1.bmp") + ": 2 files written\n"), std::string::npos) << r.err;
