@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -20,6 +21,7 @@
 #include "gallery/Thumbnail.h"
 #include "image/Outcome.h"
 #include "image/PictureFileName.h"
+#include "image/PictureLimit.h"
 #include "image/effects/EffectRegistry.h"
 #include "image/ops/Random.h"
 #include "posix/PrivateTempFolder.h"
@@ -211,7 +213,8 @@ std::string Parse(const std::vector<std::string>& given, WallpaperOptions& o) {
             if (!value(v) || !ParseDrag(v, o.moveX, o.moveY))
                 return "--move needs DX,DY, each from -" + std::to_string(kMaxDrag) + " to " + std::to_string(kMaxDrag);
         } else if (a == "--border") {
-            if (!value(v) || v.empty()) return "--border needs a list entry, a resource number or a .gif file";
+            if (!value(v) || v.empty())
+                return "--border needs a list entry, a border style, a resource number or a .gif file";
             // The list's own first entry, or its English name, lays nothing.
             o.border = v == kNoDecoration || v == "none" ? std::string() : v;
         } else if (a == "--border-move") {
@@ -343,9 +346,11 @@ std::string WallpaperUsage() {
            "      frame IN (- for standard input) for a WxH phone screen (each side 1 to\n"
            "      16384) as the editor does and export the framed area to OUT (.jpg, .jpeg,\n"
            "      .bmp or .png); drags are at most 1000000 pixels; --border takes a decoration list\n"
-           "      entry such as \"边框二  240×320\", its resource number, or a GIF file;\n"
-           "      \"无装饰\" or none lays no decoration; --border list prints the list's\n"
-           "      entries. With --size given more than once,\n"
+           "      entry such as \"边框二  240×320\" (or \"边框二  1080×2400\", drawn at that size),\n"
+           "      a border style alone such as 边框二 (laid at each --size: built in at the\n"
+           "      seventeen preset sizes, drawn at any other), its resource number, or a GIF\n"
+           "      file; \"无装饰\" or none lays no decoration; --border list prints the list's\n"
+           "      entries and the five styles. With --size given more than once,\n"
            "      IN is read once and one file is written per size: OUT must then hold\n"
            "      {size}, which becomes WxH (wall-{size}.jpg gives wall-1080x2400.jpg).\n"
            "      --text writes TEXT into the picture as the text dialog's 确 定 does, after\n"
@@ -379,6 +384,8 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         // one for a GIF of one's own, which is given as its file instead.
         for (const BorderListEntry& entry : BorderList())
             if (entry.text != kCustomDecoration) out << entry.text << "\n";
+        // And the styles by name alone, laid at each --size.
+        for (const char* style : kBorderStyles) out << style << "\n";
         return kExitOk;
     }
     // --out names the outputs of several inputs: the batch, which runs this
@@ -416,9 +423,30 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         for (const ScreenSize& size : o.sizes)
             if (!CheckOutputFile("vexlor wallpaper", OutputFor(o.out, size), err)) return kExitFailure;
 
-    // The decoration is resolved before anything is written.
+    // The decoration is resolved before anything is written: one picture for
+    // every size, or a border style named without a size, laid at each size
+    // (built in at a preset size, drawn at any other).
     std::unique_ptr<CPicture> border;
-    if (!o.border.empty()) {
+    const int borderStyle = BorderStyleNamed(o.border);
+    const std::optional<BorderListEntry> drawnStyle =
+        FindBorderEntry(o.border) ? std::nullopt : ParseBorderStyleText(o.border);
+    if (borderStyle >= 0) {
+        for (const ScreenSize& size : o.sizes) {
+            CPicture probe;
+            if (CheckPictureLimit(probe, size.width, size.height, decoration::BorderStyleBits(borderStyle), false))
+                continue;
+            err << "vexlor wallpaper: cannot draw " << o.border << " at " << size.width << "x" << size.height << ": "
+                << probe.LastError() << "\n";
+            return kExitFailure;
+        }
+    } else if (drawnStyle) {
+        // "边框二  1080×2400": the list's entry at a size without a built-in picture.
+        border = BorderStylePicture(*drawnStyle);
+        if (!border->IsValid()) {
+            err << "vexlor wallpaper: cannot draw " << o.border << ": " << border->LastError() << "\n";
+            return kExitFailure;
+        }
+    } else if (!o.border.empty()) {
         const BorderListEntry* entry = FindBorderEntry(o.border);
         std::string number = entry ? entry->data : (AllDigits(o.border) ? o.border : std::string());
         if (entry && number.empty()) {
@@ -447,6 +475,17 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
             }
         }
     }
+
+    // The decoration for one size: the one picture, or the style at that
+    // size. Null with `message` set when the style cannot be drawn.
+    const auto borderFor = [&](const ScreenSize& size, std::unique_ptr<CPicture>& atSize,
+                               std::string& message) -> const CPicture* {
+        if (borderStyle < 0) return border.get();
+        atSize = BorderStylePicture(BorderStyleEntry(borderStyle, size.width, size.height));
+        if (atSize->IsValid()) return atSize.get();
+        message = "cannot draw " + o.border + ": " + atSize->LastError();
+        return nullptr;
+    };
 
     // The input is decoded once for all the sizes.
     // Sizes framed at the photo's detail need the whole photo; the others
@@ -492,7 +531,10 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
             return kExitFailure;
         }
         ::close(fd);
-        const std::string message = MakeWallpaper(o, o.sizes[0], *decoded, border.get(), randomState, path);
+        std::unique_ptr<CPicture> styled;
+        std::string message;
+        const CPicture* sized = borderFor(o.sizes[0], styled, message);
+        if (message.empty()) message = MakeWallpaper(o, o.sizes[0], *decoded, sized, randomState, path);
         std::vector<char> bytes;
         if (message.empty()) {
             std::ifstream file(path, std::ios::binary);
@@ -515,7 +557,10 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     std::vector<std::string> written;
     for (const ScreenSize& size : o.sizes) {
         const std::string path = OutputFor(o.out, size);
-        const std::string message = MakeWallpaper(o, size, *decoded, border.get(), randomState, path);
+        std::unique_ptr<CPicture> styled;
+        std::string message;
+        const CPicture* sized = borderFor(size, styled, message);
+        if (message.empty()) message = MakeWallpaper(o, size, *decoded, sized, randomState, path);
         if (message.empty()) {
             written.push_back(path);
             continue;

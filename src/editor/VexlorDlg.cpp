@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <cstdlib>
 
 #include "editor/EditorCommands.h"
 #include "editor/EditorControls.h"
@@ -254,7 +255,18 @@ void CVexlorDlg::RefillBorderList() {
     const QString chosen = m_cbBorder->currentIndex() >= 0 ? m_cbBorder->GetSelText() : QString();
     m_cbBorder->ClearItems();
     FillBorderList();
-    // Set without the selection notification, which would load the entry again.
+    // A border style that is laid follows the screen: the same style at the
+    // new size is chosen and laid (set without the selection notification,
+    // which would ask for a GIF file or load the entry again).
+    const std::optional<BorderListEntry> laid =
+        m_session.Border() ? ParseBorderStyleText(chosen.toStdString()) : std::nullopt;
+    if (laid) {
+        const BorderListEntry follow = BorderStyleEntry(laid->style, m_session.ScreenWidth(), m_session.ScreenHeight());
+        m_cbBorder->setCurrentIndex(m_cbBorder->findText(QString::fromStdString(follow.text)));
+        if (follow.text != laid->text) LayBorderStyle(follow);
+        return;
+    }
+    // Anything else stays as it is while the list still holds its entry.
     const int kept = chosen.isEmpty() ? -1 : m_cbBorder->findText(chosen);
     if (kept >= 0 && m_session.Border()) {
         m_cbBorder->setCurrentIndex(kept);
@@ -266,7 +278,7 @@ void CVexlorDlg::RefillBorderList() {
 
 void CVexlorDlg::FillBorderList() {
     if (!m_cbBorder) return;
-    for (const BorderListEntry& e : BorderList())
+    for (const BorderListEntry& e : BorderListFor(m_session.ScreenWidth(), m_session.ScreenHeight()))
         m_cbBorder->AddItem(QString::fromStdString(e.text), QString::fromStdString(e.data), NoSwatch);
 }
 
@@ -362,10 +374,14 @@ void CVexlorDlg::OnBorderSelect() {
     if (!m_cbBorder) return;
     m_session.SetBorder(nullptr);
     const QString text = m_cbBorder->GetSelText();
+    const std::optional<BorderListEntry> entry =
+        FindBorderEntryFor(m_session.ScreenWidth(), m_session.ScreenHeight(), text.toStdString());
     if (text == QString::fromUtf8(kCustomDecoration)) {
         const QString path = CurrentShell().OpenFileName(QStringLiteral("自定义框饰"),
                                                          QStringLiteral("框饰文件 (*.gif)"), QStringLiteral("gif"));
         if (!path.isEmpty()) m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
+    } else if (entry && entry->style >= 0) {
+        LayBorderStyle(*entry);
     } else if (text != QString::fromUtf8(kNoDecoration)) {
         const QByteArray bytes = CurrentShell().Resource(m_cbBorder->GetSelData().toInt(), QStringLiteral("GifFrame"));
         if (!bytes.isEmpty()) {
@@ -373,6 +389,26 @@ void CVexlorDlg::OnBorderSelect() {
             m_session.SetBorder(LoadBuiltInBorder(data));
         }
     }
+    InvalidateRect(m_session.Frame());
+}
+
+void CVexlorDlg::LayBorderStyle(const BorderListEntry& entry) {
+    std::unique_ptr<CPicture> border;
+    if (entry.Drawn()) {
+        // No built-in picture at this size: the style is drawn for it.
+        BusyCursor busy;
+        border = BorderStylePicture(entry);
+    } else {
+        const QByteArray bytes = CurrentShell().Resource(std::atoi(entry.data.c_str()), QStringLiteral("GifFrame"));
+        if (!bytes.isEmpty()) border = LoadBuiltInBorder(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    if (border && !border->IsValid()) {
+        CurrentShell().MessageBox(QStringLiteral("无法绘制%1：%2")
+                                      .arg(QString::fromStdString(entry.text), QString::fromUtf8(border->LastError())),
+                                  kProductTitle);
+        border.reset();
+    }
+    m_session.SetBorder(std::move(border));
     InvalidateRect(m_session.Frame());
 }
 

@@ -15,6 +15,7 @@
 #include "text/TextDialogSettings.h"
 #include "ui/SkinnedDialog.h"
 
+struct BorderListEntry;
 class CMyButton;
 class CMyButtonBlue;
 class CMyComboBox;
@@ -71,7 +72,8 @@ public:
     void ExportWallpaper();
     void OnBorderSelect();
     void OnSearch();
-    // Fills the decoration list (the 框饰选择 combo) with its 90 entries.
+    // Fills the decoration list (the 框饰选择 combo) with the entries for the
+    // session's screen size (BorderListFor).
     void FillBorderList();
 
     // ---- SessionView -----------------------------------------------------------
@@ -148,8 +150,12 @@ private:
     void RunAboutBox();
     // Asks before unsaved changes are dropped; true when the editor may close.
     bool ConfirmQuit();
-    // Keeps the decoration whose entry the refilled list still holds.
+    // Refills the decoration list after a change of screen size: a border
+    // style that is laid follows, the same style at the new size chosen and
+    // laid; an ornament or a GIF of the user's is kept as it is.
     void RefillBorderList();
+    // Lays the picture of a border style entry: built in, or drawn now.
+    void LayBorderStyle(const BorderListEntry& entry);
     // Fills the list of today's screens: the table's sizes, the custom size
     // when it is none of them, and 其他尺寸…; the custom size's entry is
     // selected.

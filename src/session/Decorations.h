@@ -1,23 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The decoration list: no decoration, a GIF of the user's, three ornaments
-// and five border styles in all seventeen screen sizes, with the resource
-// numbers of the built-in pictures.
+// and the five border styles. At the seventeen preset screen sizes the list
+// offers each style in all seventeen sizes, as built-in pictures found by
+// resource number; at any other size it offers each style at that size,
+// drawn when chosen.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image/Picture.h"
+#include "image/decorations/BorderStyles.h"
 
 struct BorderListEntry {
     std::string text;  // e.g. "边框一  101×80"
-    std::string data;  // resource number as decimal text, empty for the first two
+    std::string data;  // resource number as decimal text; empty for the first two and a drawn style
+    int style = -1;    // a border style (0..4), or -1 for the others
+    int width = 0;     // the size a border style is for
+    int height = 0;
+    // A border style drawn at run time: there is no built-in picture of it.
+    bool Drawn() const { return style >= 0 && data.empty(); }
 };
 
 // The built-in pictures: five border styles, each in the seventeen sizes
 // below, and three ornaments.
-constexpr int kBorderStyleCount = 5;
 constexpr int kBorderSizeCount = 17;
 struct BorderSize {
     int width;
@@ -40,11 +48,37 @@ constexpr const char* kNoDecoration = "无装饰";
 constexpr const char* kCustomDecoration = "自定义框饰";
 constexpr int kBorderListSize = 90;
 
-// The 90 entries in list order; the same whatever the screen size.
+// The 90 entries of the preset sizes in list order.
 const std::vector<BorderListEntry>& BorderList();
 
-// The entry whose text is `text`, or null.
+// The entry of those 90 whose text is `text`, or null.
 const BorderListEntry* FindBorderEntry(const std::string& text);
+
+// The list offered at a width x height screen: the 90 entries at a preset
+// size; at any other size 无装饰, 自定义框饰, the three ornaments and the five
+// styles at that size ("边框一  1080×2400", drawn when chosen).
+std::vector<BorderListEntry> BorderListFor(int width, int height);
+
+// The entry of BorderListFor(width, height) whose text is `text`.
+std::optional<BorderListEntry> FindBorderEntryFor(int width, int height, const std::string& text);
+
+// Style `style` at width x height: the built-in picture's entry at a preset
+// size, otherwise the drawn style's.
+BorderListEntry BorderStyleEntry(int style, int width, int height);
+
+// The style a name stands for: "边框二" (no size) is 1; -1 for any other text.
+int BorderStyleNamed(const std::string& name);
+
+// The style a border entry's text names, with its size: "边框二  1080×2400"
+// is style 1 at 1080 x 2400, at any size from 1 to 16384 a side. Empty for
+// a text of any other form.
+std::optional<BorderListEntry> ParseBorderStyleText(const std::string& text);
+
+// The picture of a border style entry: the built-in picture decoded from
+// the program's own resources, or the style drawn at the entry's size. A
+// picture without pixels, carrying the reason, when it cannot be had; null
+// for an entry that is no border style.
+std::unique_ptr<CPicture> BorderStylePicture(const BorderListEntry& entry);
 
 // Decodes a built-in decoration's bytes (embedded in the program) as a GIF,
 // straight from memory: no file is written, so runs side by side cannot

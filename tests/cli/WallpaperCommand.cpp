@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
+#include "image/decorations/BorderStyles.h"
 #include "image/ops/Random.h"
 
 namespace {
@@ -266,4 +267,49 @@ TEST(Wallpaper, NoDecorationByItsListTextOrInEnglish) {
         ASSERT_EQ(r.code, 0) << none << ": " << r.err;
         EXPECT_EQ(ReadBytes(out), plain) << none;
     }
+}
+
+// A style named alone is laid at each --size: drawn at 1080x2400, where no
+// picture is built in, and at 240x320 the built-in one, as its list entry
+// lays it. Where the drawn style is opaque the wallpaper shows its colour,
+// elsewhere the photo as a run without decoration gives it.
+TEST(Wallpaper, ABorderStyleByNameIsLaidAtEachSize) {
+    TempDir dir;
+    const std::string photo = WritePhoto(dir);
+    RunResult r = RunVexlor({"wallpaper", photo, dir.File("plain-{size}.bmp"), "--size", "1080x2400", "--size",
+                             "240x320"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunVexlor({"wallpaper", photo, dir.File("styled-{size}.bmp"), "--size", "1080x2400", "--size", "240x320",
+                   "--border", "边框二"});
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    CPicture plain, styled;
+    ASSERT_TRUE(plain.Load(dir.File("plain-1080x2400.bmp").c_str(), kFormatBmp));
+    ASSERT_TRUE(styled.Load(dir.File("styled-1080x2400.bmp").c_str(), kFormatBmp));
+    const std::unique_ptr<CPicture> border = DrawBorderPicture(1, 1080, 2400);
+    ASSERT_TRUE(border->IsValid());
+    ASSERT_EQ(styled.GetWidth(), 1080u);
+    ASSERT_EQ(styled.GetHeight(), 2400u);
+    int wrong = 0, covered = 0;
+    for (int y = 0; y < 2400; ++y)
+        for (int x = 0; x < 1080; ++x) {
+            const bool over = !border->IsTransparent(x, y);
+            covered += over;
+            PixelColor want = over ? border->GetPixelColor(x, y, false) : plain.GetPixelColor(x, y, false);
+            want.reserved = 0;
+            PixelColor got = styled.GetPixelColor(x, y, false);
+            got.reserved = 0;
+            wrong += !(got == want);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(covered, 2 * (1080 + 2400));
+
+    // At the preset size, exactly what the list's entry lays.
+    r = RunVexlor({"wallpaper", photo, dir.File("entry.bmp"), "--size", "240x320", "--border", "边框二  240×320"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.File("styled-240x320.bmp")), ReadBytes(dir.File("entry.bmp")));
+    // The window's entry at a size of its own names the same drawing.
+    r = RunVexlor({"wallpaper", photo, dir.File("named.bmp"), "--size", "1080x2400", "--border", "边框二  1080×2400"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir.File("styled-1080x2400.bmp")), ReadBytes(dir.File("named.bmp")));
 }

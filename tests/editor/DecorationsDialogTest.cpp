@@ -7,8 +7,10 @@
 
 #include "image/ByteStream.h"
 #include "image/codecs/GifWriter.h"
+#include "image/decorations/BorderStyles.h"
 #include "platform/DialogTemplate.h"
 #include "resources/Resources.h"
+#include "session/Decorations.h"
 #include "support/EditorDriver.h"
 
 using namespace editortest;
@@ -46,7 +48,7 @@ protected:
     void SetUp() override {
         EditorDialogTest::SetUp();
         // The shell hands out the program's own built-in pictures.
-        for (int number : {196, 178, 256}) {
+        for (int number : {196, 178, 256, BuiltInBorderNumber(0, 8)}) {
             const ResourceData data = FindResource(number, "GifFrame");
             if (data)
                 shell.SetResource(number, QStringLiteral("GifFrame"),
@@ -125,15 +127,59 @@ TEST_F(DecorationsDialogTest, BuiltInBorderFromTheListIsInTheExport) {
     EXPECT_EQ(ReadAll(out.path + "again.bmp"), ReadAll(out.path + "plain.bmp"));
 }
 
-TEST_F(DecorationsDialogTest, SizeChangeKeepsTheBorderAndItsEntry) {
+// A border style that is laid follows the screen size: the same style at
+// the new size is chosen and laid, built in at a preset size and drawn at
+// any other; an ornament stays as it is.
+TEST_F(DecorationsDialogTest, ABorderStyleFollowsTheScreenSize) {
     auto dlg = StartWithPicture();
+    EditingSession& s = dlg->m_session;
+    CMyComboBox& list = *dlg->m_cbBorder;
+    dlg->ClickDlgButton(1113);  // 240*320
     Choose(*dlg, QStringLiteral("边框一  240×320"));
-    const CPicture* border = dlg->m_session.Border();
-    ASSERT_NE(border, nullptr);
-    dlg->ClickDlgButton(1108);
-    EXPECT_EQ(dlg->m_session.Border(), border);
-    EXPECT_EQ(dlg->m_cbBorder->GetSelText(), QStringLiteral("边框一  240×320"));
-    EXPECT_EQ(dlg->m_cbBorder->count(), 90);
+    ASSERT_NE(s.Border(), nullptr);
+
+    dlg->ClickDlgButton(1108);  // 176*208
+    EXPECT_EQ(list.count(), 90);
+    EXPECT_EQ(list.GetSelText(), QStringLiteral("边框一  176×208"));
+    ASSERT_NE(s.Border(), nullptr);
+    EXPECT_EQ(s.Border()->GetWidth(), 176u);
+    EXPECT_EQ(s.Border()->GetHeight(), 208u);
+
+    // A size without built-in pictures: the list offers the styles there.
+    dlg->ChooseCustomSize({360, 640});
+    ASSERT_EQ(s.ScreenWidth(), 360);
+    ASSERT_EQ(list.count(), 10);
+    EXPECT_EQ(list.ItemAt(9)->strText, QStringLiteral("边框五  360×640"));
+    EXPECT_EQ(list.GetSelText(), QStringLiteral("边框一  360×640"));
+    ASSERT_NE(s.Border(), nullptr);
+    const std::unique_ptr<CPicture> drawn = DrawBorderPicture(0, 360, 640);
+    ASSERT_EQ(s.Border()->GetWidth(), 360u);
+    ASSERT_EQ(s.Border()->GetHeight(), 640u);
+    int differ = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) differ += s.Border()->GetPixelIndex(x, y) != drawn->GetPixelIndex(x, y);
+    EXPECT_EQ(differ, 0);
+    const auto framed = ExportBmp(*dlg, "drawn.bmp");
+    ASSERT_EQ(framed->GetWidth(), 360u);
+    EXPECT_TRUE(SameRgb(TopDown(*framed, 0, 0), TopDown(*drawn, 0, 0)));
+
+    // Chosen from the list at that size, another style is drawn there too.
+    Choose(*dlg, QStringLiteral("边框四  360×640"));
+    ASSERT_NE(s.Border(), nullptr);
+    EXPECT_EQ(s.Border()->GetWidth(), 360u);
+    EXPECT_TRUE(s.Border()->IsTransparent(180, 320));
+
+    // An ornament is no border style: it stays through any change.
+    Choose(*dlg, QStringLiteral("框饰1"));
+    const CPicture* ornament = s.Border();
+    ASSERT_NE(ornament, nullptr);
+    dlg->ChooseCustomSize({720, 1280});
+    EXPECT_EQ(s.Border(), ornament);
+    EXPECT_EQ(list.GetSelText(), QStringLiteral("框饰1"));
+    dlg->ClickDlgButton(1113);
+    EXPECT_EQ(s.Border(), ornament);
+    EXPECT_EQ(list.count(), 90);
+    EXPECT_EQ(list.GetSelText(), QStringLiteral("框饰1"));
 }
 
 TEST_F(DecorationsDialogTest, ListOpensBelowItsBoxAtTheTemplateHeightWithAScrollBar) {

@@ -10,6 +10,8 @@
 
 #include "image/ByteStream.h"
 #include "image/Picture.h"
+#include "image/codecs/GifWriter.h"
+#include "image/decorations/BorderStyles.h"
 #include "resources/Resources.h"
 #include "session/Decorations.h"
 
@@ -158,3 +160,25 @@ TEST(BuiltInDecorations, OrnamentsHaveTransparentAndOpaquePixels) {
         EXPECT_LT(transparent, w * h) << number;
     }
 }
+
+// The built-in borders are the styles drawn at their sizes: written as the
+// generator (tools/decorations) writes them, each drawing is byte for byte
+// the picture compiled into the program. One test per style, so that the
+// styles run side by side.
+class BuiltInBorderStyle : public ::testing::TestWithParam<int> {};
+
+TEST_P(BuiltInBorderStyle, IsTheStyleDrawnAtEachPresetSize) {
+    const int style = GetParam();
+    for (int size = 0; size < kBorderSizeCount; ++size) {
+        SCOPED_TRACE(std::string(kBorderStyles[style]) + "  " + kBorderSizes[size].text);
+        std::unique_ptr<CPicture> drawn = DrawBorderPicture(style, kBorderSizes[size].width, kBorderSizes[size].height);
+        ASSERT_TRUE(drawn->IsValid()) << drawn->LastError();
+        CMemStream encoded;
+        ASSERT_TRUE(WriteGif(encoded, *drawn)) << drawn->LastError();
+        const ResourceData data = FindResource(BuiltInBorderNumber(style, size), "GifFrame");
+        ASSERT_TRUE(data);
+        EXPECT_TRUE(encoded.Data() == std::vector<uint8_t>(data.bytes, data.bytes + data.size));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BuiltInBorderStyle, ::testing::Range(0, kBorderStyleCount));

@@ -47,6 +47,91 @@ TEST(BorderList, NinetyEntriesInOrder) {
     EXPECT_EQ(numbers.count(250), 0u);
 }
 
+// At each of the seventeen preset sizes the list is the ninety entries; at
+// any other size it offers the five styles at that size, to be drawn.
+TEST(BorderList, PresetSizesKeepTheNinetyAndOtherSizesOfferTheStylesThere) {
+    for (const BorderSize& size : kBorderSizes) {
+        const std::vector<BorderListEntry> list = BorderListFor(size.width, size.height);
+        ASSERT_EQ(list.size(), BorderList().size()) << size.text;
+        for (size_t i = 0; i < list.size(); ++i) {
+            EXPECT_EQ(list[i].text, BorderList()[i].text);
+            EXPECT_EQ(list[i].data, BorderList()[i].data);
+            EXPECT_FALSE(list[i].Drawn()) << list[i].text;
+        }
+    }
+    const std::vector<BorderListEntry> list = BorderListFor(1080, 2400);
+    ASSERT_EQ(list.size(), 10u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(list[i].text, BorderList()[i].text);
+    EXPECT_EQ(list[2].data, "256");
+    const char* const styles[] = {"边框一  1080×2400", "边框二  1080×2400", "边框三  1080×2400", "边框四  1080×2400",
+                                  "边框五  1080×2400"};
+    for (int style = 0; style < kBorderStyleCount; ++style) {
+        const BorderListEntry& e = list[5 + style];
+        EXPECT_EQ(e.text, styles[style]);
+        EXPECT_TRUE(e.Drawn());
+        EXPECT_EQ(e.style, style);
+        EXPECT_EQ(e.width, 1080);
+        EXPECT_EQ(e.height, 2400);
+    }
+    ASSERT_TRUE(FindBorderEntryFor(1080, 2400, "边框三  1080×2400"));
+    EXPECT_EQ(FindBorderEntryFor(1080, 2400, "边框三  1080×2400")->style, 2);
+    EXPECT_FALSE(FindBorderEntryFor(1080, 2400, "边框三  240×320"));
+    EXPECT_EQ(FindBorderEntryFor(240, 320, "边框三  240×320")->data, "213");
+    // A built-in entry keeps its style and size too.
+    EXPECT_EQ(FindBorderEntry("边框二  176×208")->style, 1);
+    EXPECT_EQ(FindBorderEntry("边框二  176×208")->width, 176);
+    EXPECT_EQ(BorderStyleEntry(4, 101, 80).text, "边框五  101×80");
+    EXPECT_EQ(BorderStyleEntry(4, 101, 80).data, "234");
+}
+
+TEST(BorderList, StyleNamesAndTexts) {
+    EXPECT_EQ(BorderStyleNamed("边框二"), 1);
+    EXPECT_EQ(BorderStyleNamed("边框五"), 4);
+    for (const char* other : {"边框二  240×320", "边框六", "框饰1", "", "2"}) EXPECT_EQ(BorderStyleNamed(other), -1);
+
+    const struct {
+        const char* text;
+        int style, width, height;
+        const char* data;  // the built-in picture's number, "" when drawn
+    } good[] = {
+        {"边框二  240×320", 1, 240, 320, "196"},
+        {"边框二  1080×2400", 1, 1080, 2400, ""},
+        {"边框一  1×16384", 0, 1, 16384, ""},
+    };
+    for (const auto& g : good) {
+        const std::optional<BorderListEntry> e = ParseBorderStyleText(g.text);
+        ASSERT_TRUE(e) << g.text;
+        EXPECT_EQ(e->text, g.text);
+        EXPECT_EQ(e->style, g.style);
+        EXPECT_EQ(e->width, g.width);
+        EXPECT_EQ(e->height, g.height);
+        EXPECT_EQ(e->data, g.data);
+    }
+    for (const char* bad : {"边框二", "边框六  10×10", "边框二  0×5", "边框二  16385×5", "边框二  0240×320",
+                            "边框二 240×320", "边框二  240x320", "边框二  240×", "边框二  240×320 ", "框饰1"})
+        EXPECT_FALSE(ParseBorderStyleText(bad)) << bad;
+}
+
+// A style's picture at run time: a preset size decodes the built-in picture,
+// any other size draws the style there.
+TEST(BorderList, StylePictureIsBuiltInOrDrawn) {
+    const std::unique_ptr<CPicture> builtIn = BorderStylePicture(*FindBorderEntry("边框四  128×160"));
+    ASSERT_NE(builtIn, nullptr);
+    ASSERT_TRUE(builtIn->IsValid()) << builtIn->LastError();
+    EXPECT_EQ(builtIn->GetWidth(), 128u);
+    EXPECT_EQ(builtIn->GetHeight(), 160u);
+
+    const std::unique_ptr<CPicture> drawn = BorderStylePicture(*FindBorderEntryFor(150, 90, "边框四  150×90"));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_TRUE(drawn->IsValid()) << drawn->LastError();
+    EXPECT_EQ(drawn->GetWidth(), 150u);
+    EXPECT_EQ(drawn->GetHeight(), 90u);
+    EXPECT_TRUE(drawn->IsTransparent(75, 45));
+    EXPECT_FALSE(drawn->IsTransparent(0, 0));
+
+    EXPECT_EQ(BorderStylePicture(BorderList()[2]), nullptr);  // an ornament is no style
+}
+
 TEST(BuiltInBorder, DecodesFromMemoryWithoutAnyFile) {
     // Neither a runtime folder nor a temporary folder can be had: decorations
     // must not depend on one, and nothing may land in the folders there are.

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "image/decorations/Polyline.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace decoration {
+
+namespace {
+
+constexpr int kLeafSegments = 6;
+// Far more than the rounding of a distance here, far less than a sample.
+constexpr double kSlack = 1e-6;
+
+// The squared distance from p to the box (0 inside).
+double SquaredDistanceToBox(V p, const Box& b) {
+    const double dx = p.x < b.x0 ? b.x0 - p.x : (p.x > b.x1 ? p.x - b.x1 : 0.0);
+    const double dy = p.y < b.y0 ? b.y0 - p.y : (p.y > b.y1 ? p.y - b.y1 : 0.0);
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
+Polyline::Polyline(std::vector<V> points) : m_points(std::move(points)) {
+    if (m_points.size() >= 2) Build(0, static_cast<int>(m_points.size()) - 1);
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (m_nodes[i].child[0] < 0) {
+            m_lastLeaf = static_cast<int>(i);
+            break;
+        }
+}
+
+int Polyline::Build(int first, int last) {
+    const int at = static_cast<int>(m_nodes.size());
+    m_nodes.push_back({Around(std::vector<V>(m_points.begin() + first, m_points.begin() + last + 1), 0), first, last});
+    if (last - first > kLeafSegments) {
+        const int mid = first + (last - first) / 2;
+        const int left = Build(first, mid);
+        const int right = Build(mid, last);
+        m_nodes[at].child[0] = left;
+        m_nodes[at].child[1] = right;
+    }
+    return at;
+}
+
+double Polyline::Distance(V p, double r) const {
+    // The minimum of the same segment distances SdPolyline takes; a segment
+    // in a box farther than the best so far cannot lower it, so the order
+    // and the boxes passed over change nothing. The segments nearest to the
+    // last place asked come first: the places asked run along the shape.
+    double d = 1e18;
+    if (m_nodes.empty()) return d;
+    const Node& hint = m_nodes[m_lastLeaf];
+    for (int i = hint.first; i < hint.last; ++i) d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
+    int stack[64];
+    int depth = 0;
+    stack[depth++] = 0;
+    while (depth > 0) {
+        const int at = stack[--depth];
+        const Node& n = m_nodes[at];
+        // Passed over when the box is farther than d + r (and a hair).
+        const double reach = d + r + kSlack;
+        if (reach < 0 || SquaredDistanceToBox(p, n.box) > reach * reach) continue;
+        if (n.child[0] < 0) {
+            const double before = d;
+            for (int i = n.first; i < n.last; ++i) d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
+            if (d < before) m_lastLeaf = at;
+            continue;
+        }
+        // The nearer box last, so that it is looked at first.
+        const bool aFirst =
+            SquaredDistanceToBox(p, m_nodes[n.child[0]].box) <= SquaredDistanceToBox(p, m_nodes[n.child[1]].box);
+        stack[depth++] = aFirst ? n.child[1] : n.child[0];
+        stack[depth++] = aFirst ? n.child[0] : n.child[1];
+    }
+    return d;
+}
+
+}  // namespace decoration

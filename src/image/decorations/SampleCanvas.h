@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// The supersampled canvas the decorations are drawn on.
+//
+// A decoration is laid over the preview with hard transparency: a pixel is
+// either the photo or exactly one palette colour. So every shape is drawn on a
+// supersampled canvas whose samples are either set or empty; a pixel is
+// opaque when at least half its samples are set, and takes the mean colour of
+// those samples only. Edges towards the photo stay hard, while the colours
+// inside the artwork (a gold line against its dark rim) still blend smoothly.
+//
+// A border at a phone's screen size would need hundreds of megabytes of
+// samples, and most of them lie in the middle, where no border draws. So a
+// canvas holds only a band of rows (the drawing is run once per band; what
+// falls outside the band is passed over), and a shape's distance is first
+// asked for at the middle of a block of samples: a distance changes by at
+// most the distance moved, so a block farther from the shape than its own
+// radius is passed over whole. Each sample still ends exactly as if every one
+// had been looked at.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "image/decorations/DecorationGeometry.h"
+#include "image/decorations/DecorationShading.h"
+
+namespace decoration {
+
+// Samples per pixel along each axis.
+constexpr int kSamplesPerPixel = 4;
+
+// The sums over a pixel's set samples.
+struct PixelSamples {
+    int count = 0;  // of 16
+    int r = 0, g = 0, b = 0;
+    // Opaque when at least half its samples are set.
+    bool Opaque() const { return 2 * count >= kSamplesPerPixel * kSamplesPerPixel; }
+};
+
+class Canvas {
+public:
+    // The canvas of a width x height picture holding pixel rows [top,
+    // bottom). `exhaustive` asks every sample of a shape's box for the
+    // distance instead of passing over the blocks far from the shape: the
+    // reference the shortcut is checked against.
+    Canvas(int width, int height, int top, int bottom, bool exhaustive = false);
+    // The whole picture at once.
+    Canvas(int width, int height) : Canvas(width, height, 0, height) {}
+
+    int Width() const { return m_w; }
+    int Height() const { return m_h; }
+    int Top() const { return m_top; }
+    int Bottom() const { return m_bottom; }
+
+    // Sets every sample where f < grow to the paint's colour. Every shape's
+    // distance must change by at most the distance moved (true distances and
+    // their minimum, maximum, absolute value and negation do).
+    void Fill(const Sdf& f, Box box, const Paint& paint, double grow = 0);
+    void Fill(const Sdf& f, const Paint& paint, double grow = 0) { Fill(f, All(), paint, grow); }
+
+    // A shape with a dark rim `rim` pixels wide around it.
+    void Outlined(const Sdf& f, Box box, Rgb rimColour, double rim, const Paint& paint) {
+        Outlined(f, f, box, rimColour, rim, paint);
+    }
+    // The same for a distance that may change faster than the distance moved:
+    // `bound` is never more than f and changes by at most the distance moved;
+    // it alone decides which blocks are passed over.
+    void Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, double rim, const Paint& paint);
+
+    // Empties every sample where f < 0, letting the photo through.
+    void Erase(const Sdf& f, Box box);
+
+    Box All() const { return {0, 0, static_cast<double>(m_w), static_cast<double>(m_h)}; }
+
+    // Pixel (x, y), y within [Top(), Bottom()).
+    PixelSamples Pixel(int x, int y) const;
+    // False when nothing was drawn in the 4 x 4 block of pixels at
+    // (x, y): all of them are transparent.
+    bool BlockDrawn(int x, int y) const {
+        return m_drawn[static_cast<size_t>((y - m_top) / kBlock) * m_blocksAcross + x / kBlock] != 0;
+    }
+
+private:
+    struct Sample {
+        uint8_t r = 0, g = 0, b = 0, on = 0;
+    };
+    // The samples a shape's box covers, grown by `grow` and a pixel, as
+    // [x0, x1) x [y0, y1) within the band.
+    struct Span {
+        int x0, x1, y0, y1;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    static constexpr int kBlock = 4;  // pixels along the side of a drawn-or-not block
+
+    Span Covered(Box box, double grow) const;
+    // The samples lie in tiles of 8 x 8, each a pixel's 4 x 4 within one
+    // tile, so that a block being drawn and a pixel being read stay in a few
+    // cache lines.
+    size_t Index(int sx, int sy) const {
+        const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
+        return (static_cast<size_t>(row >> 3) * m_tilesAcross + (column >> 3)) * 64 + (row & 7) * 8 + (column & 7);
+    }
+    Sample& At(int sx, int sy) { return m_samples[Index(sx, sy)]; }
+    void Set(int sx, int sy, Rgb c);
+    // Calls visit(sx, sy, p) for every sample of `span` where bound may be
+    // below `grow`.
+    template <class Visitor>
+    void Visit(const Span& span, const Sdf& bound, double grow, Visitor& visit) const;
+
+    int m_w, m_h, m_top, m_bottom;
+    int m_sy0, m_sy1;  // the band's sample rows
+    bool m_exhaustive;
+    int m_blocksAcross;
+    size_t m_tilesAcross;
+    std::vector<Sample> m_samples;
+    std::vector<uint8_t> m_drawn;  // per block of kBlock x kBlock pixels
+};
+
+// Draws the same corner piece at all four corners: `piece` is given a
+// function that maps corner-local coordinates (origin at the corner, axes
+// pointing into the picture) to picture coordinates.
+void AtCorners(const Canvas& canvas, const std::function<void(const std::function<V(V)>&)>& piece);
+
+}  // namespace decoration
