@@ -6,6 +6,11 @@
 # compare-table markers). One core unless told otherwise:
 #   bench/compare.sh [RUNS]          RUNS per job, 10 by default
 #   CORES=0,1 bench/compare.sh       the same on two cores
+# Then, on two cores, a batch: 40 such photos to 240 x 320 and 1080 x 2400
+# with one and two workers against GNU parallel running vips thumbnail two at
+# a time, with each batch's largest process (a worker) as its peak memory;
+# that table goes between the batch-table markers.
+#   BATCH=0 bench/compare.sh         leaves the batch out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10}"
@@ -16,6 +21,7 @@ command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v vips >/dev/null || need+=(libvips-tools)
 [ -x /usr/bin/convert ] || need+=(imagemagick)
 command -v djpeg >/dev/null || need+=(libjpeg-turbo-progs)
+command -v parallel >/dev/null || need+=(parallel)
 if [ "${#need[@]}" -gt 0 ]; then
   apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null
 fi
@@ -90,12 +96,47 @@ table="$work/table.md"
 } >"$table"
 cat "$table"
 
+# Puts table file $2 between the markers named $1 in the performance page.
 doc=docs/performance.md
-python3 - "$doc" "$table" <<'PY'
+replace_table() {
+  python3 - "$doc" "$1" "$2" <<'PY'
 import re, sys
-doc, table = sys.argv[1], open(sys.argv[2]).read().strip()
+doc, name, table = sys.argv[1], sys.argv[2], open(sys.argv[3]).read().strip()
 text = open(doc).read()
-pattern = re.compile(r"<!-- compare-table -->.*?<!-- /compare-table -->", re.S)
+pattern = re.compile(r"<!-- %s -->.*?<!-- /%s -->" % (name, name), re.S)
 text = pattern.sub(lambda m: table, text) if pattern.search(text) else text.rstrip() + "\n\n" + table + "\n"
 open(doc, "w").write(text)
 PY
+}
+replace_table compare-table "$table"
+
+[ "${BATCH:-1}" = 0 ] && exit 0
+# The batch: copies of the camera picture (each decoded in full, as 40
+# different photos would be), both sizes at quality 90 for every tool.
+photos="$work/photos"
+mkdir -p "$photos"
+for i in $(seq -w 1 40); do cp "$in" "$photos/photo$i.jpg"; done
+pin2=(taskset -c 0,1)
+b() { echo "${pin2[*]} $vexlor wallpaper $photos --quiet --jobs $1 --out $work/b$1/{name}-{size}.jpg --size 240x320 --size 1080x2400"; }
+thumbs="vips thumbnail {} $work/vt/{/.}-240x320.jpg[Q=90] 240 --height 320 --crop centre &&"
+thumbs+=" vips thumbnail {} $work/vt/{/.}-1080x2400.jpg[Q=90] 1080 --height 2400 --crop centre"
+mkdir -p "$work/vt"
+echo "VIPS_CONCURRENCY=1 ${pin2[*]} parallel --will-cite -j2 '$thumbs' ::: $photos/*.jpg" >"$work/vips-batch.sh"
+batch="$work/batch.md"
+rate() { hyperfine -N -w 1 -r "$runs" --export-json "$work/h.json" "$1" >/dev/null 2>&1 &&
+  python3 -c "import json;r=json.load(open('$work/h.json'))['results'][0];print('%.3f s, %.2f photos/s'%(r['median'],40/r['median']))"; }
+{
+  echo "<!-- batch-table -->"
+  echo "Taken $(date -u '+%Y-%m-%d %H:%M UTC') on cores 0,1, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "before the run: 40 copies of the 12-megapixel camera JPEG to 240 x 320 and 1080 x 2400,"
+  echo "median wall time of $runs runs, and the peak resident memory of the largest process."
+  echo
+  echo "| batch | time, photos per second | peak of one process |"
+  echo "|---|---|---|"
+  echo "| vexlor, --jobs 1 | $(rate "$(b 1)") | $(( $(peak "$(b 1)") / 1024 )) MB |"
+  echo "| vexlor, --jobs 2 | $(rate "$(b 2)") | $(( $(peak "$(b 2)") / 1024 )) MB |"
+  echo "| parallel -j2 vips thumbnail --crop centre | $(rate "sh $work/vips-batch.sh") | $(( $(peak "sh $work/vips-batch.sh") / 1024 )) MB |"
+  echo "<!-- /batch-table -->"
+} >"$batch"
+cat "$batch"
+replace_table batch-table "$batch"

@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  parallel
   libfontconfig-dev
   fonts-wqy-zenhei fonts-arphic-uming
   qt6-translations-l10n

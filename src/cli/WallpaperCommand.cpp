@@ -15,6 +15,7 @@
 #include <set>
 
 #include "cli/ApplyCommand.h"
+#include "cli/BatchWallpapers.h"
 #include "cli/OperationParser.h"
 #include "cli/OptionSyntax.h"
 #include "gallery/Thumbnail.h"
@@ -328,6 +329,13 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, con
 
 }  // namespace
 
+const std::set<std::string>& WallpaperValueOptions() { return kValueOptions; }
+
+std::string WallpaperArgumentsError(const std::vector<std::string>& args) {
+    WallpaperOptions o;
+    return Parse(args, o);
+}
+
 std::string WallpaperUsage() {
     return "  vexlor wallpaper IN OUT --size WxH [--size WxH]... [--center] [--zoom N] [--move DX,DY]\n"
            "                  [--effect NAME]... [--border ENTRY|NUMBER|FILE.gif|none]\n"
@@ -354,7 +362,20 @@ std::string WallpaperUsage() {
            "      the picture under the frame (the window's Home key) before the zoom and move.\n"
            "      An option's value may follow an equals sign (--size=240x320); -- ends\n"
            "      the options, so that IN or OUT may start with -. OUT - writes to\n"
-           "      standard output in the format --format jpg|bmp|png names (one --size).\n";
+           "      standard output in the format --format jpg|bmp|png names (one --size).\n"
+           "  vexlor wallpaper IN... --out PATTERN --size WxH [--size WxH]... [the options above]\n"
+           "                  [--recursive] [--jobs N] [--skip-existing] [--shard K/N] [--quiet]\n"
+           "      the same for many photos: each IN is a picture or a folder (its JPEG, BMP\n"
+           "      and PNG files in name order; its sub-folders too with --recursive), and\n"
+           "      each photo's files are the ones a run of its own writes. PATTERN holds\n"
+           "      {name}, the photo's file name without its extension, and with several\n"
+           "      sizes {size} (walls/{name}-{size}.jpg); its folders are made. Two photos\n"
+           "      for one file, or a file that is one of the photos, are refused first.\n"
+           "      --jobs runs N workers (default: one per core), each reading its photo\n"
+           "      once for all sizes; --skip-existing leaves the files already there;\n"
+           "      --shard K/N takes only the K-th of N slices of the sorted photos, for\n"
+           "      several machines; --quiet drops the progress lines. A photo that fails\n"
+           "      is named with its reason and the others go on (exit status 1).\n";
 }
 
 int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -367,6 +388,9 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         for (const char* style : kBorderStyles) out << style << "\n";
         return kExitOk;
     }
+    // --out names the outputs of several inputs: the batch, which runs this
+    // very command for each of them.
+    if (IsWallpaperBatch(args)) return RunWallpaperBatch(args, err);
     WallpaperOptions o;
     const std::string usage = Parse(args, o);
     if (!usage.empty()) {

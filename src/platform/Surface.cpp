@@ -21,6 +21,64 @@ void PutPixelRaw(QImage& image, const Rect& clip, int x, int y, QRgb rgb) {
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = rgb;
 }
 
+// Qt's raster engine keeps an image of every glyph it draws, made at the size
+// and turn it is drawn at. Above this many screen pixels it fills a face's
+// glyphs from their outlines instead, but a face without outlines (the box
+// drawn for a character that no installed face has, a bitmap face) it still
+// caches at any size: a letter as tall as a photo, turned, then asks for
+// gigabytes. Text larger than this is therefore filled from its outlines
+// here, as Qt fills an outline face's: those glyphs come out pixel for pixel
+// as before. Underline and strike-out become the outline's bars, which may
+// lie up to half their thickness from the painter's lines, and a character
+// no face has shows as a solid block instead of a hairline box.
+constexpr qreal kMaxCachedGlyphPixels = 64;
+
+bool GlyphsTooLargeToCache(const QFont& font, const QTransform& toDevice) {
+    const qreal stretch = font.stretch() > 100 ? font.stretch() / 100.0 : 1.0;
+    return font.pixelSize() * stretch * std::sqrt(std::abs(toDevice.determinant())) > kMaxCachedGlyphPixels;
+}
+
+// Glyphs with no outlines to fill, the pictures of a colour emoji face, are
+// drawn at this size at most into an image of their own and enlarged from
+// there, as Qt itself enlarges such a face's pictures from the sizes it has.
+constexpr int kMaxPictureGlyphPixels = 128;
+
+// Draws the line's picture glyphs, turned and scaled as the painter says,
+// with the line's baseline at `ascent` below the painter's origin. A pen
+// without colour draws nothing of the other glyphs, while picture glyphs
+// bring their own colours, so an image that stays empty means there are
+// none and nothing is drawn.
+void DrawPictureGlyphs(QPainter& p, const QFont& font, const QString& line, qreal ascent, bool antialias) {
+    QFont small = font;
+    small.setPixelSize(std::min(font.pixelSize(), kMaxPictureGlyphPixels));
+    const qreal scale = qreal(font.pixelSize()) / small.pixelSize();
+    const QFontMetricsF fm(small);
+    // Room for glyphs that reach past their advance or their cell.
+    const int margin = small.pixelSize();
+    QImage glyphs(int(std::ceil(fm.horizontalAdvance(line))) + 2 * margin, int(std::ceil(fm.height())) + 2 * margin,
+                  QImage::Format_ARGB32_Premultiplied);
+    if (glyphs.isNull()) return;
+    glyphs.fill(Qt::transparent);
+    QPainter g(&glyphs);
+    g.setRenderHint(QPainter::TextAntialiasing, antialias);
+    g.setFont(small);
+    g.setPen(QColor(0, 0, 0, 0));
+    g.drawText(QPointF(margin, margin + fm.ascent()), line);
+    g.end();
+    bool any = false;
+    for (int y = 0; y < glyphs.height() && !any; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        any = std::any_of(row, row + glyphs.width(), [](QRgb c) { return qAlpha(c) != 0; });
+    }
+    if (!any) return;
+    p.save();
+    p.translate(0, ascent);
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QPointF(-margin, -margin - fm.ascent()), glyphs);
+    p.restore();
+}
+
 }  // namespace
 
 Surface::Surface(int width, int height, qreal devicePixelRatio) {
@@ -339,7 +397,18 @@ int Surface::DrawText(const QString& text, Rect& box, unsigned flags) {
         p.save();
         p.setTransform(t, true);
         if (m_bkMode == BkMode::Opaque) p.fillRect(QRect(0, 0, w, lineH), m_bkColor);
-        p.drawText(QPointF(0, fm.ascent()), line);
+        if (GlyphsTooLargeToCache(font, p.deviceTransform())) {
+            // The outlines as Qt fills them (underline and strike-out
+            // included): overlapping contours filled once, smoothed as text.
+            QPainterPath outline;
+            outline.addText(QPointF(0, fm.ascent()), font, line);
+            outline.setFillRule(Qt::WindingFill);
+            p.setRenderHint(QPainter::Antialiasing, m_textAntialias);
+            p.fillPath(outline, m_textColor);
+            DrawPictureGlyphs(p, font, line, fm.ascent(), m_textAntialias);
+        } else {
+            p.drawText(QPointF(0, fm.ascent()), line);
+        }
         p.restore();
     }
     p.restore();

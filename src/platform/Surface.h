@@ -116,9 +116,13 @@ public:
     // height below the previous one at the box's left edge and, with an
     // escapement, is rotated about its own start point. Without DT_NOCLIP the
     // text is clipped to the box. With a path open (BeginPath) the glyph
-    // outlines go into the path instead of being drawn. With DT_CALCRECT
-    // nothing is drawn and `box` receives the extent. Returns the height of
-    // the text.
+    // outlines go into the path instead of being drawn. Glyphs larger than
+    // 64 screen pixels are filled from their outlines rather than drawn
+    // through Qt's glyph cache (glyphs without outlines, such as a colour
+    // emoji face's pictures, are drawn at 128 pixels at most and enlarged),
+    // so that a huge or turned text costs no more memory than its surface.
+    // With DT_CALCRECT nothing is drawn and `box` receives the extent.
+    // Returns the height of the text.
     int DrawText(const QString& text, Rect& box, unsigned flags);
     int DrawText(const QString& text, const Rect& box, unsigned flags) {
         Rect r = box;

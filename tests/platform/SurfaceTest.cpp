@@ -220,6 +220,50 @@ TEST(Text, DrawsInTheTextColourAndClipsToTheBox) {
     EXPECT_TRUE(red);
 }
 
+// Above the size up to which Qt keeps glyph images, the surface fills the
+// glyphs' outlines itself (and looks for picture glyphs at 128 pixels at
+// most); for a face with outlines that must give exactly what Qt draws, at
+// every turn, fallback faces included.
+TEST(Text, LargeTextLooksAsQtDrawsIt) {
+    const QString text = QStringLiteral("Ag霓");
+    for (int cell : {30, 100, 200})
+        for (int angle : {0, 30, 214}) {
+            Surface s(260, 260);
+            LogFont lf;
+            lf.height = cell;
+            lf.escapement = angle * 10;
+            lf.faceName = QStringLiteral("DejaVu Sans");
+            s.SelectFont(lf);
+            s.SetBkMode(BkMode::Transparent);
+            s.SetTextColor(QColor(255, 0, 0));
+            s.DrawText(text, Rect(130, 130, 130, 130), DT_NOCLIP);
+
+            QImage qt(260, 260, QImage::Format_RGB32);
+            qt.fill(Qt::black);
+            qt.setDotsPerMeterX(3780);
+            qt.setDotsPerMeterY(3780);
+            QPainter p(&qt);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            const QFont font = MakeFont(lf);
+            p.setFont(font);
+            p.setPen(QColor(255, 0, 0));
+            p.translate(130, 130);
+            p.rotate(-angle);
+            p.drawText(QPointF(0, QFontMetrics(font).ascent()), text);
+            p.end();
+
+            const QImage& drawn = s.Image();
+            int differ = 0, ink = 0;
+            for (int y = 0; y < 260; ++y)
+                for (int x = 0; x < 260; ++x) {
+                    differ += drawn.pixel(x, y) != qt.pixel(x, y);
+                    ink += drawn.pixel(x, y) != qRgb(0, 0, 0);
+                }
+            EXPECT_GT(ink, cell * 2) << cell << " at " << angle;
+            EXPECT_EQ(differ, 0) << cell << " at " << angle;
+        }
+}
+
 TEST(Text, PrefixStripping) {
     const struct {
         const char* in;

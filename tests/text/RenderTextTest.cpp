@@ -181,6 +181,44 @@ TEST_F(RenderTextTest, OpaquePictureMatchesRewritingTheWholeFramedArea) {
     }
 }
 
+// The largest text the dialog or the command line can ask for: size 99 over a
+// preview one pixel high, so that a letter is some 20,000 pixels tall in the
+// picture, turned, in the faces that draw it (a character that no installed
+// face has included). Drawing it once cost gigabytes; it must still put its
+// letter where the same text drawn at scale 1 says, sixty times as far: the
+// framed area is placed at the middle of the letter's ink.
+TEST_F(RenderTextTest, HugeTurnedTextStillDrawsItsLetter) {
+    CPicture large, small;
+    MakeSolidPicture(large, 900, 900, kBlue);
+    MakeSolidPicture(small, 40, 60, kBlue);
+    const struct {
+        const char* text;
+        bool outline, vertical, decorated;
+    } cases[] = {
+        {"\u0748", false, false, false},  // Syriac: no installed face has it
+        {"\u0748", true, true, true},
+        {"■", false, false, true},  // solid, so that its middle is ink
+        {"■", true, false, false},
+        {"■", false, true, false},
+    };
+    for (const QString& face : {QString(), QStringLiteral("WenQuanYi Zen Hei")})
+        for (const auto& c : cases) {
+            TextOptions o = RedText(QString::fromUtf8(c.text), 99);
+            o.face = face.toStdString();
+            o.angle = 214;
+            o.outline = c.outline;
+            o.fillPosition = 2;
+            o.fillColor = 0x0000FF00;
+            o.vertical = c.vertical;
+            o.italic = o.underline = o.strikeOut = c.decorated;
+            const Rect ink = Render(large, Rect(0, 0, 900, 900), Point(450, 450), 900, o);
+            ASSERT_FALSE(ink.IsEmpty()) << c.text;
+            const Point middle((ink.left + ink.right) / 2 - 450, (ink.top + ink.bottom) / 2 - 450);
+            Render(small, Rect(0, 0, 40, 60), Point(-middle.x, -middle.y), 1, o);
+            EXPECT_EQ(changed, 40 * 60) << c.text << " in " << qPrintable(face) << " outline " << c.outline;
+        }
+}
+
 // A palette picture whose transparent index shows as black on the surface:
 // where no text is drawn its pixels keep their index; the text takes the
 // nearest palette entry.
