@@ -6,7 +6,6 @@
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlgTemplate.h"
 #include "platform/Shell.h"
-#include "platform/Surface.h"
 #include "ui/MyButton.h"
 #include "ui/ProductName.h"
 #include "ui/SkinColours.h"
@@ -72,10 +71,3 @@ void COtherSizeDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void COtherSizeDlg::OnPaint(PaintDC& dc) {
-    const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
-    if (!mem.IsValid()) return;
-    mem.FillSolidRect(client, skin::ClientColour());
-    dc.BitBlt(0, 0, mem);
-}

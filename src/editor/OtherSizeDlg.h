@@ -29,7 +29,6 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
-    void OnPaint(PaintDC& dc) override;
 
 private:
     CMyButton* m_btnOK = nullptr;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/AboutDlg.h"
 
-#include "platform/Surface.h"
 #include "ui/AboutDlgTemplate.h"
 #include "ui/MyButton.h"
 #include "ui/SkinColours.h"
@@ -14,13 +13,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : SkinnedDialog(AboutDialogTemplate(), ski
 
 CAboutDlg::~CAboutDlg() = default;
 
-void CAboutDlg::OnPaint(PaintDC& dc) {
-    const Rect client = dc.ClientRect();
-    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
-    if (!mem.IsValid()) return;
-    mem.FillSolidRect(client, skin::ClientColour());
-    dc.BitBlt(0, 0, mem);
-}
 
 void CAboutDlg::OnMouseMove(unsigned, Point point) {
     if (m_rcHand.Contains(point)) SetPointerShape(Qt::PointingHandCursor);

@@ -16,7 +16,6 @@ public:
     ~CAboutDlg() override;
 
 protected:
-    void OnPaint(PaintDC& dc) override;
     void OnMouseMove(unsigned flags, Point point) override;
     void OnLButtonUp(unsigned flags, Point point) override;
 

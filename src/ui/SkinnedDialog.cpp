@@ -2,6 +2,7 @@
 #include "ui/SkinnedDialog.h"
 
 #include "platform/QtGeometry.h"
+#include "platform/Surface.h"
 #include "ui/CaptionPictures.h"
 #include "ui/SkinColours.h"
 
@@ -18,6 +19,14 @@ bool SkinnedDialog::OnInitDialog() {
 }
 
 bool SkinnedDialog::OnEraseBkgnd(PaintDC&) { return true; }
+
+void SkinnedDialog::OnPaint(PaintDC& dc) {
+    const Rect client = dc.ClientRect();
+    Surface mem(client.Width(), client.Height(), dc.DevicePixelRatio());
+    if (!mem.IsValid()) return;
+    mem.FillSolidRect(client, skin::ClientColour());
+    dc.BitBlt(0, 0, mem);
+}
 
 bool SkinnedDialog::OnCtlColor(CtlColors& colors, QWidget*, CtlType) {
     colors.transparent = true;

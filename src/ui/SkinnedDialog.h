@@ -38,6 +38,9 @@ protected:
     bool OnInitDialog() override;
     // The client area is painted whole by the paint handler: no erase.
     bool OnEraseBkgnd(PaintDC& dc) override;
+    // The client area in the skin's colour, drawn off-screen first; dialogs
+    // with pictures of their own draw over it.
+    void OnPaint(PaintDC& dc) override;
     bool OnCtlColor(CtlColors& colors, QWidget* control, CtlType type) override;
     void OnNcPaint(QPainter& painter) override;
     void OnNcMouseMove(int hitTest, Point windowPoint) override;
