@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "LibraryLeaks.h"
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "LibraryLeaks.h"
 #include "TouchPicture.h"
 #include "image/Picture.h"
 

@@ -19,6 +19,9 @@ std::string VersionText() {
     std::string text = std::string("vexlor ") + VEXLOR_VERSION + "\n";
     text += "libjpeg-turbo " + JpegLibraryVersion() + "\n";
     text += "libpng " + PngLibraryVersion() + "\n";
+    text += "libheif " + HeifLibraryVersion() + "\n";
+    text += "libwebp " + WebpLibraryVersion() + "\n";
+    text += "lcms2 " + ColourLibraryVersion() + "\n";
 #if defined(VEXLOR_EDITOR_QT_VERSION) && defined(VEXLOR_HAVE_TEXT)
     // The text step of `vexlor wallpaper` draws with the editor's text code,
     // so both programs link Qt.

@@ -8,7 +8,7 @@
 #include "gallery/NameOrder.h"
 
 // The full paths (folder + name) of the regular files directly inside
-// `folder` (links followed) whose GetFileType is "JPG", "BMP" or "PNG", their
+// `folder` (links followed) whose GetFileType is not "ERR", their
 // names in `order` (the caller's: every way of opening a folder passes the
 // session's own); sub-folders are not entered, and pipes, devices and
 // sockets are left out. `folder` ends with "/". A folder that cannot

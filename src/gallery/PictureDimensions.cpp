@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <libheif/heif.h>
+#include <webp/decode.h>
+
 #include "image/ExifOrientation.h"
 
 namespace {
@@ -62,12 +65,32 @@ bool JpegFrameSize(FILE* f, uint32_t& width, uint32_t& height, int& orientation)
     return false;
 }
 
+// libheif reads the boxes that describe the primary image, not its coded
+// data, and gives its size as shown (turned by its own boxes).
+bool HeifSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    heif_context* context = heif_context_alloc();
+    if (context == nullptr) return false;
+    bool ok = false;
+    heif_image_handle* handle = nullptr;
+    if (heif_context_read_from_file(context, path.c_str(), nullptr).code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+        const int w = heif_image_handle_get_width(handle);
+        const int h = heif_image_handle_get_height(handle);
+        ok = w > 0 && h > 0;
+        width = static_cast<uint32_t>(w);
+        height = static_cast<uint32_t>(h);
+        heif_image_handle_release(handle);
+    }
+    heif_context_free(context);
+    return ok;
+}
+
 }  // namespace
 
 bool ReadPictureDimensions(const std::string& path, uint32_t& width, uint32_t& height) {
     File f(std::fopen(path.c_str(), "rb"));
     if (!f) return false;
-    unsigned char head[26] = {};
+    unsigned char head[64] = {};
     const size_t got = std::fread(head, 1, sizeof head, f.get());
     if (got >= 2 && head[0] == 0xFF && head[1] == 0xD8) {
         int orientation = 0;
@@ -95,6 +118,19 @@ bool ReadPictureDimensions(const std::string& path, uint32_t& width, uint32_t& h
             height = static_cast<uint32_t>(h < 0 ? -h : h);
         }
         return width > 0 && height > 0;
+    }
+    if (got >= 16 && std::equal(head, head + 4, "RIFF") && std::equal(head + 8, head + 12, "WEBP")) {
+        // The first chunk's header holds the size (the canvas's, for an
+        // animation).
+        int w = 0, h = 0;
+        if (!WebPGetInfo(head, got, &w, &h) || w <= 0 || h <= 0) return false;
+        width = static_cast<uint32_t>(w);
+        height = static_cast<uint32_t>(h);
+        return true;
+    }
+    if (got >= 12 && std::equal(head + 4, head + 8, "ftyp")) {
+        f.reset();
+        return HeifSize(path, width, height);
     }
     if (got >= 10 && std::equal(head, head + 3, "GIF")) {
         width = LittleEndian16(head + 6);

@@ -7,6 +7,6 @@
 #include <string>
 
 // The size the picture shows at: a JPEG's as turned upright by its EXIF
-// orientation. False when the file is no BMP, JPEG, PNG or GIF whose header
-// gives a size.
+// orientation, a HEIF's as turned by its own boxes. False when the file is
+// no BMP, JPEG, PNG, GIF, WebP or HEIF whose header gives a size.
 bool ReadPictureDimensions(const std::string& path, uint32_t& width, uint32_t& height);

@@ -10,7 +10,7 @@ constexpr int32_t kThumbnailSide = 100;
 std::unique_ptr<CPicture> LoadAs(const std::string& path, ResampleRule rule, uint32_t draftSide) {
     // The command line loads any name this way; a name the rule does not
     // know is tried as JPEG, and Load then falls back to the content.
-    uint32_t type = PictureFormatForName(path);
+    uint32_t type = ReadFormatForName(path);
     if (type == kFormatNone) type = kFormatJpeg;
     // Cameras store a photo as the sensor saw it and record how to turn it;
     // the strip, the editor and the wallpaper show it as it was taken, by

@@ -11,3 +11,12 @@ std::string JpegLibraryVersion();
 
 // "1.6.39": libpng as loaded at run time.
 std::string PngLibraryVersion();
+
+// "1.15.1": libheif as loaded at run time (HEIC and AVIF).
+std::string HeifLibraryVersion();
+
+// "1.2.4": libwebp's decoder as loaded at run time.
+std::string WebpLibraryVersion();
+
+// "2.14": lcms2 as loaded at run time (colour profiles).
+std::string ColourLibraryVersion();

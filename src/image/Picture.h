@@ -39,6 +39,10 @@ public:
         // The EXIF orientation recorded in the file the picture was read
         // from (1 to 8; 1: stored upright, or nothing recorded).
         uint8_t exifOrientation = 1;
+        // The file's colours came through an embedded profile and are now
+        // sRGB; a picture written from them says so. Pictures from files
+        // without a profile stay untagged, so their files keep their bytes.
+        bool srgbTagged = false;
         PixelColor nearestColor;  // one-entry cache of NearestIndex
         uint8_t nearestIndex = 0;
         bool nearestValid = false;
@@ -90,6 +94,8 @@ public:
     void SetExifOrientation(int orientation) {
         m_info.exifOrientation = static_cast<uint8_t>(orientation >= 1 && orientation <= 8 ? orientation : 1);
     }
+    bool IsSrgbTagged() const { return m_info.srgbTagged; }
+    void SetSrgbTagged(bool tagged) { m_info.srgbTagged = tagged; }
     const Info& GetInfo() const { return m_info; }
     const DibHeader& GetHeader() const { return m_head; }
     // The whole block (header, palette, rows) and its size in bytes.

@@ -39,6 +39,8 @@ Reader ReaderFor(uint32_t type) {
         case kFormatGif: return ReadGif;
         case kFormatJpeg: return ReadJpeg;
         case kFormatPng: return ReadPng;
+        case kFormatHeif: return ReadHeif;
+        case kFormatWebp: return ReadWebp;
         default: return nullptr;
     }
 }
@@ -55,14 +57,25 @@ Writer WriterFor(uint32_t type) {
 // Order of the content-recognition fallback.
 const uint32_t kRecognitionOrder[] = {
     kFormatBmp,  kFormatJpeg, kFormatIco, kFormatGif, kFormatPng, kFormatTiff, kFormatTga, kFormatPcx,
-    kFormatWbmp, kFormatWmf,  kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,  kFormatRas,
+    kFormatWbmp, kFormatWmf,  kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,  kFormatRas, kFormatHeif,
 };
+
+// The major brands of the HEIF files phones and the web write: HEVC-coded
+// (HEIC) and AV1-coded (AVIF) pictures and sequences, and the generic image
+// brands they may open with.
+bool IsHeifBrand(const uint8_t* brand) {
+    static const char kBrands[][5] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs",
+                                      "mif1", "msf1", "avif", "avis"};
+    for (const char* known : kBrands)
+        if (std::memcmp(brand, known, 4) == 0) return true;
+    return false;
+}
 
 // The format the first bytes announce, or none; the stream is left where it
 // was.
 uint32_t RecogniseFormat(CByteStream& stream) {
     const int64_t position = stream.Tell();
-    uint8_t head[8] = {};
+    uint8_t head[12] = {};
     const size_t n = stream.Read(head, 1, sizeof head);
     stream.Seek(position, SEEK_SET);
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -70,6 +83,8 @@ uint32_t RecogniseFormat(CByteStream& stream) {
     if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return kFormatJpeg;
     if (n >= 4 && std::memcmp(head, "GIF8", 4) == 0) return kFormatGif;
     if (n >= 8 && std::memcmp(head, kPng, 8) == 0) return kFormatPng;
+    if (n >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) return kFormatWebp;
+    if (n >= 12 && std::memcmp(head + 4, "ftyp", 4) == 0 && IsHeifBrand(head + 8)) return kFormatHeif;
     return kFormatNone;
 }
 
@@ -94,7 +109,7 @@ bool CPicture::LoadFrom(CByteStream& stream, uint32_t type) {
     // failed past its first bytes could not hand it on to another.
     if (stream.Size() < 0) type = kFormatNone;
 
-    if (type >= 1 && type <= 15) {
+    if (type >= kFormatBmp && type <= kFormatWebp) {
         if (Decode(stream, type)) return true;
         stream.Seek(start, SEEK_SET);
     }
@@ -123,6 +138,7 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
             CPicture attempt;
             attempt.CopyInfo(*this);
             attempt.SetExifOrientation(1);
+            attempt.SetSrgbTagged(false);
             if (read(stream, attempt)) {
                 *this = std::move(attempt);
                 return true;
@@ -141,6 +157,7 @@ bool CPicture::Decode(CByteStream& stream, uint32_t type) {
     CPicture attempt;
     attempt.CopyInfo(*this);
     attempt.SetExifOrientation(1);
+    attempt.SetSrgbTagged(false);
     if (read(stream, attempt)) {
         *this = std::move(attempt);
         return true;

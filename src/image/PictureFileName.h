@@ -14,6 +14,12 @@
 // at, never the file.
 uint32_t PictureFormatForName(std::string_view path);
 
+// The format a path's extension names among those read but never written:
+// kFormatHeif for HEIC, HEIF and AVIF, kFormatWebp for WEBP; otherwise as
+// PictureFormatForName. The strip lists these names and loads try this
+// reader first (the content decides in the end).
+uint32_t ReadFormatForName(std::string_view path);
+
 // The usual extension of a format the rule above knows ("jpg", "bmp",
 // "png"), or an empty text for any other format.
 const char* ExtensionForFormat(uint32_t format);

@@ -48,6 +48,8 @@ enum PictureFormat : uint32_t {
     kFormatPgx = 13,
     kFormatPnm = 14,
     kFormatRas = 15,
+    kFormatHeif = 16,  // HEIC and AVIF: read only
+    kFormatWebp = 17,  // read only
 };
 
 // A rectangle in pixels: left and top included, right and bottom excluded.

@@ -37,7 +37,7 @@ std::string EditingSession::OpenPath(const std::string& path) {
     std::vector<std::string> listed = ScanFolder(folder, m_strip.Order());
     size_t index = 0;
     while (index < listed.size() && listed[index] != wanted) ++index;
-    if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、BMP 或 PNG 文件)。";
+    if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、PNG、BMP、HEIC、AVIF 或 WebP 文件)。";
 
     // The pointer would be over the thumbnail it clicked.
     m_strip.ShowListed(folder, std::move(listed), index);

@@ -334,6 +334,9 @@ TEST(CommandLine, VersionPrintsTheProgramVersion) {
     EXPECT_TRUE(std::regex_match(r.out, std::regex("vexlor [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libjpeg-turbo [0-9]+\\.[0-9]+\\.[0-9]+\n"
                                                    "libpng [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "libheif [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "libwebp [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                   "lcms2 [0-9]+\\.[0-9]+\n"
                                                    "(Qt 6\\.[0-9]+\\.[0-9]+ \\((vexlor and )?vexlor-editor\\)\n)?")))
         << r.out;
     EXPECT_EQ(r.err, "");

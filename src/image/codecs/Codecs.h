@@ -30,3 +30,5 @@ bool WriteJpeg(CByteStream& stream, CPicture& picture);
 bool ReadPng(CByteStream& stream, CPicture& picture);
 bool WritePng(CByteStream& stream, CPicture& picture);
 bool ReadGif(CByteStream& stream, CPicture& picture);
+bool ReadHeif(CByteStream& stream, CPicture& picture);
+bool ReadWebp(CByteStream& stream, CPicture& picture);

@@ -8,6 +8,12 @@
 // identity grey palette, colour files 24-bit pictures, four-component files
 // are folded from C, M, Y, K into blue, green, red.
 //
+// A colour file's embedded ICC profile (APP2 segments) converts its colours
+// to sRGB: a picture read at full size row by row on a second core behind
+// the decoder (see RowFollower), a resampled one once its rows are in, on
+// the smaller picture (a conversion pixel by pixel gives the same whether it
+// comes before or after picking pixels).
+//
 // The EXIF orientation comes from the first "Exif" APP1 segment of the very
 // bytes decoded. An upright read decides the resampled size from the upright
 // picture's size, samples the stored rows and columns that the upright
@@ -16,16 +22,19 @@
 // resampling, without the full-size picture or its turned copy.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 
+#include "image/ColourProfile.h"
 #include "image/ExifOrientation.h"
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/JpegCommon.h"
 #include "image/ops/PixelAccess.h"
+#include "image/ops/RowFollower.h"
 #include "image/ops/SamplePositions.h"
 
 namespace {
@@ -65,6 +74,11 @@ struct ReadJob {
     const JOCTET* exif;  // the first Exif APP1 segment's data, in the library's pool
     size_t exifSize;
     int orientation;  // recorded in the file, 1 to 8
+    JOCTET* profile;  // the embedded ICC profile, malloc'd by the library
+    unsigned profileSize;
+    const ColourConversion* conversion;  // from the profile, when it converts colour rows
+    RowFollower* follower;               // converts the rows behind the decoder
+    bool followed;                       // the follower has the picture's rows
 };
 
 SourceManager* Source(j_decompress_ptr cinfo) { return reinterpret_cast<SourceManager*>(cinfo->src); }
@@ -193,6 +207,9 @@ void SetUpDecompressor(ReadJob* job) {
     cinfo->progress = &job->progress;
     cinfo->client_data = job;
     jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, ReadApp1);
+    // A profile comes in APP2 pieces of at most 64 KB each, kept in the
+    // library's pool (so no more than the file's own bytes).
+    jpeg_save_markers(cinfo, JPEG_APP0 + 2, 0xFFFF);
 }
 
 // What the header asks of the picture to be made.
@@ -302,7 +319,12 @@ void ReadRows(ReadJob* job, const uint32_t* cols, const uint32_t* rows, int32_t 
                 for (uint32_t x = 0; x < width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
 #endif
         }
-        if (!resampling) continue;
+        if (!resampling) {
+            constexpr uint32_t kHandedRows = 64;
+            if (job->followed && cinfo->output_scanline % kHandedRows == 0)
+                job->follower->Publish(cinfo->output_scanline);
+            continue;
+        }
         for (; nextRow >= 0 && rows[nextRow] == sourceRow; --nextRow) {
             uint8_t* d = picture.GetRow(static_cast<uint32_t>(nextRow));
             if (bpp == 24) {
@@ -321,14 +343,22 @@ void ReadRows(ReadJob* job, const uint32_t* cols, const uint32_t* rows, int32_t 
     }
 }
 
-void Decode(ReadJob* job) {
+void DecodeHeader(ReadJob* job) {
+    j_decompress_ptr cinfo = &job->cinfo;
+    SetUpDecompressor(job);
+    jpeg_read_header(cinfo, TRUE);
+    job->orientation = ExifOrientationOf(job->exif, job->exifSize);
+    if (!jpeg_read_icc_profile(cinfo, &job->profile, &job->profileSize)) job->profile = nullptr;
+}
+
+// Pictures below this convert faster than a thread starts.
+constexpr uint64_t kFollowedPixels = uint64_t{1} << 20;
+
+void DecodeBody(ReadJob* job) {
     j_decompress_ptr cinfo = &job->cinfo;
     CPicture& picture = *job->picture;
     j_common_ptr common = reinterpret_cast<j_common_ptr>(cinfo);
 
-    SetUpDecompressor(job);
-    jpeg_read_header(cinfo, TRUE);
-    job->orientation = ExifOrientationOf(job->exif, job->exifSize);
     const OutputPlan plan = ChooseOutput(job);
     jpeg_start_decompress(cinfo);
 
@@ -358,13 +388,30 @@ void Decode(ReadJob* job) {
     // the block's own copy of the header carries it too.
     if (resampling) picture.SyncHeader();
 
+    if (!resampling && bpp == 24 && job->conversion != nullptr &&
+        job->conversion->Result() == ProfileResult::kConverted && uint64_t{width} * height >= kFollowedPixels) {
+        // Scanline s lands in row height - 1 - s.
+        CPicture* target = &picture;
+        const ColourConversion* conversion = job->conversion;
+        job->follower->Start([target, conversion, width, height](uint32_t first, uint32_t end) {
+            for (uint32_t s = first; s < end; ++s) conversion->ConvertRow(target->GetRow(height - 1 - s), width);
+        });
+        job->followed = true;
+    }
     ReadRows(job, cols, rows, newWidth, newHeight);
+    if (job->followed) job->follower->Publish(height);
     jpeg_finish_decompress(cinfo);
 }
 
-bool DecodeGuarded(ReadJob* job) {
+bool HeaderGuarded(ReadJob* job) {
     if (setjmp(job->error.jump)) return false;
-    Decode(job);
+    DecodeHeader(job);
+    return true;
+}
+
+bool BodyGuarded(ReadJob* job) {
+    if (setjmp(job->error.jump)) return false;
+    DecodeBody(job);
     return true;
 }
 
@@ -394,12 +441,32 @@ bool ReadJpegWith(CByteStream& stream, CPicture& picture, ResampleRule rule, uin
         size >= 0 && position >= 0 && size >= position ? static_cast<uint64_t>(size - position) : UINT64_MAX;
     JpegInstallErrorManager(reinterpret_cast<j_common_ptr>(&job->cinfo), job->error);
 
-    bool ok = DecodeGuarded(job);
+    picture.SetSrgbTagged(false);
+    RowFollower follower;
+    job->follower = &follower;
+    std::unique_ptr<ColourConversion> conversion;
+    bool ok = HeaderGuarded(job);
+    if (ok && job->profile != nullptr && job->cinfo.num_components == 3) {
+        conversion = std::make_unique<ColourConversion>(job->profile, job->profileSize);
+        job->conversion = conversion.get();
+    }
+    ok = ok && BodyGuarded(job);
+    if (ok)
+        follower.Finish();
+    else
+        follower.Abandon();
     jpeg_destroy_decompress(&job->cinfo);
+    std::free(job->profile);
     const int orientation = job->orientation;
     if (!ok) {
         picture.Destroy();
         picture.SetLastError(job->error.message);
+    }
+    if (ok && conversion) {
+        if (job->followed)
+            picture.SetSrgbTagged(true);
+        else
+            conversion->Apply(picture);
     }
     if (ok && upright && orientation > 1) {
         ok = AutoOrient(picture, orientation);

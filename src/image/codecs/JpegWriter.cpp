@@ -2,12 +2,15 @@
 // JPEG writer over libjpeg: the library's default compression (baseline
 // Huffman, YCbCr with 2 x 2 chroma subsampling for colour) at the picture's
 // quality, a JFIF header carrying the picture's resolution in dots per inch,
-// and nothing else. Rows are handed over one by one, top row first, straight
+// an sRGB profile when the picture's colours came through a profile (see
+// ColourProfile.h), and nothing else. Rows are handed over one by one, top row first, straight
 // from the picture.
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "image/ColourProfile.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/JpegCommon.h"
 
@@ -92,6 +95,10 @@ void Encode(WriteJob* job) {
     cinfo->Y_density = DensityOf(picture.GetYDpi());
 
     jpeg_start_compress(cinfo, TRUE);
+    if (picture.IsSrgbTagged()) {
+        const std::vector<uint8_t>& srgb = SrgbProfileBytes();
+        if (!srgb.empty()) jpeg_write_icc_profile(cinfo, srgb.data(), static_cast<unsigned>(srgb.size()));
+    }
 #ifndef JCS_EXTENSIONS
     JSAMPARRAY rgb = nullptr;
     if (!job->gray) rgb = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, width * 3, 1);

@@ -16,12 +16,14 @@
 //   onto the file's background colour, or onto grey 0 (grey files) or
 //   192, 192, 192 (colour files) when the file names none.
 // 16-bit samples keep their high byte. No gamma correction is applied: the
-// samples are the file's.
+// samples are the file's, except that a colour file with an embedded ICC
+// profile is converted through it to sRGB (palette files by their palette).
 #include <png.h>
 
 #include <cstring>
 #include <new>
 
+#include "image/ColourProfile.h"
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
 #include "image/codecs/PngCommon.h"
@@ -48,6 +50,8 @@ struct ReadJob {
     CPicture* picture;
     uint64_t available;  // bytes between the stream position and its end
     png_bytep scratch;   // one row for the layouts that need conversion
+    png_bytep profile;   // the embedded ICC profile, owned by the library's info
+    png_uint_32 profileSize;
     PngErrorText error;
 };
 
@@ -148,11 +152,12 @@ void Decode(ReadJob* job) {
     CPicture& picture = *job->picture;
 
     png_set_read_fn(png, job, ReadData);
-    // Text, profile and palette-suggestion chunks carry nothing the picture
-    // keeps, and a compressed one can be made to inflate to megabytes, again
-    // and again: they are skipped unread.
-    static const png_byte kSkipped[] = "iCCP\0iTXt\0tEXt\0zTXt\0sPLT";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 5);
+    // Text and palette-suggestion chunks carry nothing the picture keeps, and
+    // a compressed one can be made to inflate to megabytes, again and again:
+    // they are skipped unread. The colour profile is read: the library takes
+    // one at most, no larger than the chunk limit below.
+    static const png_byte kSkipped[] = "iTXt\0tEXt\0zTXt\0sPLT";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 4);
     png_set_user_limits(png, kMaxSide, kMaxSide);
     // No single chunk may take more than a whole picture may (nor more than
     // the library allows by default, when that is less).
@@ -161,6 +166,10 @@ void Decode(ReadJob* job) {
     if (chunkLimit == 0 || chunkLimit > pictureLimit)
         png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(pictureLimit));
     png_read_info(png, info);
+    png_charp profileName = nullptr;
+    int profileCompression = 0;
+    if (!png_get_iCCP(png, info, &profileName, &profileCompression, &job->profile, &job->profileSize))
+        job->profile = nullptr;
 
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0, interlace = 0;
@@ -255,7 +264,9 @@ bool ReadPng(CByteStream& stream, CPicture& picture) {
         return false;
     }
 
+    picture.SetSrgbTagged(false);
     const bool ok = DecodeGuarded(&job);
+    if (ok && job.profile != nullptr) ConvertFromProfile(picture, job.profile, job.profileSize);
     if (job.scratch) png_free(job.png, job.scratch);
     png_destroy_read_struct(&job.png, &job.info, nullptr);
     if (!ok) {

@@ -11,7 +11,9 @@
 //   channel; a palette picture with an alpha channel is written as RGBA too,
 //   since a palette file has no room for per-pixel opacity, and so is a
 //   24-bit picture with a transparent colour (alpha 0 where it matches);
-// - the resolution goes into the physical-size chunk.
+// - the resolution goes into the physical-size chunk;
+// - a picture whose colours came through a profile (see ColourProfile.h) is
+//   marked sRGB, with the gamma and chromaticity chunks that go with it.
 // No time stamp is written, so the same picture always gives the same bytes.
 #include <png.h>
 
@@ -95,6 +97,7 @@ void Encode(WriteJob* job) {
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     }
     png_set_pHYs(png, info, PixelsPerMetre(picture.GetXDpi()), PixelsPerMetre(picture.GetYDpi()), PNG_RESOLUTION_METER);
+    if (picture.IsSrgbTagged()) png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     // The rows hold blue, green, red; the file wants red first.
     if (!palette && !alpha) png_set_bgr(png);
