@@ -9,6 +9,8 @@ packages=(
   dpkg-dev file desktop-file-utils appstream lintian
   qt6-base-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libexif-dev
+  libheif-dev libwebp-dev liblcms2-dev
+  libheif-examples webp libavif-bin libvips-tools
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick

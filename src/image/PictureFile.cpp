@@ -54,10 +54,12 @@ Writer WriterFor(uint32_t type) {
     }
 }
 
-// Order of the content-recognition fallback.
+// Order of the content-recognition fallback. HEIF and WebP are known by
+// their first bytes alone: their readers take the whole input, which a
+// device that never ends would fill up to the picture limit.
 const uint32_t kRecognitionOrder[] = {
     kFormatBmp,  kFormatJpeg, kFormatIco, kFormatGif, kFormatPng, kFormatTiff, kFormatTga, kFormatPcx,
-    kFormatWbmp, kFormatWmf,  kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,  kFormatRas, kFormatHeif,
+    kFormatWbmp, kFormatWmf,  kFormatJp2, kFormatJpc, kFormatPgx, kFormatPnm,  kFormatRas,
 };
 
 // The major brands of the HEIF files phones and the web write: HEVC-coded

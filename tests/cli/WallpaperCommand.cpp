@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "cli/support/CliTestSupport.h"
+#include "image/ByteStream.h"
+#include "image/support/PhoneFormatFixtures.h"
+#include "image/support/ProfileFixtures.h"
 #include "image/decorations/BorderStyles.h"
 #include "image/ops/Random.h"
 
@@ -312,4 +315,41 @@ TEST(Wallpaper, ABorderStyleByNameIsLaidAtEachSize) {
     r = RunVexlor({"wallpaper", photo, dir.File("named.bmp"), "--size", "1080x2400", "--border", "边框二  1080×2400"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadBytes(dir.File("styled-1080x2400.bmp")), ReadBytes(dir.File("named.bmp")));
+}
+
+// Photos straight from phones: HEIC and WebP make wallpapers as JPEGs do,
+// and a Display P3 photo's wallpaper is converted and says it is sRGB,
+// while a photo without a profile gives a file without one.
+TEST(Wallpaper, PhoneFormatsAndProfiledPhotos) {
+    TempDir dir;
+    CPicture photo;
+    photo.Create(300, 240, 24);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 300; ++x)
+            photo.SetPixelColor(x, y, MakeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90));
+    CMemStream jpeg;
+    ASSERT_TRUE(photo.Encode(jpeg, kFormatJpeg));
+    const std::vector<uint8_t> p3 = fixtures::DisplayP3Profile();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool tagged;
+    } cases[] = {
+        {"phone.heic", fixtures::EncodeHeic(photo), false},
+        {"saved.webp", fixtures::EncodeWebp(photo), false},
+        {"plain.jpg", jpeg.Data(), false},
+        {"p3.jpg", fixtures::WithJpegProfile(jpeg.Data(), p3), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir.File(c.name), c.bytes);
+        const std::string out = dir.File(std::string(c.name) + "-wall.jpg");
+        const RunResult r = RunVexlor({"wallpaper", dir.File(c.name), out, "--size", "240x320"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        CPicture written;
+        ASSERT_TRUE(written.Load(out.c_str(), kFormatJpeg)) << written.LastError();
+        EXPECT_EQ(written.GetWidth(), 240u);
+        EXPECT_EQ(written.GetHeight(), 320u);
+        EXPECT_EQ(written.IsSrgbTagged(), c.tagged);
+    }
 }

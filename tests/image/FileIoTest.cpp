@@ -195,7 +195,7 @@ TEST(Decode, TypeCodesWithoutReader) {
     MakeRedOnBlue(source);
     CMemStream encoded;
     ASSERT_TRUE(source.Encode(encoded, kFormatBmp));
-    for (uint32_t type : {5u, 6u, 10u, 15u, 16u, 0xFFFFFFFFu}) {
+    for (uint32_t type : {5u, 6u, 10u, 15u, 18u, 0xFFFFFFFFu}) {
         CMemStream stream(encoded.Data().data(), encoded.Data().size());
         CPicture pic;
         EXPECT_FALSE(pic.Decode(stream, type)) << type;

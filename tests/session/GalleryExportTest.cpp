@@ -65,12 +65,13 @@ TEST(FileType, ByExtension) {
         {"photo.jfif", "ERR"},  {"photo", "ERR"},     {"/shots.jpg/readme", "ERR"},
         {"/x/相片.jpg", "JPG"}, {"a.jpg.txt", "ERR"}, {"", "ERR"},
         {"e.png", "PNG"},       {"E.PnG", "PNG"},     {"e.apng", "ERR"},
-        {"e.png.bak", "ERR"},
+        {"e.png.bak", "ERR"},   {"IMG_0001.HEIC", "HEIC"}, {"x.heif", "HEIF"},
+        {"web.avif", "AVIF"},   {"web.WebP", "WEBP"},   {"x.heics", "ERR"},
     };
     for (const auto& c : cases) EXPECT_EQ(GetFileType(c.path), c.type) << c.path;
 }
 
-TEST(Gallery, ScanListsOnlyJpegBmpAndPngFiles) {
+TEST(Gallery, ScanListsOnlyPictureFiles) {
     TempFolder dir;
     dir.WriteText("a.jpg", "x");
     dir.WriteText("b.JPEG", "x");
@@ -80,14 +81,19 @@ TEST(Gallery, ScanListsOnlyJpegBmpAndPngFiles) {
     dir.WriteText("f.txt", "x");
     mkdir((dir.path + "g.jpg").c_str(), 0700);
     dir.WriteText("h.PNG", "x");
+    // Phones' own formats are listed too (read, never written).
+    dir.WriteText("i.heic", "x");
+    dir.WriteText("j.webp", "x");
     std::vector<std::string> paths = ScanFolder(dir.path, NaturalLess);
     std::sort(paths.begin(), paths.end());
-    ASSERT_EQ(paths.size(), 5u);
+    ASSERT_EQ(paths.size(), 7u);
     EXPECT_EQ(paths[0], dir.path + "a.jpg");
     EXPECT_EQ(paths[1], dir.path + "b.JPEG");
     EXPECT_EQ(paths[2], dir.path + "c.Bmp");
     EXPECT_EQ(paths[3], dir.path + "e.png");
     EXPECT_EQ(paths[4], dir.path + "h.PNG");
+    EXPECT_EQ(paths[5], dir.path + "i.heic");
+    EXPECT_EQ(paths[6], dir.path + "j.webp");
     EXPECT_TRUE(ScanFolder(dir.path + "missing/", NaturalLess).empty());
     EXPECT_EQ(WithTrailingSeparator("/"), "/");
     EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");

@@ -32,8 +32,9 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CP
     const uint32_t newWidth = static_cast<uint32_t>(endX - startX);
     const uint32_t newHeight = static_cast<uint32_t>(endY - startY);
 
-    // Only the palette and the transparency travel with the cut; quality,
-    // resolution and the rest start from a new picture's defaults.
+    // Only what the pixels mean travels with the cut (the palette, the
+    // transparency, the sRGB tag); quality, resolution and the rest start
+    // from a new picture's defaults.
     if (!CheckPictureLimit(*this, newWidth, newHeight, bpp, HasAlpha())) return false;
     CPicture result(GetType());
     if (!result.Create(newWidth, newHeight, bpp, GetType())) {
@@ -43,6 +44,7 @@ bool CPicture::Crop(int32_t left, int32_t top, int32_t right, int32_t bottom, CP
     if (GetNumColors() > 0) result.SetPalette(GetPalette(), GetNumColors());
     result.m_info.transparentIndex = m_info.transparentIndex;
     result.m_info.transparentColor = m_info.transparentColor;
+    result.m_info.srgbTagged = m_info.srgbTagged;
 
     const uint32_t stride = result.GetStride();
     for (uint32_t y = 0; y < newHeight; ++y) {

@@ -72,17 +72,19 @@ inline std::vector<uint8_t> EncodeHeic(const CPicture& picture, const HeifOption
         std::memcpy(plane + static_cast<size_t>(row) * stride, &rgb[row * rowBytes], rowBytes);
     if (options.icc != nullptr)
         heif_image_set_raw_color_profile(image, "prof", options.icc->data(), options.icc->size());
+    heif_encoding_options* encoding = heif_encoding_options_alloc();
+    encoding->image_orientation = options.orientation;
+    heif_color_profile_nclx* nclx = nullptr;
     if (options.nclxPrimaries != 0) {
-        heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+        nclx = heif_nclx_color_profile_alloc();
         heif_nclx_color_profile_set_color_primaries(nclx, static_cast<uint16_t>(options.nclxPrimaries));
         heif_nclx_color_profile_set_transfer_characteristics(nclx, 13);
         heif_nclx_color_profile_set_matrix_coefficients(nclx, 6);
         nclx->full_range_flag = 1;
         heif_image_set_nclx_color_profile(image, nclx);
-        heif_nclx_color_profile_free(nclx);
+        encoding->output_nclx_profile = nclx;
+        encoding->macOS_compatibility_workaround_no_nclx_profile = 0;
     }
-    heif_encoding_options* encoding = heif_encoding_options_alloc();
-    encoding->image_orientation = options.orientation;
     heif_image_handle* handle = nullptr;
     if (heif_context_encode_image(context, image, encoder, encoding, &handle).code == heif_error_Ok) {
         heif_writer writer{};
@@ -92,6 +94,7 @@ inline std::vector<uint8_t> EncodeHeic(const CPicture& picture, const HeifOption
         heif_image_handle_release(handle);
     }
     heif_encoding_options_free(encoding);
+    if (nclx != nullptr) heif_nclx_color_profile_free(nclx);
     heif_image_release(image);
     heif_encoder_release(encoder);
     heif_context_free(context);

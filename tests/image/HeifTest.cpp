@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// The HEIF reader: HEIC and AVIF as libheif's own tool decodes them, turned
+// by the file's own boxes, with opacity, and hostile files refused with a
+// message and no pixels.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "image/ByteStream.h"
+#include "image/ExifOrientation.h"
+#include "image/Picture.h"
+#include "image/codecs/Codecs.h"
+#include "image/support/PhoneFormatFixtures.h"
+#include "image/support/ScratchFolder.h"
+#include "image/support/TestPictures.h"
+
+namespace {
+
+const std::string kData = std::string(VEXLOR_SOURCE_DIR) + "/tests/image/data/";
+
+std::string WriteFile(const ScratchFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    const std::string path = folder.path + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+// Four blocks of 8 x 6 in colours far apart, so that a lossy coding keeps
+// them and any turn or mirror moves them.
+void MakeQuadrants(CPicture& picture) {
+    picture.Create(16, 12, 24);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool right = x >= 8, top = y >= 6;
+            picture.SetPixelColor(x, y, top ? (right ? MakeColor(230, 30, 30) : MakeColor(30, 200, 40))
+                                            : (right ? MakeColor(30, 40, 220) : MakeColor(240, 230, 40)));
+        }
+}
+
+int WorstDifference(const CPicture& a, const CPicture& b) {
+    int worst = 0;
+    for (uint32_t y = 0; y < a.GetHeight(); ++y)
+        for (uint32_t x = 0; x < a.GetWidth(); ++x) {
+            const PixelColor p = a.GetPixelColor(x, y, false), q = b.GetPixelColor(x, y, false);
+            worst = std::max({worst, std::abs(p.red - q.red), std::abs(p.green - q.green), std::abs(p.blue - q.blue)});
+        }
+    return worst;
+}
+
+bool ReadHeifBytes(const std::vector<uint8_t>& bytes, CPicture& picture) {
+    CMemStream stream(bytes.data(), bytes.size());
+    return ReadHeif(stream, picture);
+}
+
+TEST(Heif, ReadsAsLibheifsOwnToolDoes) {
+    if (std::system("command -v heif-convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "heif-convert is not installed";
+    ScratchFolder folder;
+    CPicture pattern;
+    MakePatternPicture(pattern, 33, 21, 24);
+    const std::vector<std::string> files = {WriteFile(folder, "pattern.heic", fixtures::EncodeHeic(pattern)),
+                                            kData + "small.avif", kData + "alpha.avif"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string png = folder.path + "reference.png";
+        ASSERT_EQ(std::system(("heif-convert '" + file + "' '" + png + "' >/dev/null").c_str()), 0);
+        CPicture ours, theirs;
+        ASSERT_TRUE(ours.Load(file.c_str(), kFormatNone)) << ours.LastError();
+        ASSERT_TRUE(theirs.Load(png.c_str(), kFormatPng)) << theirs.LastError();
+        EXPECT_EQ(ours.GetType(), static_cast<uint32_t>(kFormatHeif));
+        ASSERT_EQ(ours.GetWidth(), theirs.GetWidth());
+        ASSERT_EQ(ours.GetHeight(), theirs.GetHeight());
+        EXPECT_LE(WorstDifference(ours, theirs), 1);
+        ASSERT_EQ(ours.HasAlpha(), theirs.HasAlpha());
+        if (ours.HasAlpha()) {
+            EXPECT_TRUE(std::equal(ours.AlphaData(), ours.AlphaData() + ours.GetWidth() * ours.GetHeight(),
+                                   theirs.AlphaData()));
+        }
+    }
+}
+
+// HEIF turns and mirrors by its own boxes (irot, imir), numbered here as
+// EXIF numbers orientations: the picture stands as the file says it is
+// shown, and records no turn left to do.
+TEST(Heif, StandsAsItsOwnBoxesTurnIt) {
+    CPicture source;
+    MakeQuadrants(source);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        fixtures::HeifOptions options;
+        options.orientation = static_cast<heif_orientation>(orientation);
+        CPicture read;
+        ASSERT_TRUE(ReadHeifBytes(fixtures::EncodeHeic(source, options), read)) << read.LastError();
+        EXPECT_EQ(read.GetExifOrientation(), 1);
+        CPicture expected;
+        expected.Copy(source);
+        ASSERT_TRUE(AutoOrient(expected, orientation));
+        ASSERT_EQ(read.GetWidth(), expected.GetWidth());
+        ASSERT_EQ(read.GetHeight(), expected.GetHeight());
+        // Block centres: the edges between blocks blur in the coding.
+        for (uint32_t y = 2; y < read.GetHeight(); y += 4)
+            for (uint32_t x = 2; x < read.GetWidth(); x += 4) {
+                const PixelColor got = read.GetPixelColor(x, y), want = expected.GetPixelColor(x, y);
+                EXPECT_NEAR(got.red, want.red, 24) << x << "," << y;
+                EXPECT_NEAR(got.green, want.green, 24) << x << "," << y;
+                EXPECT_NEAR(got.blue, want.blue, 24) << x << "," << y;
+            }
+    }
+}
+
+TEST(Heif, KeepsOpacity) {
+    CPicture source;
+    MakeQuadrants(source);
+    source.AlphaCreate();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) source.AlphaSet(x, y, x < 8 ? 255 : 64);
+    fixtures::HeifOptions options;
+    options.alpha = true;
+    CPicture read;
+    ASSERT_TRUE(ReadHeifBytes(fixtures::EncodeHeic(source, options), read)) << read.LastError();
+    ASSERT_TRUE(read.HasAlpha());
+    EXPECT_NEAR(read.AlphaGet(2, 2), 255, 8);
+    EXPECT_NEAR(read.AlphaGet(13, 9), 64, 8);
+}
+
+// A phone that describes its colours by code points rather than a profile:
+// P3 primaries convert, sRGB's do not.
+TEST(Heif, CodedColourDescriptionsConvertToSrgb) {
+    CPicture source;
+    MakeQuadrants(source);
+    fixtures::HeifOptions srgb, p3;
+    srgb.nclxPrimaries = 1;
+    p3.nclxPrimaries = 12;
+    CPicture plain, converted;
+    ASSERT_TRUE(ReadHeifBytes(fixtures::EncodeHeic(source, srgb), plain));
+    ASSERT_TRUE(ReadHeifBytes(fixtures::EncodeHeic(source, p3), converted));
+    EXPECT_FALSE(plain.IsSrgbTagged());
+    EXPECT_TRUE(converted.IsSrgbTagged());
+    // P3's green is greener than sRGB can show: in sRGB it needs less red.
+    EXPECT_LT(converted.GetPixelColor(2, 9).red, plain.GetPixelColor(2, 9).red);
+    EXPECT_GT(WorstDifference(plain, converted), 10);
+}
+
+TEST(Heif, HostileFilesAreRefusedWithAMessage) {
+    CPicture source;
+    MakeQuadrants(source);
+    const std::vector<uint8_t> good = fixtures::EncodeHeic(source);
+    ASSERT_FALSE(good.empty());
+    std::vector<uint8_t> noData(good.begin(), good.begin() + static_cast<long>(good.size() * 2 / 3));
+    std::vector<uint8_t> headerOnly(good.begin(), good.begin() + 32);
+    std::vector<uint8_t> garbage = headerOnly;
+    garbage.resize(4000, 0xA5);
+    for (const std::vector<uint8_t>* bytes : {&noData, &headerOnly, &garbage}) {
+        CPicture picture;
+        EXPECT_FALSE(ReadHeifBytes(*bytes, picture));
+        EXPECT_FALSE(picture.IsValid());
+        EXPECT_EQ(std::string(picture.LastError()).rfind("HEIF: ", 0), 0u) << picture.LastError();
+    }
+
+    // The size is asked before anything as large as the picture is made.
+    CPicture large;
+    large.Create(1024, 768, 24);
+    large.Clear(90);
+    const std::vector<uint8_t> largeFile = fixtures::EncodeHeic(large);
+    setenv("VEXLOR_MAX_PICTURE_MB", "1", 1);
+    CPicture refused;
+    EXPECT_FALSE(ReadHeifBytes(largeFile, refused));
+    unsetenv("VEXLOR_MAX_PICTURE_MB");
+    EXPECT_NE(std::string(refused.LastError()).find("VEXLOR_MAX_PICTURE_MB"), std::string::npos)
+        << refused.LastError();
+    EXPECT_FALSE(refused.IsValid());
+}
+
+// Like every other picture: by content, whatever the name, from a pipe too.
+TEST(Heif, RecognisedByContentFromFilesAndPipes) {
+    ScratchFolder folder;
+    CPicture source;
+    MakeQuadrants(source);
+    const std::vector<uint8_t> file = fixtures::EncodeHeic(source);
+    const std::string misnamed = WriteFile(folder, "photo.jpg", file);
+    CPicture byName;
+    ASSERT_TRUE(byName.Load(misnamed.c_str(), kFormatJpeg)) << byName.LastError();
+    EXPECT_EQ(byName.GetType(), static_cast<uint32_t>(kFormatHeif));
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], file.data(), file.size()), static_cast<ssize_t>(file.size()));
+    close(ends[1]);
+    CPicture fromPipe;
+    EXPECT_TRUE(fromPipe.Load(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), kFormatNone))
+        << fromPipe.LastError();
+    close(ends[0]);
+    EXPECT_EQ(WorstDifference(byName, fromPipe), 0);
+}
+
+}  // namespace
