@@ -4,7 +4,13 @@
 #pragma once
 
 // libheif 1.15 keeps the colour description it was making when a file names
-// primaries it does not know: a few dozen bytes per such file. The fast
-// unwinder loses the stack inside the library, so the rule names the
-// library; the reader holds every libheif object in an owner that frees it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libheif.so\n"; }
+// primaries it does not know, and the AV1 decoder it drives keeps a few
+// dozen bytes of a stream it gave up on. The fast unwinder loses the stack
+// inside these libraries, so the rules name the libraries; the reader holds
+// every libheif object in an owner that frees it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libheif.so\n"
+           "leak:libdav1d.so\n"
+           "leak:libde265.so\n"
+           "leak:libaom.so\n";
+}

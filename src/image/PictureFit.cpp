@@ -33,9 +33,31 @@ bool StreamStartsLikeJpeg(CByteStream& stream) {
     return stream.Seek(position, SEEK_SET) && jpeg;
 }
 
+// The stream's next bytes open a HEIF file (its file-type box); the stream is
+// left where it was.
+bool StreamStartsLikeHeif(CByteStream& stream) {
+    const int64_t position = stream.Tell();
+    unsigned char head[8] = {};
+    const bool heif = stream.Read(head, 1, 8) == 8 && head[4] == 'f' && head[5] == 't' && head[6] == 'y' && head[7] == 'p';
+    return stream.Seek(position, SEEK_SET) && heif;
+}
+
 bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint32_t type, ResampleRule rule,
                      uint32_t draftSide) {
     const int64_t start = stream.Tell();
+    if (draftSide > 0 && seekable && StreamStartsLikeHeif(stream)) {
+        CPicture attempt;
+        attempt.CopyInfo(picture);
+        if (ReadHeifDraft(stream, attempt, draftSide)) {
+            int32_t newWidth = 0, newHeight = 0;
+            if (rule != nullptr && rule(attempt.GetWidth(), attempt.GetHeight(), newWidth, newHeight))
+                attempt.Resample(newWidth, newHeight, ResampleMode::kNearest);
+            picture = std::move(attempt);
+            return true;
+        }
+        // Found again, in the reader's own words, below.
+        if (!stream.Seek(start, SEEK_SET)) return false;
+    }
     if (StreamStartsLikeJpeg(stream)) {
         CPicture attempt;
         attempt.CopyInfo(picture);

@@ -29,5 +29,7 @@ bool LoadResampled(CPicture& picture, const char* path, uint32_t type, ResampleR
 // the recorded orientation, then Resample(newWidth, newHeight, 1). The input
 // is opened once and, when it cannot seek, read once; a JPEG is resampled
 // while it is decoded and only the reduced picture is turned. draftSide is
-// as for LoadResampled. The picture records orientation 1.
+// as for LoadResampled, and a HEIF photo then gives the smallest of its own
+// thumbnails that is at least that large, when it has one. The picture
+// records orientation 1.
 bool LoadUpright(CPicture& picture, const char* path, uint32_t type, ResampleRule rule, uint32_t draftSide = 0);

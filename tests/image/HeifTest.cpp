@@ -14,6 +14,7 @@
 
 #include "image/ByteStream.h"
 #include "image/ExifOrientation.h"
+#include "image/PictureFit.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
 #include "image/support/PhoneFormatFixtures.h"
@@ -203,3 +204,42 @@ TEST(Heif, RecognisedByContentFromFilesAndPipes) {
 }
 
 }  // namespace
+
+// The strip's thumbnails come from the photo's own, when it has one large
+// enough; the editor's load always decodes the photo.
+TEST(Heif, DisplayPicturesComeFromTheFilesOwnThumbnail) {
+    ScratchFolder folder;
+    CPicture photo, small, tiny;
+    MakeQuadrants(photo);
+    photo.Resample(320, 240, ResampleMode::kNearest);
+    small.Create(160, 120, 24);
+    small.Clear(200);
+    tiny.Create(40, 30, 24);
+    tiny.Clear(20);
+    const ResampleRule fit = [](uint32_t w, uint32_t h, int32_t& nw, int32_t& nh) {
+        nw = static_cast<int32_t>(w * 100 / std::max(w, h));
+        nh = static_cast<int32_t>(h * 100 / std::max(w, h));
+        return true;
+    };
+    const struct {
+        const CPicture* thumbnail;
+        uint32_t draftSide;
+        bool fromThumbnail;
+    } cases[] = {
+        {&small, 100, true},    // large enough: used
+        {&tiny, 100, false},    // too small for the strip: the photo
+        {&small, 0, false},     // the editor's load
+        {nullptr, 100, false},  // none stored
+    };
+    for (const auto& c : cases) {
+        fixtures::HeifOptions options;
+        options.thumbnail = c.thumbnail;
+        const std::string path = WriteFile(folder, "photo.heic", fixtures::EncodeHeic(photo, options));
+        CPicture read;
+        ASSERT_TRUE(LoadUpright(read, path.c_str(), kFormatHeif, c.draftSide ? fit : nullptr, c.draftSide))
+            << read.LastError();
+        const PixelColor corner = read.GetPixelColor(1, 1);
+        EXPECT_EQ(std::abs(corner.red - 200) < 12 && std::abs(corner.blue - 200) < 12, c.fromThumbnail)
+            << c.draftSide << " " << (c.thumbnail ? c.thumbnail->GetWidth() : 0u);
+    }
+}

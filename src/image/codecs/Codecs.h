@@ -31,4 +31,7 @@ bool ReadPng(CByteStream& stream, CPicture& picture);
 bool WritePng(CByteStream& stream, CPicture& picture);
 bool ReadGif(CByteStream& stream, CPicture& picture);
 bool ReadHeif(CByteStream& stream, CPicture& picture);
+// ReadHeif, or for a display picture with a non-zero draftSide the smallest
+// of the file's own thumbnails whose longer side is at least that long.
+bool ReadHeifDraft(CByteStream& stream, CPicture& picture, uint32_t draftSide);
 bool ReadWebp(CByteStream& stream, CPicture& picture);

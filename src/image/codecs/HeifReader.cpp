@@ -8,8 +8,14 @@
 // alpha channel when the file has one; deeper samples are reduced to 8 bits.
 // Its colours come through the file's ICC profile or, failing that, its
 // coded colour description, to sRGB.
+//
+// For a display picture (a thumbnail of the strip) the smallest of the
+// file's own thumbnails that is large enough is decoded instead: a phone
+// stores one of a few hundred pixels beside every photo, some hundred times
+// less to decode.
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,9 +76,36 @@ void ApplyColourProfile(const heif_image_handle* handle, CPicture& picture) {
     ConvertFromCodedSpace(picture, space);
 }
 
+// The smallest thumbnail of the primary image whose longer side is at least
+// `side`, or null.
+heif_image_handle* LargeEnoughThumbnail(const heif_image_handle* primary, uint32_t side) {
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0) return nullptr;
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+    heif_image_handle* best = nullptr;
+    int bestSide = 0;
+    for (heif_item_id id : ids) {
+        heif_image_handle* thumbnail = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, id, &thumbnail).code != heif_error_Ok) continue;
+        const int longer =
+            std::max(heif_image_handle_get_width(thumbnail), heif_image_handle_get_height(thumbnail));
+        if (longer >= static_cast<int>(side) && (best == nullptr || longer < bestSide)) {
+            if (best != nullptr) heif_image_handle_release(best);
+            best = thumbnail;
+            bestSide = longer;
+        } else {
+            heif_image_handle_release(thumbnail);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
-bool ReadHeif(CByteStream& stream, CPicture& picture) {
+bool ReadHeif(CByteStream& stream, CPicture& picture) { return ReadHeifDraft(stream, picture, 0); }
+
+bool ReadHeifDraft(CByteStream& stream, CPicture& picture, uint32_t draftSide) {
     picture.SetSrgbTagged(false);
     std::vector<uint8_t> bytes;
     std::string error;
@@ -87,13 +120,16 @@ bool ReadHeif(CByteStream& stream, CPicture& picture) {
     heif_image_handle* rawHandle = nullptr;
     result = heif_context_get_primary_image_handle(context.get(), &rawHandle);
     if (result.code != heif_error_Ok) return Fail(picture, result.message);
-    const std::unique_ptr<heif_image_handle, HandleReleaser> handle(rawHandle);
+    const std::unique_ptr<heif_image_handle, HandleReleaser> primary(rawHandle);
+    const std::unique_ptr<heif_image_handle, HandleReleaser> thumbnail(
+        draftSide > 0 ? LargeEnoughThumbnail(primary.get(), draftSide) : nullptr);
+    const heif_image_handle* const decoded = thumbnail ? thumbnail.get() : primary.get();
 
     // Asked before anything as large as the picture is allocated: a few
     // bytes of header can claim any size.
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    const int claimedWidth = heif_image_handle_get_width(handle.get());
-    const int claimedHeight = heif_image_handle_get_height(handle.get());
+    const bool alpha = heif_image_handle_has_alpha_channel(decoded) != 0;
+    const int claimedWidth = heif_image_handle_get_width(decoded);
+    const int claimedHeight = heif_image_handle_get_height(decoded);
     if (claimedWidth <= 0 || claimedHeight <= 0) return Fail(picture, "the image has no size");
     if (!CheckPictureLimit(picture, claimedWidth, claimedHeight, 24, alpha)) return false;
 
@@ -102,7 +138,7 @@ bool ReadHeif(CByteStream& stream, CPicture& picture) {
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = 1;
     heif_image* rawImage = nullptr;
-    result = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+    result = heif_decode_image(decoded, &rawImage, heif_colorspace_RGB,
                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
     if (result.code != heif_error_Ok) return Fail(picture, result.message);
     const std::unique_ptr<heif_image, ImageReleaser> image(rawImage);
@@ -141,6 +177,11 @@ bool ReadHeif(CByteStream& stream, CPicture& picture) {
         }
     }
     picture.SetExifOrientation(1);
-    ApplyColourProfile(handle.get(), picture);
+    // A thumbnail without a colour description of its own shares its photo's.
+    ApplyColourProfile(thumbnail && heif_image_handle_get_color_profile_type(decoded) !=
+                                        heif_color_profile_type_not_present
+                           ? decoded
+                           : primary.get(),
+                       picture);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,7 +39,24 @@ struct HeifOptions {
     const std::vector<uint8_t>* icc = nullptr;
     int nclxPrimaries = 0;  // non-zero: an nclx description with these primaries, sRGB's transfer
     bool alpha = false;
+    const CPicture* thumbnail = nullptr;  // stored as the photo's own thumbnail
 };
+
+// The picture as libheif's interleaved RGB (or RGBA) image.
+inline heif_image* MakeHeifImage(const CPicture& picture, bool alpha) {
+    const int w = static_cast<int>(picture.GetWidth()), h = static_cast<int>(picture.GetHeight());
+    heif_image* image = nullptr;
+    heif_image_create(w, h, heif_colorspace_RGB, alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                      &image);
+    heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    const std::vector<uint8_t> rgb = TopDownRgb(picture, alpha);
+    const size_t rowBytes = static_cast<size_t>(w) * (alpha ? 4 : 3);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(plane + static_cast<size_t>(row) * stride, &rgb[row * rowBytes], rowBytes);
+    return image;
+}
 
 inline heif_error CollectBytes(heif_context*, const void* data, size_t size, void* userdata) {
     auto* out = static_cast<std::vector<uint8_t>*>(userdata);
@@ -59,17 +77,7 @@ inline std::vector<uint8_t> EncodeHeic(const CPicture& picture, const HeifOption
         heif_encoder_set_lossless(encoder, 1);
     else
         heif_encoder_set_lossy_quality(encoder, 95);
-    const int w = static_cast<int>(picture.GetWidth()), h = static_cast<int>(picture.GetHeight());
-    heif_image* image = nullptr;
-    heif_image_create(w, h, heif_colorspace_RGB,
-                      options.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &image);
-    heif_image_add_plane(image, heif_channel_interleaved, w, h, 8);
-    int stride = 0;
-    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-    const std::vector<uint8_t> rgb = TopDownRgb(picture, options.alpha);
-    const size_t rowBytes = static_cast<size_t>(w) * (options.alpha ? 4 : 3);
-    for (int row = 0; row < h; ++row)
-        std::memcpy(plane + static_cast<size_t>(row) * stride, &rgb[row * rowBytes], rowBytes);
+    heif_image* image = MakeHeifImage(picture, options.alpha);
     if (options.icc != nullptr)
         heif_image_set_raw_color_profile(image, "prof", options.icc->data(), options.icc->size());
     heif_encoding_options* encoding = heif_encoding_options_alloc();
@@ -87,6 +95,17 @@ inline std::vector<uint8_t> EncodeHeic(const CPicture& picture, const HeifOption
     }
     heif_image_handle* handle = nullptr;
     if (heif_context_encode_image(context, image, encoder, encoding, &handle).code == heif_error_Ok) {
+        if (options.thumbnail != nullptr) {
+            heif_image* small = MakeHeifImage(*options.thumbnail, false);
+            // libheif makes a thumbnail only of a picture larger than the box
+            // it is to fit in.
+            const int side =
+                static_cast<int>(std::max(options.thumbnail->GetWidth(), options.thumbnail->GetHeight())) - 1;
+            heif_image_handle* thumbnail = nullptr;
+            heif_context_encode_thumbnail(context, small, handle, encoder, encoding, side, &thumbnail);
+            if (thumbnail != nullptr) heif_image_handle_release(thumbnail);
+            heif_image_release(small);
+        }
         heif_writer writer{};
         writer.writer_api_version = 1;
         writer.write = CollectBytes;
