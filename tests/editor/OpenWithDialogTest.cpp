@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gallery/FolderScan.h"
+#include "image/support/PhoneFormatFixtures.h"
 #include "platform/FileNameCollator.h"
 #include "support/EditorDriver.h"
 
@@ -148,6 +149,34 @@ TEST_F(OpenWithTest, AFileOrFolderDroppedOnTheWindowOpensTheSameWay) {
     Drop(*dlg, {QUrl(QStringLiteral("https://example.org/wall.jpg"))});
     EXPECT_EQ(dlg->m_session.Folder(), other.path);
     EXPECT_TRUE(shell.messages.empty());
+}
+
+// Photos as phones and the web save them open, and drop, as JPEGs do.
+TEST_F(OpenWithTest, HeicAndWebpPhotosOpenAndDropLikeAnyOther) {
+    CPicture photo;
+    MakePatternPicture(photo, 64, 48, 24);
+    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = pictures.path + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f != nullptr) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return path;
+    };
+    const std::string heic = write("IMG_0001.HEIC", fixtures::EncodeHeic(photo));
+    const std::string webp = write("saved.webp", fixtures::EncodeWebp(photo));
+    auto dlg = Start();
+    dlg->OpenPath(QString::fromStdString(heic));
+    dlg->m_session.WaitForThumbnails();
+    EXPECT_TRUE(shell.messages.empty());
+    ASSERT_TRUE(dlg->m_session.IsLoaded());
+    EXPECT_EQ(dlg->m_session.PathList().size(), 2u);
+    Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(webp))});
+    EXPECT_TRUE(shell.messages.empty());
+    EXPECT_TRUE(dlg->m_session.IsLoaded());
+    EXPECT_EQ(dlg->m_session.HotThumb(), 1);
 }
 
 }  // namespace
