@@ -60,11 +60,26 @@ Taps MakeTaps(double from, double span, uint32_t count, uint32_t length) {
     return t;
 }
 
-uint8_t ToByte(float v) {
-    const float r = v + 0.5f;
-    if (!(r > 0.0f)) return 0;
-    if (r >= 255.0f) return 255;
-    return static_cast<uint8_t>(r);
+// Blue, green and red of one pixel summed as one vector, plus a fourth lane
+// that reads the next pixel's blue and is thrown away. Each lane takes the
+// same single-precision products and sums in the same order as three
+// separate sums would, so the pixels do not change; the work per tap does.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Each lane rounded to the nearest byte, clamped to 0 to 255.
+IntLanes ToBytes(Lanes v) {
+    const Lanes zero = {0, 0, 0, 0}, top = {255, 255, 255, 255};
+    Lanes r = v + 0.5f;
+    r = r > zero ? r : zero;
+    r = r < top ? r : top;
+    return __builtin_convertvector(r, IntLanes);
 }
 
 // Whole pixels at a scale of one: a plain copy.
@@ -130,29 +145,40 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
     const Taps ty = MakeTaps(region.top, region.Height(), dh, sh);
     const uint32_t cx0 = tx.lowest;
     const size_t columns = size_t{tx.highest} - cx0 + 1;
+    // Where each horizontal tap's pixel starts in the blended row. The
+    // loops read plain pointers: a byte written to `out` might otherwise
+    // alias the vectors' own fields and have them read again every pixel.
+    std::vector<size_t> tapAt(tx.index.size());
+    for (size_t j = 0; j < tapAt.size(); ++j) tapAt[j] = (size_t{tx.index[j]} - cx0) * 3;
+    const uint32_t* const xStart = tx.start.data();
+    const size_t* const xAt = tapAt.data();
+    const float* const xWeight = tx.weight.data();
     rowbands::ForEach(dh, uint64_t{dw} * dh * 4, [&](uint32_t begin, uint32_t end) {
-        std::vector<float> acc(columns * 3);
+        // One float more than the columns hold: the last pixel's fourth lane.
+        std::vector<float> blended(columns * 3 + 1);
+        float* const acc = blended.data();
+        const size_t count = columns * 3;
         for (uint32_t y = begin; y < end; ++y) {
             // The source rows blended down to one, over the columns used.
-            std::fill(acc.begin(), acc.end(), 0.0f);
-            for (uint32_t j = ty.start[y]; j < ty.start[y + 1]; ++j) {
+            // The first row's products are the sums so far (0 + x is x).
+            const uint32_t first = ty.start[y], last = ty.start[y + 1];
+            if (first == last) std::fill(acc, acc + count, 0.0f);
+            for (uint32_t j = first; j < last; ++j) {
                 const float w = ty.weight[j];
-                const uint8_t* row = sourceRow(ty.index[j]) + size_t{cx0} * 3;
-                for (size_t c = 0; c < columns * 3; ++c) acc[c] += w * row[c];
+                const uint8_t* const row = sourceRow(ty.index[j]) + size_t{cx0} * 3;
+                if (j == first)
+                    for (size_t c = 0; c < count; ++c) acc[c] = w * row[c];
+                else
+                    for (size_t c = 0; c < count; ++c) acc[c] += w * row[c];
             }
-            uint8_t* o = outRow(y);
+            uint8_t* const o = outRow(y);
             for (uint32_t x = 0; x < dw; ++x) {
-                float b = 0, g = 0, r = 0;
-                for (uint32_t j = tx.start[x]; j < tx.start[x + 1]; ++j) {
-                    const float w = tx.weight[j];
-                    const float* p = &acc[(size_t{tx.index[j]} - cx0) * 3];
-                    b += w * p[0];
-                    g += w * p[1];
-                    r += w * p[2];
-                }
-                o[x * 3] = ToByte(b);
-                o[x * 3 + 1] = ToByte(g);
-                o[x * 3 + 2] = ToByte(r);
+                Lanes sum = {0, 0, 0, 0};
+                for (uint32_t j = xStart[x]; j < xStart[x + 1]; ++j) sum += xWeight[j] * LoadLanes(acc + xAt[j]);
+                const IntLanes bytes = ToBytes(sum);
+                o[x * 3] = static_cast<uint8_t>(bytes[0]);
+                o[x * 3 + 1] = static_cast<uint8_t>(bytes[1]);
+                o[x * 3 + 2] = static_cast<uint8_t>(bytes[2]);
             }
         }
     });
