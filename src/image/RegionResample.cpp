@@ -87,6 +87,34 @@ bool IsWholeCopy(double from, double span, uint32_t count) {
     return span == static_cast<double>(count) && from == std::floor(from);
 }
 
+// What the other pixels of a destination pixel's taps may weigh together
+// for it still to be that one source pixel. The sums then stay within 255
+// times about three millionths (this and single-precision rounding, over
+// both passes) of the pixel's own value, far inside the half a level the
+// rounding to a byte allows: the bytes are the pixel's own, exactly what
+// the sums give. A region a hair off whole pixels is common: the framed
+// region is computed in double precision from the frame's geometry, and
+// comes out as 1079.9999999999998 pixels wide for 1080.
+constexpr double kHair = 1e-6;
+
+// The source pixel each destination pixel of one side is, when all of
+// them are one source pixel each but for a hair; empty when any blends more.
+std::vector<uint32_t> SinglePixels(const Taps& t) {
+    const size_t count = t.start.size() - 1;
+    std::vector<uint32_t> pixels(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t main = t.start[i];
+        for (uint32_t j = t.start[i]; j < t.start[i + 1]; ++j)
+            if (t.weight[j] > t.weight[main]) main = j;
+        double others = 0;
+        for (uint32_t j = t.start[i]; j < t.start[i + 1]; ++j)
+            if (t.index[j] != t.index[main]) others += t.weight[j];
+        if (main == t.start[i + 1] || others > kHair) return {};
+        pixels[i] = t.index[main];
+    }
+    return pixels;
+}
+
 }  // namespace
 
 bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t width, int32_t height,
@@ -143,6 +171,22 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
 
     const Taps tx = MakeTaps(region.left, region.Width(), dw, sw);
     const Taps ty = MakeTaps(region.top, region.Height(), dh, sh);
+    const std::vector<uint32_t> singleX = SinglePixels(tx);
+    const std::vector<uint32_t> singleY = singleX.empty() ? singleX : SinglePixels(ty);
+    if (!singleY.empty()) {
+        bool contiguous = true;
+        for (uint32_t x = 1; x < dw && contiguous; ++x) contiguous = singleX[x] == singleX[0] + x;
+        for (uint32_t y = 0; y < dh; ++y) {
+            const uint8_t* s = sourceRow(singleY[y]);
+            uint8_t* o = outRow(y);
+            if (contiguous) {
+                std::memcpy(o, s + size_t{singleX[0]} * 3, size_t{dw} * 3);
+                continue;
+            }
+            for (uint32_t x = 0; x < dw; ++x) std::memcpy(o + size_t{x} * 3, s + size_t{singleX[x]} * 3, 3);
+        }
+        return true;
+    }
     const uint32_t cx0 = tx.lowest;
     const size_t columns = size_t{tx.highest} - cx0 + 1;
     // Where each horizontal tap's pixel starts in the blended row. The
