@@ -79,11 +79,9 @@ void EditingSession::BeginEditing(std::shared_ptr<const CPicture> decoded) {
     m_strLoadMessage.clear();
     DropViewCopies();
     FitLoadedPicture();
-    // The first state shares the loaded picture's pixels: an effect or the
-    // text tool works on a copy of the current state, so neither is ever
-    // changed in place, and a copy here would be a whole picture written
-    // for nothing.
-    m_history.Restart(m_pLoaded);
+    auto first = std::make_unique<CPicture>();
+    first->Copy(*m_pLoaded, true, true);
+    m_history.Restart(std::move(first));
     m_bModified = false;
     Invalidate(m_rcFrame);
     UpdateUndoRedoButtons();

@@ -87,10 +87,10 @@ public:
 
     // ---- loading ---------------------------------------------------------
     // Starts a fresh session with a freshly decoded picture. The session
-    // never changes it: the fit makes a picture of its own where it resizes,
-    // and until the first edit the loaded picture is also the first state of
-    // the undo ring, so a caller may hand the same decoded picture to one
-    // session after another (one per screen size) without copying it.
+    // never changes it: the fit makes a picture of its own where it
+    // resizes, and the undo ring starts from a copy, so a caller may hand
+    // the same decoded picture to one session after another (one per
+    // screen size) without copying it.
     void BeginEditing(std::shared_ptr<const CPicture> decoded);
     // The picture was changed (an effect, undo or redo) since it was loaded
     // or last exported.

@@ -3,13 +3,13 @@
 
 #include <utility>
 
-void UndoRing::Restart(std::shared_ptr<const CPicture> first) {
+void UndoRing::Restart(std::unique_ptr<CPicture> first) {
     Clear();
     m_pHistory[0] = std::move(first);
     m_nHistoryCur = m_nHistoryTop = 0;
 }
 
-void UndoRing::Push(std::shared_ptr<const CPicture> picture) {
+void UndoRing::Push(std::unique_ptr<CPicture> picture) {
     const int newTop = Next(m_nHistoryTop);
     int i = m_nHistoryCur;
     do {

@@ -5,10 +5,6 @@
 // index the one shown; undo and redo move the current index between the
 // oldest state still kept and the top. A push after an undo drops every redo
 // step and makes the new state the top.
-//
-// The states are read-only and may be shared: a session not yet edited keeps
-// the picture it loaded as its first state instead of a copy of it, and an
-// effect works on a copy of the current state before it is pushed.
 #pragma once
 
 #include <memory>
@@ -20,11 +16,11 @@ public:
     static constexpr int kSize = 6;
 
     // Empties every slot and keeps `first` alone, in slot 0.
-    void Restart(std::shared_ptr<const CPicture> first);
+    void Restart(std::unique_ptr<CPicture> first);
     // Makes `picture` the newest state and the current one. Every redo step
     // goes, and so does the slot after the old top; with redo pending that
     // costs the oldest undo step as well.
-    void Push(std::shared_ptr<const CPicture> picture);
+    void Push(std::unique_ptr<CPicture> picture);
     // Releases every picture; the indexes stay where they were.
     void Clear();
 
@@ -44,7 +40,7 @@ private:
     static int Next(int slot) { return (slot + 1) % kSize; }
     static int Previous(int slot) { return (slot + kSize - 1) % kSize; }
 
-    std::shared_ptr<const CPicture> m_pHistory[kSize];
+    std::unique_ptr<CPicture> m_pHistory[kSize];
     int m_nHistoryCur = 0;
     int m_nHistoryTop = 0;
 };
