@@ -13,15 +13,14 @@
 namespace {
 
 // A 12-megapixel photo resized to what a screen needs: the load's share
-// after decoding.
+// after decoding. The session only reads the photo, so one decoded photo
+// serves every iteration, as it serves every size of `vexlor wallpaper`.
 void BM_DetailWorkingPicture(benchmark::State& state) {
-    const auto photo = bench::MakeBenchPicture(4000, 3000, 24);
+    const std::shared_ptr<const CPicture> photo = bench::MakeBenchPicture(4000, 3000, 24);
     for (auto _ : state) {
         EditingSession session;
         session.ApplyScreenSize(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-        auto copy = std::make_unique<CPicture>();
-        copy->Copy(*photo, true, true);
-        session.BeginEditing(std::move(copy));
+        session.BeginEditing(photo);
         benchmark::DoNotOptimize(session.Current());
     }
 }
@@ -91,5 +90,19 @@ void BM_DetailComposeWallpaper(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DetailComposeWallpaper)->Arg(100)->Arg(130)->Unit(benchmark::kMillisecond);
+
+// The 1080 x 2400 wallpaper composed as the photo was fitted (100 %, not
+// moved), as a batch without --zoom or --move makes it: the framed region
+// lies a hair off whole pixels.
+void BM_DetailComposeWallpaperAsFitted(benchmark::State& state) {
+    EditingSession session;
+    session.ApplyScreenSize(1080, 2400);
+    session.BeginEditing(bench::MakeBenchPicture(4000, 3000, 24));
+    for (auto _ : state) {
+        session.ComposePreview();
+        benchmark::DoNotOptimize(session.Preview());
+    }
+}
+BENCHMARK(BM_DetailComposeWallpaperAsFitted)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -281,15 +281,13 @@ void Drag(EditingSession& s, bool right, int32_t dx, int32_t dy) {
     s.EndDrags();
 }
 
-// One wallpaper: the editor's steps for one screen size, from a copy of the
-// decoded input. Empty result: written.
-std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, const CPicture& decoded,
+// One wallpaper: the editor's steps for one screen size, from the decoded
+// input, which the session only reads. Empty result: written.
+std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, std::shared_ptr<const CPicture> decoded,
                           const CPicture* border, unsigned randomState, const std::string& path) {
     EditingSession session;
     session.ApplyScreenSize(size.width, size.height);
-    auto picture = std::make_unique<CPicture>();
-    picture->Copy(decoded, true, true);
-    session.BeginEditing(std::move(picture));
+    session.BeginEditing(std::move(decoded));
     if (!session.LoadMessage().empty()) return session.LoadMessage();
     PictureSrand(randomState);
     for (const EffectEntry* e : o.effects) {
@@ -489,14 +487,18 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
 
     // The input is decoded once for all the sizes.
     // Sizes framed at the photo's detail need the whole photo; the others
-    // are served by the copy shrunk while decoding, or by the fit's own
-    // shrink of the whole, which gives the same pixels.
-    bool anyDetail = false;
-    for (const ScreenSize& size : o.sizes) anyDetail |= EditingSession::FramesAtPhotoDetail(size.width, size.height);
-    std::unique_ptr<CPicture> decoded =
+    // are served by the picture shrunk while decoding, or by the one shrunk
+    // below from the whole photo, which gives the same pixels.
+    bool anyDetail = false, anyOneToOne = false;
+    for (const ScreenSize& size : o.sizes) {
+        const bool detail = EditingSession::FramesAtPhotoDetail(size.width, size.height);
+        anyDetail |= detail;
+        anyOneToOne |= !detail;
+    }
+    std::unique_ptr<CPicture> loaded =
         LoadGalleryPicture(InputPath(o.in), anyDetail ? nullptr : EditingSession::ShrinkForEditing);
-    if (!decoded->IsValid()) {
-        err << "vexlor wallpaper: cannot load " << o.in << (decoded->LastError()[0] ? ": " : "") << decoded->LastError()
+    if (!loaded->IsValid()) {
+        err << "vexlor wallpaper: cannot load " << o.in << (loaded->LastError()[0] ? ": " : "") << loaded->LastError()
             << "\n";
         return kExitFailure;
     }
@@ -506,7 +508,7 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
     {
         const EditingSession check;
         for (const ScreenSize& size : o.sizes) {
-            const std::string reason = check.FrameRefusal(*decoded, size.width, size.height);
+            const std::string reason = check.FrameRefusal(*loaded, size.width, size.height);
             if (reason.empty()) continue;
             err << "vexlor wallpaper: " << size.width << "x" << size.height << ": " << reason << "\n";
             refused = true;
@@ -516,6 +518,27 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         err << "vexlor wallpaper: nothing was written\n";
         return kExitFailure;
     }
+    // Made once for all of those sizes: handed the whole photo, each
+    // session would copy it to shrink it.
+    std::shared_ptr<const CPicture> shrunk;
+    int32_t shrunkWidth = 0, shrunkHeight = 0;
+    if (anyDetail && anyOneToOne &&
+        EditingSession::ShrinkForEditing(loaded->GetWidth(), loaded->GetHeight(), shrunkWidth, shrunkHeight)) {
+        auto made = std::make_shared<CPicture>();
+        if (loaded->Resample(shrunkWidth, shrunkHeight, ResampleMode::kNearest, made.get())) shrunk = std::move(made);
+    }
+    std::shared_ptr<const CPicture> decoded = std::move(loaded);
+    if (!shrunk) shrunk = decoded;
+    // The picture each size starts from; the whole photo goes with the last
+    // size that needs it, so that its session frees it once it has made
+    // its working picture.
+    size_t lastDetail = o.sizes.size();
+    for (size_t i = 0; i < o.sizes.size(); ++i)
+        if (EditingSession::FramesAtPhotoDetail(o.sizes[i].width, o.sizes[i].height)) lastDetail = i;
+    const auto pictureFor = [&](size_t i) -> std::shared_ptr<const CPicture> {
+        if (!EditingSession::FramesAtPhotoDetail(o.sizes[i].width, o.sizes[i].height)) return shrunk;
+        return i == lastDetail ? std::move(decoded) : decoded;
+    };
     // The noise effect draws from the program's one generator; each size
     // starts from the same state, so it gets the noise a run of its own would.
     const unsigned randomState = PictureRandState();
@@ -534,7 +557,7 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         std::unique_ptr<CPicture> styled;
         std::string message;
         const CPicture* sized = borderFor(o.sizes[0], styled, message);
-        if (message.empty()) message = MakeWallpaper(o, o.sizes[0], *decoded, sized, randomState, path);
+        if (message.empty()) message = MakeWallpaper(o, o.sizes[0], pictureFor(0), sized, randomState, path);
         std::vector<char> bytes;
         if (message.empty()) {
             std::ifstream file(path, std::ios::binary);
@@ -555,12 +578,13 @@ int RunWallpaperCommand(const std::vector<std::string>& args, std::ostream& out,
         return kExitOk;
     }
     std::vector<std::string> written;
-    for (const ScreenSize& size : o.sizes) {
+    for (size_t i = 0; i < o.sizes.size(); ++i) {
+        const ScreenSize& size = o.sizes[i];
         const std::string path = OutputFor(o.out, size);
         std::unique_ptr<CPicture> styled;
         std::string message;
         const CPicture* sized = borderFor(size, styled, message);
-        if (message.empty()) message = MakeWallpaper(o, size, *decoded, sized, randomState, path);
+        if (message.empty()) message = MakeWallpaper(o, size, pictureFor(i), sized, randomState, path);
         if (message.empty()) {
             written.push_back(path);
             continue;

@@ -60,16 +60,59 @@ Taps MakeTaps(double from, double span, uint32_t count, uint32_t length) {
     return t;
 }
 
-uint8_t ToByte(float v) {
-    const float r = v + 0.5f;
-    if (!(r > 0.0f)) return 0;
-    if (r >= 255.0f) return 255;
-    return static_cast<uint8_t>(r);
+// Blue, green and red of one pixel summed as one vector, plus a fourth lane
+// that reads the next pixel's blue and is thrown away. Each lane takes the
+// same single-precision products and sums in the same order as three
+// separate sums would, so the pixels do not change; the work per tap does.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t IntLanes __attribute__((vector_size(16)));
+
+Lanes LoadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Each lane rounded to the nearest byte, clamped to 0 to 255.
+IntLanes ToBytes(Lanes v) {
+    const Lanes zero = {0, 0, 0, 0}, top = {255, 255, 255, 255};
+    Lanes r = v + 0.5f;
+    r = r > zero ? r : zero;
+    r = r < top ? r : top;
+    return __builtin_convertvector(r, IntLanes);
 }
 
 // Whole pixels at a scale of one: a plain copy.
 bool IsWholeCopy(double from, double span, uint32_t count) {
     return span == static_cast<double>(count) && from == std::floor(from);
+}
+
+// What the other pixels of a destination pixel's taps may weigh together
+// for it still to be that one source pixel. The sums then stay within 255
+// times about three millionths (this and single-precision rounding, over
+// both passes) of the pixel's own value, far inside the half a level the
+// rounding to a byte allows: the bytes are the pixel's own, exactly what
+// the sums give. A region a hair off whole pixels is common: the framed
+// region is computed in double precision from the frame's geometry, and
+// comes out as 1079.9999999999998 pixels wide for 1080.
+constexpr double kHair = 1e-6;
+
+// The source pixel each destination pixel of one side is, when all of
+// them are one source pixel each but for a hair; empty when any blends more.
+std::vector<uint32_t> SinglePixels(const Taps& t) {
+    const size_t count = t.start.size() - 1;
+    std::vector<uint32_t> pixels(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t main = t.start[i];
+        for (uint32_t j = t.start[i]; j < t.start[i + 1]; ++j)
+            if (t.weight[j] > t.weight[main]) main = j;
+        double others = 0;
+        for (uint32_t j = t.start[i]; j < t.start[i + 1]; ++j)
+            if (t.index[j] != t.index[main]) others += t.weight[j];
+        if (main == t.start[i + 1] || others > kHair) return {};
+        pixels[i] = t.index[main];
+    }
+    return pixels;
 }
 
 }  // namespace
@@ -128,31 +171,58 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
 
     const Taps tx = MakeTaps(region.left, region.Width(), dw, sw);
     const Taps ty = MakeTaps(region.top, region.Height(), dh, sh);
+    const std::vector<uint32_t> singleX = SinglePixels(tx);
+    const std::vector<uint32_t> singleY = singleX.empty() ? singleX : SinglePixels(ty);
+    if (!singleY.empty()) {
+        bool contiguous = true;
+        for (uint32_t x = 1; x < dw && contiguous; ++x) contiguous = singleX[x] == singleX[0] + x;
+        for (uint32_t y = 0; y < dh; ++y) {
+            const uint8_t* s = sourceRow(singleY[y]);
+            uint8_t* o = outRow(y);
+            if (contiguous) {
+                std::memcpy(o, s + size_t{singleX[0]} * 3, size_t{dw} * 3);
+                continue;
+            }
+            for (uint32_t x = 0; x < dw; ++x) std::memcpy(o + size_t{x} * 3, s + size_t{singleX[x]} * 3, 3);
+        }
+        return true;
+    }
     const uint32_t cx0 = tx.lowest;
     const size_t columns = size_t{tx.highest} - cx0 + 1;
+    // Where each horizontal tap's pixel starts in the blended row. The
+    // loops read plain pointers: a byte written to `out` might otherwise
+    // alias the vectors' own fields and have them read again every pixel.
+    std::vector<size_t> tapAt(tx.index.size());
+    for (size_t j = 0; j < tapAt.size(); ++j) tapAt[j] = (size_t{tx.index[j]} - cx0) * 3;
+    const uint32_t* const xStart = tx.start.data();
+    const size_t* const xAt = tapAt.data();
+    const float* const xWeight = tx.weight.data();
     rowbands::ForEach(dh, uint64_t{dw} * dh * 4, [&](uint32_t begin, uint32_t end) {
-        std::vector<float> acc(columns * 3);
+        // One float more than the columns hold: the last pixel's fourth lane.
+        std::vector<float> blended(columns * 3 + 1);
+        float* const acc = blended.data();
+        const size_t count = columns * 3;
         for (uint32_t y = begin; y < end; ++y) {
             // The source rows blended down to one, over the columns used.
-            std::fill(acc.begin(), acc.end(), 0.0f);
-            for (uint32_t j = ty.start[y]; j < ty.start[y + 1]; ++j) {
+            // The first row's products are the sums so far (0 + x is x).
+            const uint32_t first = ty.start[y], last = ty.start[y + 1];
+            if (first == last) std::fill(acc, acc + count, 0.0f);
+            for (uint32_t j = first; j < last; ++j) {
                 const float w = ty.weight[j];
-                const uint8_t* row = sourceRow(ty.index[j]) + size_t{cx0} * 3;
-                for (size_t c = 0; c < columns * 3; ++c) acc[c] += w * row[c];
+                const uint8_t* const row = sourceRow(ty.index[j]) + size_t{cx0} * 3;
+                if (j == first)
+                    for (size_t c = 0; c < count; ++c) acc[c] = w * row[c];
+                else
+                    for (size_t c = 0; c < count; ++c) acc[c] += w * row[c];
             }
-            uint8_t* o = outRow(y);
+            uint8_t* const o = outRow(y);
             for (uint32_t x = 0; x < dw; ++x) {
-                float b = 0, g = 0, r = 0;
-                for (uint32_t j = tx.start[x]; j < tx.start[x + 1]; ++j) {
-                    const float w = tx.weight[j];
-                    const float* p = &acc[(size_t{tx.index[j]} - cx0) * 3];
-                    b += w * p[0];
-                    g += w * p[1];
-                    r += w * p[2];
-                }
-                o[x * 3] = ToByte(b);
-                o[x * 3 + 1] = ToByte(g);
-                o[x * 3 + 2] = ToByte(r);
+                Lanes sum = {0, 0, 0, 0};
+                for (uint32_t j = xStart[x]; j < xStart[x + 1]; ++j) sum += xWeight[j] * LoadLanes(acc + xAt[j]);
+                const IntLanes bytes = ToBytes(sum);
+                o[x * 3] = static_cast<uint8_t>(bytes[0]);
+                o[x * 3 + 1] = static_cast<uint8_t>(bytes[1]);
+                o[x * 3 + 2] = static_cast<uint8_t>(bytes[2]);
             }
         }
     });

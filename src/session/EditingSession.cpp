@@ -66,18 +66,19 @@ void EditingSession::ApplyScreenSize(int32_t width, int32_t height) {
     Invalidate(m_rcFrame);
 }
 
-void EditingSession::BeginEditing(std::unique_ptr<CPicture> decoded) {
+void EditingSession::BeginEditing(std::shared_ptr<const CPicture> decoded) {
     m_bLoaded = true;
     m_strLoadedPath.clear();
     m_pLoaded.reset();
     m_nZoom = 100;
     m_view->ShowZoom(m_nZoom);
-    m_pLoaded = decoded ? std::move(decoded) : std::make_unique<CPicture>();
+    // The old states go before the new picture is fitted: at the photo's
+    // detail both are tens of megabytes.
+    m_history.Clear();
+    m_pLoaded = decoded ? std::move(decoded) : std::make_shared<const CPicture>();
     m_strLoadMessage.clear();
     DropViewCopies();
     FitLoadedPicture();
-    // The old states go before the copy is made.
-    m_history.Clear();
     auto first = std::make_unique<CPicture>();
     first->Copy(*m_pLoaded, true, true);
     m_history.Restart(std::move(first));
@@ -129,6 +130,17 @@ bool EditingSession::ShrinkForEditing(uint32_t width, uint32_t height, int32_t& 
     return true;
 }
 
+void EditingSession::RefuseLoaded(const std::string& refusal) {
+    // The facts of the picture without its pixels, as a picture that freed
+    // them; the loaded picture itself may be the caller's as well.
+    auto refused = std::make_shared<CPicture>();
+    refused->Copy(*m_pLoaded, false, false);
+    refused->Destroy();
+    refused->SetLastError(refusal.c_str());
+    m_pLoaded = std::move(refused);
+    m_strLoadMessage = refusal;
+}
+
 void EditingSession::FitLoadedPicture() {
     const int32_t fw = m_rcFrame.Width();
     const int32_t fh = m_rcFrame.Height();
@@ -139,26 +151,36 @@ void EditingSession::FitLoadedPicture() {
         if (refusal.empty()) {
             GeometrySize(*m_pLoaded, w, h);
         } else {
-            m_pLoaded->Destroy();
-            m_pLoaded->SetLastError(refusal.c_str());
-            m_strLoadMessage = refusal;
+            RefuseLoaded(refusal);
             w = h = 0;
         }
     } else if (w > 0 && h > 0) {
+        // Resampled in place on a copy of its own: the loaded picture may be
+        // the caller's too. A load shrinks while decoding (LoadRule), so
+        // this copies only a picture handed over at full size, or one too
+        // small for the frame.
         int32_t nw = 0, nh = 0;
-        if (ShrinkForEditing(w, h, nw, nh)) {
-            m_pLoaded->Resample(nw, nh, ResampleMode::kNearest);
-            w = m_pLoaded->GetWidth();
-            h = m_pLoaded->GetHeight();
+        const bool shrink = ShrinkForEditing(w, h, nw, nh);
+        if (shrink) {
+            w = static_cast<uint32_t>(nw);
+            h = static_cast<uint32_t>(nh);
         }
-        if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
-            if (ResampleBy(*m_pLoaded, CoverScale(w, h, fw, fh))) {
-                w = m_pLoaded->GetWidth();
-                h = m_pLoaded->GetHeight();
-            } else {
-                m_pLoaded->Destroy();
-                m_pLoaded->SetLastError(kTooThinMessage);
-                m_strLoadMessage = kTooThinMessage;
+        const bool cover = static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh;
+        if (shrink || cover) {
+            auto fitted = std::make_shared<CPicture>();
+            fitted->Copy(*m_pLoaded, true, true);
+            if (shrink) fitted->Resample(nw, nh, ResampleMode::kNearest);
+            w = fitted->GetWidth();
+            h = fitted->GetHeight();
+            bool refused = false;
+            if (static_cast<int64_t>(w) < fw || static_cast<int64_t>(h) < fh) {
+                refused = !ResampleBy(*fitted, CoverScale(w, h, fw, fh));
+                w = fitted->GetWidth();
+                h = fitted->GetHeight();
+            }
+            m_pLoaded = std::move(fitted);
+            if (refused) {
+                RefuseLoaded(kTooThinMessage);
                 w = h = 0;
             }
         }

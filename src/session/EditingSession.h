@@ -86,8 +86,12 @@ public:
     void SetSizeId(int id) { m_nSizeId = id; }
 
     // ---- loading ---------------------------------------------------------
-    // Starts a fresh session with a freshly decoded picture (taken over).
-    void BeginEditing(std::unique_ptr<CPicture> decoded);
+    // Starts a fresh session with a freshly decoded picture. The session
+    // never changes it: the fit makes a picture of its own where it
+    // resizes, and the undo ring starts from a copy, so a caller may hand
+    // the same decoded picture to one session after another (one per
+    // screen size) without copying it.
+    void BeginEditing(std::shared_ptr<const CPicture> decoded);
     // The picture was changed (an effect, undo or redo) since it was loaded
     // or last exported.
     bool IsModified() const { return m_bModified; }
@@ -304,6 +308,9 @@ private:
     // At the photo's detail: resizes the freshly loaded picture to what the
     // screen needs. Why it cannot be framed, or empty.
     std::string ResizeForScreen();
+    // The fit refused the loaded picture: it stays without pixels, carrying
+    // `refusal` as its error and as the load message.
+    void RefuseLoaded(const std::string& refusal);
     // Forgets the reduced copies the frame view is composed from.
     void DropViewCopies();
     // A screen size change that changes how the picture is framed.
@@ -341,7 +348,7 @@ private:
     uint32_t m_nRectPictureHeight = 0;
     std::string m_strLoadMessage;
     std::string m_strLoadedPath;
-    std::unique_ptr<CPicture> m_pLoaded;
+    std::shared_ptr<const CPicture> m_pLoaded;
     std::unique_ptr<CPicture> m_pPreview;
     std::unique_ptr<CPicture> m_pBorder;
     // At the photo's detail: wallpaper pixels per client pixel (0 otherwise),

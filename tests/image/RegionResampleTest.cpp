@@ -27,6 +27,28 @@ TEST(RegionResample, WholePixelsAtScaleOneAreCopied) {
         for (uint32_t x = 0; x < 3; ++x) EXPECT_TRUE(SameColour(At(out, x, y), At(source, x + 2, y + 1))) << x << y;
 }
 
+TEST(RegionResample, ARegionAHairOffWholePixelsGivesThePixels) {
+    // A framed region comes out of double-precision geometry, such as
+    // 1079.9999999999998 pixels wide for 1080: its pixels are the picture's
+    // own, also a hair outside the picture's edge.
+    CPicture source;
+    MakePatternPicture(source, 6, 5, 24);
+    for (const double hair : {1e-13, -1e-9, 1e-4}) {
+        CPicture out;
+        ASSERT_TRUE(ResampleRegion(source, PictureRegion{2 + hair, 1 - hair, 5 + hair - 4e-16, 4 - 4e-16}, 3, 3, out));
+        for (uint32_t y = 0; y < 3; ++y)
+            for (uint32_t x = 0; x < 3; ++x)
+                EXPECT_TRUE(SameColour(At(out, x, y), At(source, x + 2, y + 1))) << hair << " " << x << y;
+    }
+    // A quarter of a pixel off is no hair: neighbours blend.
+    CPicture out;
+    ASSERT_TRUE(ResampleRegion(source, PictureRegion{2.25, 1, 5.25, 4}, 3, 3, out));
+    int blended = 0;
+    for (uint32_t y = 0; y < 3; ++y)
+        for (uint32_t x = 0; x < 3; ++x) blended += !SameColour(At(out, x, y), At(source, x + 2, y + 1));
+    EXPECT_GT(blended, 0);
+}
+
 TEST(RegionResample, ShrinkingAveragesDetailFinerThanTheNewPixels) {
     // Black and white columns halved: every pixel grey, where picking
     // pixels would give all black or all white.
