@@ -22,6 +22,7 @@
 #include "cli/WallpaperCommand.h"
 #include "image/ops/Random.h"
 #include "image/ops/RowBands.h"
+#include "posix/AvailableCores.h"
 #include "posix/WorkerProcesses.h"
 
 namespace {
@@ -239,7 +240,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         }
     }
 
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = AvailableCores();
     const size_t workers = o.jobs ? o.jobs : cores;
     const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
     BatchProgress progress(err, terminal, o.quiet, jobs.size());

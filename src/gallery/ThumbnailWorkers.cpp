@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/ThumbnailWorkers.h"
 
+#include "posix/AvailableCores.h"
+
 #include <new>
 #include <utility>
 
@@ -22,8 +24,7 @@ ThumbnailWorkers::~ThumbnailWorkers() {
 }
 
 unsigned ThumbnailWorkers::DefaultThreadCount() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
+    return AvailableCores();
 }
 
 void ThumbnailWorkers::Replace(uint64_t generation, std::vector<ThumbnailJob> jobs) {

@@ -2,7 +2,9 @@
 // Operations that split their rows over the cores give the very picture a
 // single core gives, whatever the number of bands.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "image/Picture.h"
 #include "image/ops/RowBands.h"
+#include "posix/AvailableCores.h"
 
 namespace {
 
@@ -113,3 +116,24 @@ TEST(RowBands, BandsCoverEveryRowOnce) {
 }
 
 }  // namespace
+
+// A process held to one core (taskset, a cpuset, a scheduler's allocation)
+// splits no rows: two bands would only take turns on that core.
+TEST(RowBands, OneBandPerCoreTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    rowbands::SetBands(0);
+    EXPECT_EQ(AvailableCores(), 1u);
+    EXPECT_EQ(rowbands::Split(3000, 12000000).size(), 1u);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(AvailableCores(), static_cast<unsigned>(CPU_COUNT(&before)));
+    EXPECT_EQ(rowbands::Split(3000, 12000000).size(), std::min(3000u, AvailableCores()));
+}

@@ -320,7 +320,7 @@ void ReadRows(ReadJob* job, const uint32_t* cols, const uint32_t* rows, int32_t 
 #endif
         }
         if (!resampling) {
-            constexpr uint32_t kHandedRows = 64;
+            constexpr uint32_t kHandedRows = 16;
             if (job->followed && cinfo->output_scanline % kHandedRows == 0)
                 job->follower->Publish(cinfo->output_scanline);
             continue;

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "posix/AvailableCores.h"
+
 namespace rowbands {
 
 namespace {
@@ -20,8 +22,8 @@ void SetBands(unsigned bands) { g_bands = bands; }
 
 std::vector<Band> Split(uint32_t count, uint64_t pixels) {
     unsigned bands = g_bands;
-    if (bands == 0) bands = std::thread::hardware_concurrency();
-    if (bands == 0 || pixels < kMinPixels) bands = 1;
+    if (pixels < kMinPixels) bands = 1;
+    if (bands == 0) bands = AvailableCores();
     if (bands > count) bands = count;
     std::vector<Band> split;
     const uint64_t n = count;

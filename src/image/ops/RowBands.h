@@ -15,7 +15,7 @@ namespace rowbands {
 
 using Band = std::pair<uint32_t, uint32_t>;  // rows [first, second)
 
-// Consecutive bands covering [0, count), one per core. Work too small to pay
+// Consecutive bands covering [0, count), one per core the process may use. Work too small to pay
 // for starting a thread (fewer than about a quarter of a megapixel in
 // `pixels`) stays one band.
 std::vector<Band> Split(uint32_t count, uint64_t pixels);
