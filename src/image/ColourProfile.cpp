@@ -89,6 +89,10 @@ public:
             for (int col = 0; col < 3; ++col) {
                 double sum = 0;
                 for (int k = 0; k < 3; ++k) sum += inverse[row][k] * source[k][col];
+                // Real primaries give coefficients of about -1 to 2; a
+                // profile's made-up colorants could give any number, whose
+                // sums no 32-bit index holds. Those go the general way.
+                if (!std::isfinite(sum) || std::fabs(sum) > kMaxCoefficient) return false;
                 m_matrix[row][col] = static_cast<float>(sum);
             }
         static const cmsTagSignature kCurves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
@@ -97,7 +101,8 @@ public:
             if (curve == nullptr) return false;
             for (int v = 0; v < 256; ++v) {
                 const double linear = cmsEvalToneCurveFloat(curve, static_cast<cmsFloat32Number>(v / 255.0));
-                m_linear[c][v] = static_cast<float>(std::clamp(linear, 0.0, 1.0) * kLinearMax);
+                m_linear[c][v] =
+                    std::isfinite(linear) ? static_cast<float>(std::clamp(linear, 0.0, 1.0) * kLinearMax) : 0.0f;
             }
         }
         for (int i = 0; i <= kLinearMax; ++i) {
@@ -142,6 +147,7 @@ private:
     // sRGB's curve is steepest, and a table of sRGB's curve small enough to
     // stay in the first-level cache with the three input curves.
     static constexpr int32_t kLinearMax = 16383;
+    static constexpr double kMaxCoefficient = 64;
 
     // Linear light in 0 to kLinearMax, rounded and clipped to sRGB's gamut.
     static int32_t Index(float linear) {
