@@ -155,18 +155,8 @@ TEST_F(OpenWithTest, AFileOrFolderDroppedOnTheWindowOpensTheSameWay) {
 TEST_F(OpenWithTest, HeicAndWebpPhotosOpenAndDropLikeAnyOther) {
     CPicture photo;
     MakePatternPicture(photo, 64, 48, 24);
-    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = pictures.path + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(f, nullptr);
-        if (f != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        return path;
-    };
-    const std::string heic = write("IMG_0001.HEIC", fixtures::EncodeHeic(photo));
-    const std::string webp = write("saved.webp", fixtures::EncodeWebp(photo));
+    const std::string heic = pictures.WriteBytes("IMG_0001.HEIC", fixtures::EncodeHeic(photo));
+    const std::string webp = pictures.WriteBytes("saved.webp", fixtures::EncodeWebp(photo));
     auto dlg = Start();
     dlg->OpenPath(QString::fromStdString(heic));
     dlg->m_session.WaitForThumbnails();

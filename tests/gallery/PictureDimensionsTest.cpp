@@ -3,7 +3,6 @@
 // picture stands at.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,6 @@
 #include "image/support/TestPictures.h"
 
 namespace {
-
-std::string Write(const ScratchFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = folder.path + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return path;
-}
 
 TEST(PictureDimensions, PhoneFormatsGiveTheSizeTheyStandAt) {
     ScratchFolder folder;
@@ -37,10 +26,10 @@ TEST(PictureDimensions, PhoneFormatsGiveTheSizeTheyStandAt) {
         std::string path;
         uint32_t width, height;
     } cases[] = {
-        {Write(folder, "a.webp", fixtures::EncodeWebp(picture)), 33, 21},
-        {Write(folder, "b.heic", fixtures::EncodeHeic(picture)), 33, 21},
-        {Write(folder, "c.heic", fixtures::EncodeHeic(picture, turned)), 21, 33},
-        {Write(folder, "d.jpg", jpeg.Data()), 33, 21},
+        {folder.WriteBytes("a.webp", fixtures::EncodeWebp(picture)), 33, 21},
+        {folder.WriteBytes("b.heic", fixtures::EncodeHeic(picture)), 33, 21},
+        {folder.WriteBytes("c.heic", fixtures::EncodeHeic(picture, turned)), 21, 33},
+        {folder.WriteBytes("d.jpg", jpeg.Data()), 33, 21},
     };
     for (const auto& c : cases) {
         uint32_t width = 0, height = 0;
@@ -49,7 +38,7 @@ TEST(PictureDimensions, PhoneFormatsGiveTheSizeTheyStandAt) {
         EXPECT_EQ(height, c.height) << c.path;
     }
     uint32_t width = 0, height = 0;
-    EXPECT_FALSE(ReadPictureDimensions(Write(folder, "e.heic", {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'}),
+    EXPECT_FALSE(ReadPictureDimensions(folder.WriteBytes("e.heic", std::vector<uint8_t>{0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c'}),
                                        width, height));
 }
 

@@ -16,6 +16,7 @@
 #include "image/ColourProfile.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
+#include "image/support/GeometryFixtures.h"
 #include "image/support/PhoneFormatFixtures.h"
 #include "image/support/ProfileFixtures.h"
 #include "image/support/ScratchFolder.h"
@@ -71,15 +72,6 @@ bool Contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& par
 
 bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
     return Contains(bytes, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-// Pixels only: rows are padded with whatever memory held.
-bool SamePixels(const CPicture& a, const CPicture& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-    for (uint32_t y = 0; y < a.GetHeight(); ++y)
-        for (uint32_t x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixelColor(x, y) != b.GetPixelColor(x, y)) return false;
-    return true;
 }
 
 TEST(ColourProfile, ConvertsAsLcms2DoesWithinALevel) {
@@ -163,7 +155,7 @@ TEST(ColourProfile, JpegReadsConvertTheSameWholeOrReduced) {
     ASSERT_TRUE(Decode(plainFile, plain));
     ASSERT_TRUE(Decode(taggedFile, tagged));
     ConvertFromProfile(plain, p3.data(), p3.size());
-    EXPECT_TRUE(SamePixels(plain, tagged));
+    EXPECT_TRUE(geomtest::SamePixels(plain, tagged));
 
     const ResampleRule half = [](uint32_t w, uint32_t h, int32_t& nw, int32_t& nh) {
         nw = static_cast<int32_t>(w / 2);
@@ -176,7 +168,7 @@ TEST(ColourProfile, JpegReadsConvertTheSameWholeOrReduced) {
     ASSERT_TRUE(ReadJpegResampled(b, reducedTagged, half));
     EXPECT_TRUE(reducedTagged.IsSrgbTagged());
     ConvertFromProfile(reducedPlain, p3.data(), p3.size());
-    EXPECT_TRUE(SamePixels(reducedPlain, reducedTagged));
+    EXPECT_TRUE(geomtest::SamePixels(reducedPlain, reducedTagged));
 }
 
 TEST(ColourProfile, ProfilesThatChangeNothingKeepThePixels) {
@@ -208,7 +200,7 @@ TEST(ColourProfile, ProfilesThatChangeNothingKeepThePixels) {
         MakeColourGrid(after);
         EXPECT_EQ(ConvertFromProfile(after, c.icc.data(), c.icc.size()), c.result);
         EXPECT_EQ(after.IsSrgbTagged(), c.result != ProfileResult::kNoProfile);
-        EXPECT_TRUE(SamePixels(before, after));
+        EXPECT_TRUE(geomtest::SamePixels(before, after));
     }
     // A grey picture keeps its ramp whatever the profile says.
     CPicture greyPicture;
@@ -254,7 +246,7 @@ TEST(ColourProfile, WritersTagOnlyPicturesThatCameThroughAProfile) {
     ASSERT_TRUE(Decode(plainJpeg, plainBack));
     ASSERT_TRUE(Decode(taggedJpeg, taggedBack));
     EXPECT_TRUE(taggedBack.IsSrgbTagged());
-    EXPECT_TRUE(SamePixels(plainBack, taggedBack));
+    EXPECT_TRUE(geomtest::SamePixels(plainBack, taggedBack));
 
     // A load that finds no profile clears a tag left from the last one.
     ASSERT_TRUE(Decode(plainJpeg, taggedBack));
@@ -288,11 +280,7 @@ TEST(ColourProfile, MatchesVipsIccTransform) {
     CPicture source;
     grid.Resample(108, 108, ResampleMode::kNearest, &source);
     const std::vector<uint8_t> file = fixtures::WithJpegProfile(Encoded(source, kFormatJpeg), fixtures::DisplayP3Profile());
-    const std::string in = folder.path + "p3.jpg", out = folder.path + "vips.png";
-    FILE* f = std::fopen(in.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
+    const std::string in = folder.WriteBytes("p3.jpg", file), out = folder.path + "vips.png";
     const std::string command = "vips icc_transform '" + in + "' '" + out + "' srgb --intent perceptual";
     ASSERT_EQ(std::system(command.c_str()), 0);
     CPicture ours, theirs;

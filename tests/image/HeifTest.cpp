@@ -25,17 +25,6 @@ namespace {
 
 const std::string kData = std::string(VEXLOR_SOURCE_DIR) + "/tests/image/data/";
 
-std::string WriteFile(const ScratchFolder& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = folder.path + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr) << path;
-    if (f != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    return path;
-}
-
 // Four blocks of 8 x 6 in colours far apart, so that a lossy coding keeps
 // them and any turn or mirror moves them.
 void MakeQuadrants(CPicture& picture) {
@@ -68,7 +57,7 @@ TEST(Heif, ReadsAsLibheifsOwnToolDoes) {
     ScratchFolder folder;
     CPicture pattern;
     MakePatternPicture(pattern, 33, 21, 24);
-    const std::vector<std::string> files = {WriteFile(folder, "pattern.heic", fixtures::EncodeHeic(pattern)),
+    const std::vector<std::string> files = {folder.WriteBytes("pattern.heic", fixtures::EncodeHeic(pattern)),
                                             kData + "small.avif", kData + "alpha.avif"};
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -187,7 +176,7 @@ TEST(Heif, RecognisedByContentFromFilesAndPipes) {
     CPicture source;
     MakeQuadrants(source);
     const std::vector<uint8_t> file = fixtures::EncodeHeic(source);
-    const std::string misnamed = WriteFile(folder, "photo.jpg", file);
+    const std::string misnamed = folder.WriteBytes("photo.jpg", file);
     CPicture byName;
     ASSERT_TRUE(byName.Load(misnamed.c_str(), kFormatJpeg)) << byName.LastError();
     EXPECT_EQ(byName.GetType(), static_cast<uint32_t>(kFormatHeif));
@@ -234,7 +223,7 @@ TEST(Heif, DisplayPicturesComeFromTheFilesOwnThumbnail) {
     for (const auto& c : cases) {
         fixtures::HeifOptions options;
         options.thumbnail = c.thumbnail;
-        const std::string path = WriteFile(folder, "photo.heic", fixtures::EncodeHeic(photo, options));
+        const std::string path = folder.WriteBytes("photo.heic", fixtures::EncodeHeic(photo, options));
         CPicture read;
         ASSERT_TRUE(LoadUpright(read, path.c_str(), kFormatHeif, c.draftSide ? fit : nullptr, c.draftSide))
             << read.LastError();

@@ -15,6 +15,7 @@
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
+#include "image/support/GeometryFixtures.h"
 #include "image/support/PhoneFormatFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
@@ -26,14 +27,6 @@ bool ReadWebpBytes(const std::vector<uint8_t>& bytes, CPicture& picture) {
     return ReadWebp(stream, picture);
 }
 
-bool SamePixels(const CPicture& a, const CPicture& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-    for (uint32_t y = 0; y < a.GetHeight(); ++y)
-        for (uint32_t x = 0; x < a.GetWidth(); ++x)
-            if (a.GetPixelColor(x, y, false) != b.GetPixelColor(x, y, false)) return false;
-    return true;
-}
-
 TEST(Webp, LosslessFilesGiveBackTheirPixelsAndOpacity) {
     CPicture source;
     MakeRedOnBlue(source);
@@ -41,7 +34,7 @@ TEST(Webp, LosslessFilesGiveBackTheirPixelsAndOpacity) {
     ASSERT_TRUE(ReadWebpBytes(fixtures::EncodeWebp(source), read)) << read.LastError();
     EXPECT_EQ(read.GetType(), static_cast<uint32_t>(kFormatWebp));
     EXPECT_FALSE(read.HasAlpha());
-    EXPECT_TRUE(SamePixels(source, read));
+    EXPECT_TRUE(geomtest::SamePixels(source, read));
 
     CPicture translucent;
     MakePatternPicture(translucent, 7, 5, 24);
@@ -71,7 +64,7 @@ TEST(Webp, LossyFilesReadAsLibwebpsOwnToolDoes) {
     CPicture ours, theirs;
     ASSERT_TRUE(ours.Load(webp.c_str(), kFormatNone)) << ours.LastError();
     ASSERT_TRUE(theirs.Load(back.c_str(), kFormatPng)) << theirs.LastError();
-    EXPECT_TRUE(SamePixels(ours, theirs));
+    EXPECT_TRUE(geomtest::SamePixels(ours, theirs));
 }
 
 TEST(Webp, AnimationsGiveTheirFirstFrame) {
@@ -81,7 +74,9 @@ TEST(Webp, AnimationsGiveTheirFirstFrame) {
     CPicture read;
     ASSERT_TRUE(ReadWebpBytes(fixtures::EncodeAnimatedWebp({&first, &second}), read)) << read.LastError();
     EXPECT_EQ(read.GetNumFrames(), 2);
-    EXPECT_TRUE(SamePixels(first, read));
+    // An animation's canvas carries opacity; the frame itself is opaque.
+    read.AlphaDelete();
+    EXPECT_TRUE(geomtest::SamePixels(first, read));
 }
 
 TEST(Webp, HostileFilesAreRefusedWithAMessage) {
@@ -124,7 +119,7 @@ TEST(Webp, RecognisedByContentFromPipes) {
     EXPECT_TRUE(fromPipe.Load(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), kFormatJpeg))
         << fromPipe.LastError();
     close(ends[0]);
-    EXPECT_TRUE(SamePixels(source, fromPipe));
+    EXPECT_TRUE(geomtest::SamePixels(source, fromPipe));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "image/Picture.h"
 #include "image/support/TestPictures.h"
@@ -51,6 +52,9 @@ public:
         const std::string full = path + name;
         std::ofstream(full, std::ios::binary) << text;
         return full;
+    }
+    std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        return WriteText(name, std::string(bytes.begin(), bytes.end()));
     }
     std::string path;  // ends with "/"
 };
