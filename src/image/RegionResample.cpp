@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "image/PictureLimit.h"
 #include "image/ops/RowBands.h"
 
@@ -115,6 +119,92 @@ std::vector<uint32_t> SinglePixels(const Taps& t) {
     return pixels;
 }
 
+
+// The horizontal taps laid out with the same number for every destination
+// pixel, so the blend of a row runs a loop of fixed length the compiler can
+// unroll. The added taps weigh nothing and come last: a sum of non-negative
+// products plus 0 x v is the same sum, so the bytes do not change.
+struct HorizontalTaps {
+    uint32_t perPixel = 0;
+    std::vector<size_t> at;     // where each tap's pixel starts in the blended row
+    std::vector<float> weight;
+};
+
+HorizontalTaps PadTaps(const Taps& t, uint32_t firstColumn) {
+    HorizontalTaps h;
+    const size_t count = t.start.size() - 1;
+    for (size_t i = 0; i < count; ++i) h.perPixel = std::max(h.perPixel, t.start[i + 1] - t.start[i]);
+    h.at.assign(count * h.perPixel, 0);
+    h.weight.assign(count * h.perPixel, 0.0f);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t n = t.start[i + 1] - t.start[i];
+        for (uint32_t k = 0; k < h.perPixel; ++k) {
+            // A padding tap reads the pixel's last real one (some pixel of the row).
+            const uint32_t j = t.start[i] + (n ? std::min(k, n - 1) : 0);
+            h.at[i * h.perPixel + k] = n ? (size_t{t.index[j]} - firstColumn) * 3 : 0;
+            h.weight[i * h.perPixel + k] = k < n ? t.weight[j] : 0.0f;
+        }
+    }
+    return h;
+}
+
+// One destination row from the blended source row `acc`. Every pixel but the
+// last is stored as four bytes, the fourth overwritten by the next pixel.
+template <uint32_t kTaps>
+void BlendRowFixed(const HorizontalTaps& h, const float* acc, uint32_t width, uint8_t* out) {
+    const size_t* at = h.at.data();
+    const float* weight = h.weight.data();
+    for (uint32_t x = 0; x < width; ++x, at += kTaps, weight += kTaps) {
+#ifdef __SSE2__
+        // The same products and sums as the portable lanes below, rounded and
+        // clamped the same way, then packed to bytes in three instructions.
+        __m128 sum = _mm_setzero_ps();
+        for (uint32_t k = 0; k < kTaps; ++k)
+            sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(weight[k]), _mm_loadu_ps(acc + at[k])));
+        sum = _mm_min_ps(_mm_max_ps(_mm_add_ps(sum, _mm_set1_ps(0.5f)), _mm_setzero_ps()), _mm_set1_ps(255.0f));
+        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(sum), _mm_setzero_si128());
+        const uint32_t packed = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+#else
+        Lanes sum = {0, 0, 0, 0};
+        for (uint32_t k = 0; k < kTaps; ++k) sum += weight[k] * LoadLanes(acc + at[k]);
+        const IntLanes bytes = ToBytes(sum);
+        const uint32_t packed = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                static_cast<uint32_t>(bytes[2]) << 16;
+#endif
+        if (x + 1 < width) {
+            std::memcpy(out + size_t{x} * 3, &packed, 4);
+        } else {
+            out[size_t{x} * 3] = static_cast<uint8_t>(packed);
+            out[size_t{x} * 3 + 1] = static_cast<uint8_t>(packed >> 8);
+            out[size_t{x} * 3 + 2] = static_cast<uint8_t>(packed >> 16);
+        }
+    }
+}
+
+void BlendRowAnyTaps(const HorizontalTaps& h, const float* acc, uint32_t width, uint8_t* out) {
+    const uint32_t n = h.perPixel;
+    for (uint32_t x = 0; x < width; ++x) {
+        Lanes sum = {0, 0, 0, 0};
+        for (uint32_t k = 0; k < n; ++k) sum += h.weight[size_t{x} * n + k] * LoadLanes(acc + h.at[size_t{x} * n + k]);
+        const IntLanes bytes = ToBytes(sum);
+        out[size_t{x} * 3] = static_cast<uint8_t>(bytes[0]);
+        out[size_t{x} * 3 + 1] = static_cast<uint8_t>(bytes[1]);
+        out[size_t{x} * 3 + 2] = static_cast<uint8_t>(bytes[2]);
+    }
+}
+
+void BlendRow(const HorizontalTaps& h, const float* acc, uint32_t width, uint8_t* out) {
+    switch (h.perPixel) {
+        case 2: return BlendRowFixed<2>(h, acc, width, out);
+        case 3: return BlendRowFixed<3>(h, acc, width, out);
+        case 4: return BlendRowFixed<4>(h, acc, width, out);
+        case 5: return BlendRowFixed<5>(h, acc, width, out);
+        case 6: return BlendRowFixed<6>(h, acc, width, out);
+        case 7: return BlendRowFixed<7>(h, acc, width, out);
+        case 8: return BlendRowFixed<8>(h, acc, width, out);
+        default: return BlendRowAnyTaps(h, acc, width, out);
+    }
+}
 }  // namespace
 
 bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t width, int32_t height,
@@ -189,14 +279,7 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
     }
     const uint32_t cx0 = tx.lowest;
     const size_t columns = size_t{tx.highest} - cx0 + 1;
-    // Where each horizontal tap's pixel starts in the blended row. The
-    // loops read plain pointers: a byte written to `out` might otherwise
-    // alias the vectors' own fields and have them read again every pixel.
-    std::vector<size_t> tapAt(tx.index.size());
-    for (size_t j = 0; j < tapAt.size(); ++j) tapAt[j] = (size_t{tx.index[j]} - cx0) * 3;
-    const uint32_t* const xStart = tx.start.data();
-    const size_t* const xAt = tapAt.data();
-    const float* const xWeight = tx.weight.data();
+    const HorizontalTaps h = PadTaps(tx, cx0);
     rowbands::ForEach(dh, uint64_t{dw} * dh * 4, [&](uint32_t begin, uint32_t end) {
         // One float more than the columns hold: the last pixel's fourth lane.
         std::vector<float> blended(columns * 3 + 1);
@@ -215,15 +298,7 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
                 else
                     for (size_t c = 0; c < count; ++c) acc[c] += w * row[c];
             }
-            uint8_t* const o = outRow(y);
-            for (uint32_t x = 0; x < dw; ++x) {
-                Lanes sum = {0, 0, 0, 0};
-                for (uint32_t j = xStart[x]; j < xStart[x + 1]; ++j) sum += xWeight[j] * LoadLanes(acc + xAt[j]);
-                const IntLanes bytes = ToBytes(sum);
-                o[x * 3] = static_cast<uint8_t>(bytes[0]);
-                o[x * 3 + 1] = static_cast<uint8_t>(bytes[1]);
-                o[x * 3 + 2] = static_cast<uint8_t>(bytes[2]);
-            }
+            BlendRow(h, acc, dw, outRow(y));
         }
     });
     return true;
