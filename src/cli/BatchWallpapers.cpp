@@ -166,6 +166,16 @@ bool IsWallpaperBatch(const std::vector<std::string>& args) {
     return false;
 }
 
+size_t RowBandsPerWorker(size_t jobs, size_t cores, size_t photos) {
+    // --jobs N is the batch's share of the machine: N cores, one worker on
+    // each. Only when there are fewer photos than that do the spare cores
+    // split the workers' rows; more threads than the share would take cores
+    // another batch beside it (a shard, say) was counting on.
+    const size_t share = std::max<size_t>(1, std::min(jobs, cores));
+    const size_t busy = std::max<size_t>(1, std::min(jobs, photos));
+    return std::max<size_t>(1, share / busy);
+}
+
 int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     BatchOptions o;
     const std::string usage = ParseBatch(args, o);
@@ -252,12 +262,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
 
     StopOnSignals signals;
     WorkerPoolCalls calls;
-    calls.setUp = [&] {
-        // The workers share the cores already; a band of rows per core in
-        // each of them would only queue (the pixels do not depend on it).
-        rowbands::SetBands(
-            static_cast<unsigned>(std::max<size_t>(1, cores / std::max<size_t>(1, std::min(workers, jobs.size())))));
-    };
+    calls.setUp = [&] { rowbands::SetBands(static_cast<unsigned>(RowBandsPerWorker(workers, cores, jobs.size()))); };
     calls.run = [&](size_t index) {
         PictureSrand(randomStart);
         std::ostringstream out, words;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/BatchWallpapers.h"
 #include "cli/support/CliTestSupport.h"
 #include "image/ops/Random.h"
 
@@ -121,6 +122,27 @@ TEST(BatchWallpapers, OutputsDoNotDependOnTheNumberOfWorkers) {
     EXPECT_EQ(Listing(dir.File("w3")), names);
     for (const std::string& name : names)
         EXPECT_EQ(ReadBytes(dir.File("w3/" + name)), ReadBytes(dir.File("w1/" + name))) << name;
+}
+
+// --jobs N takes N cores: a worker splits its rows over spare cores only
+// when there are fewer photos than workers, so that `parallel -j4 ...
+// --jobs 1` runs four threads, not sixteen, on four cores.
+TEST(BatchWallpapers, WorkersTakeOnlyTheirShareOfTheCores) {
+    struct Case {
+        size_t jobs, cores, photos, bands;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 2, 40, 1},  // one worker on one core
+             {1, 4, 1, 1},
+             {2, 2, 40, 1},
+             {2, 2, 1, 2},   // the lone photo's worker gets the idle core
+             {4, 4, 2, 2},
+             {8, 2, 1, 2},   // never more bands than cores
+             {3, 8, 40, 1},
+             {4, 16, 3, 1},  // 4 cores' share over 3 photos: one band each
+         })
+        EXPECT_EQ(RowBandsPerWorker(c.jobs, c.cores, c.photos), c.bands)
+            << c.jobs << " jobs, " << c.cores << " cores, " << c.photos << " photos";
 }
 
 // A photo that cannot be read or framed is named with the lone command's
