@@ -3,6 +3,11 @@
 // averages when shrinking, bilinear when growing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "image/RegionResample.h"
 #include "image/support/TestPictures.h"
 
@@ -114,4 +119,68 @@ TEST(RegionResample, PalettePicturesByTheirColoursAndRefusals) {
     EXPECT_FALSE(ResampleRegion(palette, PictureRegion{0, 0, 6, 5}, 0, 4, out));
     EXPECT_FALSE(ResampleRegion(CPicture(), PictureRegion{0, 0, 6, 5}, 4, 4, out));
     EXPECT_FALSE(out.IsValid());
+}
+
+namespace {
+
+// The tent filter the header describes, in double precision: the taps of
+// destination pixel `i` of a side and their normalised weights.
+std::vector<std::pair<uint32_t, double>> TentTaps(double from, double span, uint32_t count, uint32_t length,
+                                                  uint32_t i) {
+    const double scale = span / count, radius = std::max(1.0, scale), centre = from + (i + 0.5) * scale;
+    std::vector<std::pair<uint32_t, double>> taps;
+    double total = 0;
+    for (double k = std::floor(centre - radius - 0.5); k <= centre + radius - 0.5; k += 1.0) {
+        const double w = 1.0 - std::fabs(k + 0.5 - centre) / radius;
+        if (w <= 0) continue;
+        taps.emplace_back(static_cast<uint32_t>(std::clamp(k, 0.0, length - 1.0)), w);
+        total += w;
+    }
+    for (auto& t : taps) t.second /= total;
+    return taps;
+}
+
+}  // namespace
+
+TEST(RegionResample, EveryTapCountMatchesTheTentFilter) {
+    // Noise, so that a tap read from the wrong column or a weight given to
+    // the wrong pixel shows; scales from growing (two taps) to shrinking
+    // twelve times (more taps than the unrolled blends take), odd widths
+    // whose last pixel is stored apart from the others.
+    CPicture source;
+    source.Create(97, 9, 24, 0);
+    uint32_t seed = 12345;
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 97; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            source.SetPixelColor(x, y, MakeColor(seed >> 24, (seed >> 16) & 255, (seed >> 8) & 255));
+        }
+    struct Case {
+        PictureRegion region;
+        int32_t width, height;
+    };
+    for (const Case& c : {Case{{0, 0, 97, 9}, 7, 3}, Case{{3.3, 0.5, 90.1, 8.2}, 61, 5}, Case{{0, 0, 97, 9}, 26, 2},
+                          Case{{1.7, 0, 50.2, 9}, 19, 9}, Case{{10.25, 2, 14.75, 5}, 13, 7}, Case{{-2, -1, 99, 10}, 33, 4},
+                          Case{{0, 0, 97, 9}, 1, 1}, Case{{0, 0, 97, 9}, 8, 1}}) {
+        CPicture out;
+        ASSERT_TRUE(ResampleRegion(source, c.region, c.width, c.height, out));
+        for (uint32_t y = 0; y < static_cast<uint32_t>(c.height); ++y) {
+            const auto ty = TentTaps(c.region.top, c.region.Height(), c.height, 9, y);
+            for (uint32_t x = 0; x < static_cast<uint32_t>(c.width); ++x) {
+                const auto tx = TentTaps(c.region.left, c.region.Width(), c.width, 97, x);
+                double red = 0, green = 0, blue = 0;
+                for (const auto& [row, wy] : ty)
+                    for (const auto& [column, wx] : tx) {
+                        const PixelColor s = At(source, column, row);
+                        red += wy * wx * s.red;
+                        green += wy * wx * s.green;
+                        blue += wy * wx * s.blue;
+                    }
+                const PixelColor got = At(out, x, y);
+                EXPECT_NEAR(got.red, red, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_NEAR(got.green, green, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_NEAR(got.blue, blue, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+        }
+    }
 }
