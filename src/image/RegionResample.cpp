@@ -119,7 +119,6 @@ std::vector<uint32_t> SinglePixels(const Taps& t) {
     return pixels;
 }
 
-
 // The horizontal taps laid out with the same number for every destination
 // pixel, so the blend of a row runs a loop of fixed length the compiler can
 // unroll. The added taps weigh nothing and come last: a sum of non-negative
@@ -205,6 +204,7 @@ void BlendRow(const HorizontalTaps& h, const float* acc, uint32_t width, uint8_t
         default: return BlendRowAnyTaps(h, acc, width, out);
     }
 }
+
 }  // namespace
 
 bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t width, int32_t height,
