@@ -105,4 +105,18 @@ void BM_DetailComposeWallpaperAsFitted(benchmark::State& state) {
 }
 BENCHMARK(BM_DetailComposeWallpaperAsFitted)->Unit(benchmark::kMillisecond);
 
+// The resize alone on a 12-megapixel photo: to the working picture for
+// 1080 x 2400 (0.8 times, three taps a side) and to the 1066 x 800 the
+// preset sizes start from (3.75 times smaller, eight taps a side).
+void BM_ResampleRegionOfPhoto(benchmark::State& state) {
+    const std::shared_ptr<const CPicture> photo = bench::MakeBenchPicture(4000, 3000, 24);
+    const PictureRegion whole{0, 0, 4000, 3000};
+    CPicture out;
+    for (auto _ : state) {
+        ResampleRegion(*photo, whole, static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)), out);
+        benchmark::DoNotOptimize(out.GetRow(0));
+    }
+}
+BENCHMARK(BM_ResampleRegionOfPhoto)->Args({3212, 2409})->Args({1066, 800})->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -285,18 +285,29 @@ bool ResampleRegion(const CPicture& source, const PictureRegion& region, int32_t
         std::vector<float> blended(columns * 3 + 1);
         float* const acc = blended.data();
         const size_t count = columns * 3;
+        constexpr size_t kStretch = 1024;  // 4 KB of sums
+        std::vector<const uint8_t*> rows;
         for (uint32_t y = begin; y < end; ++y) {
-            // The source rows blended down to one, over the columns used.
-            // The first row's products are the sums so far (0 + x is x).
+            // The source rows blended down to one, over the columns used,
+            // a stretch of columns at a time so that its sums stay in the
+            // nearest cache while every row adds to them (a whole row of
+            // sums is larger). The first row's products are the sums so
+            // far (0 + x is x).
             const uint32_t first = ty.start[y], last = ty.start[y + 1];
             if (first == last) std::fill(acc, acc + count, 0.0f);
-            for (uint32_t j = first; j < last; ++j) {
-                const float w = ty.weight[j];
-                const uint8_t* const row = sourceRow(ty.index[j]) + size_t{cx0} * 3;
-                if (j == first)
-                    for (size_t c = 0; c < count; ++c) acc[c] = w * row[c];
-                else
-                    for (size_t c = 0; c < count; ++c) acc[c] += w * row[c];
+            rows.clear();
+            for (uint32_t j = first; j < last; ++j) rows.push_back(sourceRow(ty.index[j]) + size_t{cx0} * 3);
+            const float* const weights = ty.weight.data() + first;
+            for (size_t c0 = 0; c0 < count; c0 += kStretch) {
+                const size_t c1 = std::min(count, c0 + kStretch);
+                for (size_t j = 0; j < rows.size(); ++j) {
+                    const float w = weights[j];
+                    const uint8_t* const row = rows[j];
+                    if (j == 0)
+                        for (size_t c = c0; c < c1; ++c) acc[c] = w * row[c];
+                    else
+                        for (size_t c = c0; c < c1; ++c) acc[c] += w * row[c];
+                }
             }
             BlendRow(h, acc, dw, outRow(y));
         }
