@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/ThumbnailWorkers.h"
 
-#include "posix/AvailableCores.h"
-
 #include <new>
 #include <utility>
+
+#include "posix/AvailableCores.h"
 
 ThumbnailWorkers::ThumbnailWorkers(ThumbnailCache& cache, std::function<void()> wake, unsigned threads)
     : m_cache(cache), m_wake(std::move(wake)) {

@@ -7,6 +7,7 @@
 
 #include "image/ByteStream.h"
 #include "image/ExifOrientation.h"
+#include "image/FormatRecognition.h"
 #include "image/InputFile.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
@@ -25,27 +26,11 @@ bool StartsLikeJpeg(const char* path) {
     return jpeg;
 }
 
-// The stream's next bytes open a JPEG file; the stream is left where it was.
-bool StreamStartsLikeJpeg(CByteStream& stream) {
-    const int64_t position = stream.Tell();
-    unsigned char magic[3] = {};
-    const bool jpeg = stream.Read(magic, 1, 3) == 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF;
-    return stream.Seek(position, SEEK_SET) && jpeg;
-}
-
-// The stream's next bytes open a HEIF file (its file-type box); the stream is
-// left where it was.
-bool StreamStartsLikeHeif(CByteStream& stream) {
-    const int64_t position = stream.Tell();
-    unsigned char head[8] = {};
-    const bool heif = stream.Read(head, 1, 8) == 8 && head[4] == 'f' && head[5] == 't' && head[6] == 'y' && head[7] == 'p';
-    return stream.Seek(position, SEEK_SET) && heif;
-}
-
 bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint32_t type, ResampleRule rule,
                      uint32_t draftSide) {
     const int64_t start = stream.Tell();
-    if (draftSide > 0 && seekable && StreamStartsLikeHeif(stream)) {
+    const uint32_t recognised = RecogniseFormat(stream);
+    if (draftSide > 0 && seekable && recognised == kFormatHeif) {
         CPicture attempt;
         attempt.CopyInfo(picture);
         if (ReadHeifDraft(stream, attempt, draftSide)) {
@@ -58,7 +43,7 @@ bool LoadUprightFrom(CPicture& picture, CByteStream& stream, bool seekable, uint
         // Found again, in the reader's own words, below.
         if (!stream.Seek(start, SEEK_SET)) return false;
     }
-    if (StreamStartsLikeJpeg(stream)) {
+    if (recognised == kFormatJpeg) {
         CPicture attempt;
         attempt.CopyInfo(picture);
         if (ReadJpegUpright(stream, attempt, rule, draftSide)) {
