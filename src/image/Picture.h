@@ -147,8 +147,9 @@ public:
 
     // ---- files -----------------------------------------------------------
     bool Load(const char* path, uint32_t type);
-    // Load from an opened stream: the reader of `type` first, then by the
-    // content. A stream of unknown size (a pipe) goes by its content alone.
+    // Load from an opened stream: the reader its first bytes name; failing
+    // a name, the reader of `type`, then every reader in turn. A stream of
+    // unknown size (a pipe) goes by its content alone.
     bool LoadFrom(CByteStream& stream, uint32_t type);
     bool Save(const char* path, uint32_t type);
     bool Decode(CByteStream& stream, uint32_t type);

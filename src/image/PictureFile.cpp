@@ -79,6 +79,11 @@ bool CPicture::Load(const char* path, uint32_t type) {
 }
 
 bool CPicture::LoadFrom(CByteStream& stream, uint32_t type) {
+    // Content that names its format goes to that format's reader alone,
+    // whatever the file's name says, so that a broken file is described in
+    // its own format's words. Asked before any reader has moved the stream.
+    const uint32_t recognised = RecogniseFormat(stream);
+    if (recognised != kFormatNone) return Decode(stream, recognised);
     const int64_t start = stream.Tell();
     // A stream that cannot seek goes by its content alone: a reader that
     // failed past its first bytes could not hand it on to another.
@@ -93,7 +98,7 @@ bool CPicture::LoadFrom(CByteStream& stream, uint32_t type) {
     char saved[kLastErrorSize];
     std::memcpy(saved, m_info.lastError, sizeof(saved));
     const bool ok = Decode(stream, kFormatNone);
-    if (!ok && type != kFormatNone && RecogniseFormat(stream) == kFormatNone) {
+    if (!ok && type != kFormatNone) {
         std::memcpy(m_info.lastError, saved, sizeof(saved));
         m_info.lastError[kLastErrorSize - 1] = '\0';
     }
