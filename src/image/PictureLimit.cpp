@@ -34,15 +34,19 @@ uint64_t PictureBlockBytes(int64_t width, int64_t height, int64_t bpp, bool alph
     return bytes > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(bytes);
 }
 
-bool CheckPictureLimit(CPicture& picture, int64_t width, int64_t height, int64_t bpp, bool alpha) {
-    const uint64_t bytes = PictureBlockBytes(width, height, bpp, alpha);
+bool CheckPictureLimit(CPicture& picture, int64_t width, int64_t height, int64_t bpp, bool alpha,
+                       uint64_t decoderBytes) {
+    const uint64_t block = PictureBlockBytes(width, height, bpp, alpha);
+    const uint64_t bytes = block > UINT64_MAX - decoderBytes ? UINT64_MAX : block + decoderBytes;
     const uint64_t limit = PictureMemoryLimit();
     if (bytes <= limit) return true;
+    char decoding[64] = "";
+    if (decoderBytes > 0) std::snprintf(decoding, sizeof decoding, " with the decoder's own buffers");
     char message[CPicture::kLastErrorSize];
     std::snprintf(message, sizeof message,
                   "picture too large: %" PRId64 " x %" PRId64 " pixels of %u bits%s need %" PRIu64
-                  " bytes, more than the limit of %" PRIu64 " bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it",
-                  width, height, StoredBits(bpp), alpha ? " with alpha" : "", bytes, limit);
+                  " bytes%s, more than the limit of %" PRIu64 " bytes; set VEXLOR_MAX_PICTURE_MB (in MiB) to raise it",
+                  width, height, StoredBits(bpp), alpha ? " with alpha" : "", bytes, decoding, limit);
     picture.SetLastError(message);
     return false;
 }

@@ -24,5 +24,10 @@ uint32_t StoredBits(int64_t bpp);
 uint64_t PictureBlockBytes(int64_t width, int64_t height, int64_t bpp, bool alpha);
 
 // True when such a picture is within the limit. Otherwise leaves a message
-// naming the sizes in the picture's last error and returns false.
-bool CheckPictureLimit(CPicture& picture, int64_t width, int64_t height, int64_t bpp, bool alpha);
+// naming the sizes in the picture's last error and returns false. A reader
+// whose library holds buffers of its own while it decodes (a whole frame of
+// its own layout, say) gives their bytes as `decoderBytes`: the picture and
+// those together must fit, so that a small file cannot cost several times
+// the limit.
+bool CheckPictureLimit(CPicture& picture, int64_t width, int64_t height, int64_t bpp, bool alpha,
+                       uint64_t decoderBytes = 0);
