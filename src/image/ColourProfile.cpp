@@ -221,7 +221,7 @@ struct ColourConversion::Engine {
 };
 
 ColourConversion::ColourConversion(const uint8_t* icc, size_t size) {
-    if (icc == nullptr || size == 0) return;
+    if (icc == nullptr || size == 0 || size > kMaxProfileBytes) return;
     const Profile profile(cmsOpenProfileFromMem(icc, static_cast<cmsUInt32Number>(size)));
     if (!profile || cmsGetColorSpace(profile.get()) != cmsSigRgbData) return;
     const cmsProfileClassSignature kind = cmsGetDeviceClass(profile.get());

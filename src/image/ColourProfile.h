@@ -19,6 +19,12 @@
 
 class CPicture;
 
+// The largest embedded profile that is read: real ones are a few kilobytes,
+// a printer's with large tables a few megabytes. A larger one is ignored as
+// a broken one is (the pixels are kept as sRGB): reading it would cost
+// several times its size for nothing a photo needs.
+constexpr size_t kMaxProfileBytes = size_t{8} << 20;
+
 enum class ProfileResult {
     kNoProfile,   // nothing usable was embedded: the pixels are kept as sRGB
     kAlreadySrgb, // the profile describes sRGB: the pixels are kept

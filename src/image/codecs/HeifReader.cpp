@@ -16,13 +16,17 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image/ColourProfile.h"
 #include "image/PictureLimit.h"
 #include "image/codecs/Codecs.h"
+#include "image/codecs/HeifBoxes.h"
 #include "image/codecs/WholeInput.h"
 
 namespace {
@@ -44,7 +48,9 @@ struct OptionsFreer {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
-bool Fail(CPicture& picture, const std::string& message) {
+bool Fail(CPicture& picture, std::string message) {
+    // libheif's own messages end in a line break.
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     picture.Destroy();
     picture.SetLastError(("HEIF: " + message).c_str());
     return false;
@@ -53,7 +59,8 @@ bool Fail(CPicture& picture, const std::string& message) {
 void ApplyColourProfile(const heif_image_handle* handle, CPicture& picture) {
     const heif_color_profile_type kind = heif_image_handle_get_color_profile_type(handle);
     if (kind == heif_color_profile_type_prof || kind == heif_color_profile_type_rICC) {
-        std::vector<uint8_t> icc(heif_image_handle_get_raw_color_profile_size(handle));
+        const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+        std::vector<uint8_t> icc(size <= kMaxProfileBytes ? size : 0);
         if (!icc.empty() && heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) {
             ConvertFromProfile(picture, icc.data(), icc.size());
             return;
@@ -101,6 +108,8 @@ heif_image_handle* LargeEnoughThumbnail(const heif_image_handle* primary, uint32
     return best;
 }
 
+bool DecodeHeif(std::vector<uint8_t>& bytes, CPicture& picture, uint32_t draftSide);
+
 }  // namespace
 
 bool ReadHeif(CByteStream& stream, CPicture& picture) { return ReadHeifDraft(stream, picture, 0); }
@@ -109,8 +118,29 @@ bool ReadHeifDraft(CByteStream& stream, CPicture& picture, uint32_t draftSide) {
     picture.SetSrgbTagged(false);
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!ReadWholeInput(stream, bytes, error)) return Fail(picture, error);
+    HeifExtent extent;
+    if (!ReadWholeInput(stream, bytes, error, &extent)) return Fail(picture, error);
+    if (const std::optional<HeifMeta> meta = ReadHeifMeta(bytes.data(), bytes.size())) {
+        if (const std::optional<std::string> fault = HeifStructureFault(*meta, bytes.data(), bytes.size()))
+            return Fail(picture, *fault);
+        // An oversized profile becomes a free box, which the library skips
+        // unread, instead of a copy it would make of it.
+        for (uint64_t type : meta->oversizedProfiles) std::memcpy(bytes.data() + type, "free", 4);
+    }
+    // The library's threads and allocations can fail by exception (no
+    // thread to be had, no memory): a failed read, not the end of us.
+    try {
+        return DecodeHeif(bytes, picture, draftSide);
+    } catch (const std::exception& e) {
+        return Fail(picture, std::string("the decoder failed: ") + e.what());
+    }
+}
 
+namespace {
+
+// The file's primary picture (or the thumbnail for draftSide) from its
+// bytes, which the library reads in place.
+bool DecodeHeif(std::vector<uint8_t>& bytes, CPicture& picture, uint32_t draftSide) {
     const std::unique_ptr<heif_context, ContextFreer> context(heif_context_alloc());
     if (!context) return Fail(picture, "can't allocate memory for the reader");
     heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
@@ -185,3 +215,5 @@ bool ReadHeifDraft(CByteStream& stream, CPicture& picture, uint32_t draftSide) {
                        picture);
     return true;
 }
+
+}  // namespace
