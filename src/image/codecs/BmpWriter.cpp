@@ -2,7 +2,10 @@
 // BMP writer: the picture's block already has the layout of a BMP file
 // without its 14-byte file header, so a file is that header followed by the
 // whole block in one write.
+#include <cerrno>
+
 #include "image/codecs/Codecs.h"
+#include "image/codecs/WriteFailure.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ bool WriteBmp(CByteStream& stream, CPicture& picture) {
     PutLe16(fileHeader + 8, 0);
     PutLe32(fileHeader + 10, 14 + 40 + picture.GetNumColors() * 4);
 
+    errno = 0;
     if (stream.Write(fileHeader, sizeof(fileHeader), 1) != 1 || stream.Write(picture.GetBlock(), blockSize, 1) != 1) {
-        picture.SetLastError("Can't write BMP file");
+        char message[CPicture::kLastErrorSize];
+        WriteFailureText(message, sizeof message, "Can't write BMP file", errno);
+        picture.SetLastError(message);
         return false;
     }
     return true;

@@ -18,11 +18,13 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "image/codecs/Codecs.h"
 #include "image/codecs/PngCommon.h"
+#include "image/codecs/WriteFailure.h"
 
 namespace {
 
@@ -37,7 +39,12 @@ struct WriteJob {
 
 void WriteData(png_structp png, png_bytep data, size_t length) {
     auto* job = static_cast<WriteJob*>(png_get_io_ptr(png));
-    if (job->stream->Write(data, 1, length) != length) png_error(png, "Can't write PNG file");
+    errno = 0;
+    if (job->stream->Write(data, 1, length) != length) {
+        char message[CPicture::kLastErrorSize];
+        WriteFailureText(message, sizeof message, "Can't write PNG file", errno);
+        png_error(png, message);
+    }
 }
 
 void FlushData(png_structp) {}
