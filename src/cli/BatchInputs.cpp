@@ -77,6 +77,9 @@ std::string InputStem(const std::string& input) {
     std::string name = input.substr(input.find_last_of('/') + 1);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
+    // "...jpg" leaves "..", and "..jpg" leaves ".": in a pattern such as
+    // out/{name}/w.jpg either would name a folder outside the one meant.
+    if (name == "." || name == "..") name.assign(name.size(), '_');
     return name;
 }
 

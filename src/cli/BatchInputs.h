@@ -26,7 +26,9 @@ bool ParseShard(const std::string& text, Shard& shard);
 // their given order.
 std::vector<std::string> ShardInputs(const std::vector<std::string>& inputs, const Shard& shard);
 
-// The input's file name without its folder and last extension: {name}.
+// The input's file name without its folder and last extension: {name}. A
+// name of dots alone ("." or "..") comes out as as many underscores, so that
+// {name} never leaves the folder the pattern puts it in.
 std::string InputStem(const std::string& input);
 // `pattern` with every {name} replaced by `name`.
 std::string WithName(const std::string& pattern, const std::string& name);

@@ -153,6 +153,24 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// Which file a path names. A wallpaper is written beside its name and
+// renamed over it, so a name whose file changed while a photo was being
+// made was written whole by that photo's run.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator!=(const FileIdentity& other) const {
+        return exists != other.exists || device != other.device || inode != other.inode;
+    }
+};
+
+FileIdentity IdentityOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino};
+}
+
 }  // namespace
 
 bool IsWallpaperBatch(const std::vector<std::string>& args) {
@@ -196,7 +214,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         const auto [at, fresh] = inputAt.emplace(SamePlaceKey(input), input);
         if (!fresh) {
             err << kPrefix << "'" << input << "' is given twice (also as '" << at->second
-                << "'); nothing was written\n";
+                << "', the same file through a link or another path); give each photo once; nothing was written\n";
             return kExitUsage;
         }
     }
@@ -260,6 +278,24 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     // program starts with, whatever the worker made before it.
     const unsigned randomStart = PictureRandState();
 
+    // The files of the photos under way, as they were before: a run that is
+    // interrupted or whose worker ends may have written some of its files.
+    std::map<size_t, std::vector<FileIdentity>> underWay;
+    auto pathsOf = [&](const Job& job) {
+        std::vector<std::string> paths;
+        for (const std::string& size : job.sizes) paths.push_back(WithSize(WithName(o.pattern, InputStem(job.input)), size));
+        return paths;
+    };
+    auto writtenSince = [&](size_t index) {
+        size_t count = 0;
+        const std::vector<std::string> paths = pathsOf(jobs[index]);
+        const std::vector<FileIdentity>& before = underWay[index];
+        for (size_t i = 0; i < paths.size(); ++i)
+            if (IdentityOf(paths[i]).exists && IdentityOf(paths[i]) != before[i]) ++count;
+        underWay.erase(index);
+        return count;
+    };
+
     StopOnSignals signals;
     WorkerPoolCalls calls;
     calls.setUp = [&] { rowbands::SetBands(static_cast<unsigned>(RowBandsPerWorker(workers, cores, jobs.size()))); };
@@ -269,9 +305,21 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         const int code = RunWallpaperCommand(LoneRun(o, jobs[index].input, jobs[index].sizes), out, words);
         return TaskResult{code, words.str()};
     };
-    calls.started = [&](size_t index) { progress.Started(jobs[index].input); };
+    calls.started = [&](size_t index) {
+        std::vector<FileIdentity>& before = underWay[index];
+        for (const std::string& path : pathsOf(jobs[index])) before.push_back(IdentityOf(path));
+        progress.Started(jobs[index].input);
+    };
     calls.finished = [&](size_t index, const TaskResult& result) {
         const Job& job = jobs[index];
+        if (result.workerEnded) {
+            written += writtenSince(index);
+            ++failed;
+            progress.Finished(job.input, true,
+                              std::string(kPrefix) + "cannot make the wallpapers of '" + job.input + "': " + result.text);
+            return;
+        }
+        underWay.erase(index);
         if (result.code == kExitOk) {
             written += job.sizes.size();
             progress.Finished(job.input, false,
@@ -298,6 +346,8 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         return kExitUsage;
     }
     const bool interrupted = !finished && g_stop;
+    // What the photos still under way had written when they were stopped.
+    while (!underWay.empty()) written += writtenSince(underWay.begin()->first);
     if (!finished && !interrupted) err << kPrefix << poolError << "\n";
     progress.Summary(written, skipped, failed, interrupted);
     if (interrupted) return kExitInterrupted;

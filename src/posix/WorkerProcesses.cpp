@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ bool StartWorker(Worker& w, const std::vector<Worker>& all, const WorkerPoolCall
         ::close(tasks[1]);
         return false;
     }
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("cannot start a worker: ") + std::strerror(errno);
@@ -93,6 +95,11 @@ bool StartWorker(Worker& w, const std::vector<Worker>& all, const WorkerPoolCall
         return false;
     }
     if (pid == 0) {
+        // A worker outlives no batch: when the batch is killed (and so
+        // cannot end its workers), the kernel ends them. Checked once more
+        // afterwards for a batch that died before the request was made.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         // The other workers' pipes stay open only in the parent, so that a
         // worker's end is seen as soon as it comes.
         for (const Worker& other : all) {
@@ -216,7 +223,7 @@ bool RunWorkerPool(size_t count, size_t workers, const WorkerPoolCalls& calls, c
             }
             if (lost != kNoTask) {
                 ++done;
-                if (calls.finished) calls.finished(lost, TaskResult{1, how});
+                if (calls.finished) calls.finished(lost, TaskResult{1, how, true});
             }
             if (next < count) {
                 std::string startError;

@@ -18,6 +18,9 @@
 struct TaskResult {
     int code = 0;
     std::string text;
+    // The task's worker ended before it sent a result (a crash, a kill);
+    // `text` then says how it ended, not what the task was.
+    bool workerEnded = false;
 };
 
 struct WorkerPoolCalls {
