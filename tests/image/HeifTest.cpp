@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,7 +19,11 @@
 #include "image/PictureFit.h"
 #include "image/Picture.h"
 #include "image/codecs/Codecs.h"
+#include "image/ColourProfile.h"
+#include "image/codecs/HeifBoxes.h"
+#include "image/support/HostileInputs.h"
 #include "image/support/PhoneFormatFixtures.h"
+#include "image/support/ProfileFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "image/support/TestPictures.h"
 
@@ -168,6 +174,123 @@ TEST(Heif, HostileFilesAreRefusedWithAMessage) {
     EXPECT_NE(std::string(refused.LastError()).find("VEXLOR_MAX_PICTURE_MB"), std::string::npos)
         << refused.LastError();
     EXPECT_FALSE(refused.IsValid());
+}
+
+std::vector<uint8_t> Replaced(std::vector<uint8_t> bytes, const std::vector<uint8_t>& from,
+                              const std::vector<uint8_t>& to) {
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end());
+    if (at != bytes.end()) std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+// A 2 x 2 grid of 64 x 64 tiles reads whole; the same grid declaring
+// 16000 x 16000 (which libheif would make, black beyond the tiles) is
+// refused by what its boxes say, before anything is decoded.
+TEST(Heif, GridsMustCoverTheSizeTheyDeclare) {
+    if (std::system("avifenc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "avifenc is not installed";
+    ScratchFolder folder;
+    const std::string png = folder.WritePicture("tiles.png", 128, 128, kFormatPng);
+    const std::string avif = folder.path + "grid.avif";
+    ASSERT_EQ(std::system(("avifenc -s 10 --grid 2x2 '" + png + "' '" + avif + "' >/dev/null 2>&1").c_str()), 0);
+    const std::vector<uint8_t> grid = folder.ReadBytes("grid.avif");
+    CPicture whole;
+    ASSERT_TRUE(ReadHeifBytes(grid, whole)) << whole.LastError();
+    EXPECT_EQ(whole.GetWidth(), 128u);
+
+    // The grid's layout (rows, columns, 128 x 128) and its spatial extent.
+    std::vector<uint8_t> claimed = Replaced(grid, {0, 0, 1, 1, 0, 0x80, 0, 0x80}, {0, 0, 1, 1, 0x3E, 0x80, 0x3E, 0x80});
+    claimed = Replaced(claimed, {'i', 's', 'p', 'e', 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0x80},
+                       {'i', 's', 'p', 'e', 0, 0, 0, 0, 0, 0, 0x3E, 0x80, 0, 0, 0x3E, 0x80});
+    CPicture refused;
+    EXPECT_FALSE(ReadHeifBytes(claimed, refused));
+    EXPECT_NE(std::string(refused.LastError()).find("cover only 128 x 128"), std::string::npos)
+        << refused.LastError();
+}
+
+// Derived pictures as their boxes link them: chains up to the allowed depth
+// pass, a longer one or a cycle is refused however long the file's chain.
+TEST(Heif, DerivedPictureChainsAreBounded) {
+    auto chain = [](int grids, bool cycle) {
+        HeifMeta meta;
+        for (int i = 1; i <= grids + 1; ++i) {
+            HeifItem item;
+            item.id = static_cast<uint32_t>(i);
+            std::strcpy(item.type, i <= grids ? "grid" : "hvc1");
+            if (i <= grids) item.inputs = {static_cast<uint32_t>(cycle && i == grids ? 1 : i + 1)};
+            meta.items.push_back(item);
+        }
+        return HeifStructureFault(meta, nullptr, 0);
+    };
+    struct Case {
+        int grids;
+        bool cycle;
+        const char* fault;  // nullptr: none
+    };
+    const Case cases[] = {
+        {1, false, nullptr},
+        {kMaxHeifDerivationDepth, false, nullptr},
+        {kMaxHeifDerivationDepth + 1, false, "nest more than"},
+        {3000, false, "nest more than"},
+        {1, true, "derived from itself"},
+        {3, true, "derived from itself"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fault = chain(c.grids, c.cycle);
+        if (c.fault == nullptr)
+            EXPECT_FALSE(fault) << c.grids << ": " << *fault;
+        else
+            EXPECT_TRUE(fault && fault->find(c.fault) != std::string::npos) << c.grids << (fault ? *fault : "");
+    }
+}
+
+// A profile far larger than any real one is left out, cheaply: the photo
+// reads as without it, and the read holds little more than the file.
+TEST(Heif, OversizedProfileIsIgnoredWithoutCopies) {
+    CPicture source;
+    MakeQuadrants(source);
+    std::vector<uint8_t> icc = fixtures::DisplayP3Profile();
+    const std::vector<uint8_t> plainFile = fixtures::EncodeHeic(source);
+    fixtures::HeifOptions withProfile;
+    withProfile.icc = &icc;
+    CPicture converted;
+    ASSERT_TRUE(ReadHeifBytes(fixtures::EncodeHeic(source, withProfile), converted)) << converted.LastError();
+    icc.resize(kMaxProfileBytes + 1024, 0);
+    const std::vector<uint8_t> file = fixtures::EncodeHeic(source, withProfile);
+    CPicture plain, read;
+    ASSERT_TRUE(ReadHeifBytes(plainFile, plain));
+    ASSERT_TRUE(ReadHeifBytes(file, read)) << read.LastError();
+    EXPECT_GT(WorstDifference(plain, converted), 0) << "the profile should convert when it is small";
+    EXPECT_EQ(WorstDifference(plain, read), 0);
+    if (!hostile::kMeasuresMemory) return;
+    const uint64_t growth = hostile::PeakGrowth([&] {
+        CPicture picture;
+        return ReadHeifBytes(file, picture);
+    });
+    EXPECT_LT(growth, file.size() * 3 / 2) << "for a file of " << file.size();
+}
+
+// `cat photo.heic /dev/zero |`: the file ends with its last box; a header
+// followed by zeros is refused at once, in the HEIF reader's words.
+TEST(Heif, PipeIsReadNoFurtherThanTheFile) {
+    CPicture source;
+    MakeQuadrants(source);
+    const std::vector<uint8_t> file = fixtures::EncodeHeic(source);
+    CPicture whole;
+    {
+        hostile::EndlessPipe pipe(file);
+        ASSERT_TRUE(whole.Load(pipe.Path().c_str(), kFormatNone)) << whole.LastError();
+    }
+    CPicture expected;
+    ASSERT_TRUE(ReadHeifBytes(file, expected));
+    EXPECT_EQ(WorstDifference(expected, whole), 0);
+
+    hostile::EndlessPipe header(std::vector<uint8_t>(file.begin(), file.begin() + 40));
+    CPicture refused;
+    EXPECT_FALSE(refused.Load(header.Path().c_str(), kFormatJpeg));
+    const std::string message = refused.LastError();
+    EXPECT_EQ(message.rfind("HEIF: ", 0), 0u) << message;
+    EXPECT_NE(message.back(), '\n');
 }
 
 // Like every other picture: by content, whatever the name, from a pipe too.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     }
     std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
         return WriteText(name, std::string(bytes.begin(), bytes.end()));
+    }
+    // The bytes of the file `name` in the folder (empty when unreadable).
+    std::vector<uint8_t> ReadBytes(const std::string& name) const {
+        std::ifstream in(path + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string path;  // ends with "/"
 };
