@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -314,6 +315,9 @@ TEST(BatchWallpapers, InterruptLeavesOnlyWholeFiles) {
     const std::set<std::string> names = Listing(out);
     EXPECT_FALSE(names.empty());
     EXPECT_LT(names.size(), 60u) << "the batch ended before the interrupt";
+    // The summary counts every file there, those of the photos under way too.
+    const std::string count = std::to_string(names.size()) + (names.size() == 1 ? " file written" : " files written");
+    EXPECT_NE(err.find("interrupted: " + count), std::string::npos) << err;
     for (const std::string& name : names) {
         EXPECT_NE(name[0], '.') << name;
         CPicture written;
@@ -321,3 +325,90 @@ TEST(BatchWallpapers, InterruptLeavesOnlyWholeFiles) {
         EXPECT_EQ(written.GetWidth(), 1080u) << name;
     }
 }
+
+// A photo named by dots alone ("...bmp") cannot lead {name} out of the
+// folder the pattern puts it in.
+TEST(BatchWallpapers, NameOfDotsStaysInItsFolder) {
+    TempDir dir;
+    WritePhotos(dir.File("in"), 1);
+    ASSERT_EQ(::rename(dir.File("in/p1.bmp").c_str(), dir.File("in/...bmp").c_str()), 0);
+    const RunResult r = RunVexlor({"wallpaper", dir.File("in"), "--out", dir.File("out/{name}/w.bmp"), "--size", "30x20"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(FileExists(dir.File("out/__/w.bmp")));
+    EXPECT_FALSE(FileExists(dir.File("w.bmp")));
+}
+
+namespace {
+
+// The batch's worker processes, once one has started.
+std::vector<pid_t> WorkersOf(pid_t batch) {
+    std::vector<pid_t> workers;
+    for (int i = 0; i < 2000 && workers.empty(); ++i) {
+        std::ifstream children("/proc/" + std::to_string(batch) + "/task/" + std::to_string(batch) + "/children");
+        for (pid_t pid = 0; children >> pid;) workers.push_back(pid);
+        if (workers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return workers;
+}
+
+bool Gone(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// A worker stuck on a photo (here a pipe nobody writes): killed, it is
+// reported with the photo it was making; and when the batch itself is
+// killed, its worker does not stay behind.
+TEST(BatchWallpapers, WorkersThatEndAreNamedAndNeverOutliveTheBatch) {
+    TempDir dir;
+    ::mkdir(dir.File("in").c_str(), 0755);
+    const std::string stuck = dir.File("in/stuck.bmp");
+    ASSERT_EQ(::mkfifo(stuck.c_str(), 0600), 0);
+    const std::string vexlor = std::string(VEXLOR_BINARY_DIR) + "/bin/vexlor";
+    const std::string log = dir.File("log.txt");
+    auto start = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 2);
+            const std::string pattern = dir.File("out/{name}.png");
+            ::execl(vexlor.c_str(), vexlor.c_str(), "wallpaper", stuck.c_str(), "--jobs", "1", "--out",
+                    pattern.c_str(), "--size", "30x20", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+
+    const pid_t batch = start();
+    ASSERT_GT(batch, 0);
+    std::vector<pid_t> workers = WorkersOf(batch);
+    ASSERT_EQ(workers.size(), 1u);
+    ::kill(workers[0], SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(batch, &status, 0), batch);
+    const std::vector<uint8_t> bytes = ReadBytes(log);
+    const std::string err(bytes.begin(), bytes.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    EXPECT_NE(err.find("cannot make the wallpapers of '" + stuck + "': the worker ended on signal 9"),
+              std::string::npos)
+        << err;
+
+    const pid_t killed = start();
+    ASSERT_GT(killed, 0);
+    workers = WorkersOf(killed);
+    ASSERT_EQ(workers.size(), 1u);
+    ::kill(killed, SIGKILL);
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    bool gone = false;
+    for (int i = 0; i < 1000 && !gone; ++i) {
+        gone = Gone(workers[0]);
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone) << "the worker went on after its batch was killed";
+    if (!gone) ::kill(workers[0], SIGKILL);
+}
+
+}  // namespace

@@ -411,6 +411,62 @@ TEST(Decode, RecognisedContentReportsItsReadersMessage) {
     EXPECT_STREQ(pic.LastError(), "Read Error");
 }
 
+// A broken HEIF or WebP is described in its own format's words whatever its
+// name says, from a file and from standard input alike (where the name
+// gives no format and the JPEG reader used to speak first).
+TEST_F(FileIo, BrokenFilesAreDescribedByTheirContentNotTheirName) {
+    const std::vector<uint8_t> riffOnly = {'R', 'I', 'F', 'F', 200, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' '};
+    const std::vector<uint8_t> heifOnly = {0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0,
+                                           'm', 'i', 'f', '1', 'h', 'e', 'i', 'c', 0, 0, 0, 8, 'f', 'r', 'e', 'e'};
+    struct Case {
+        const std::vector<uint8_t>* bytes;
+        const char* name;
+        uint32_t type;
+        const char* says;
+    };
+    const Case cases[] = {
+        {&heifOnly, "photo.jpg", kFormatJpeg, "HEIF: "}, {&heifOnly, "photo", kFormatNone, "HEIF: "},
+        {&heifOnly, "photo.png", kFormatPng, "HEIF: "},  {&riffOnly, "photo.jpg", kFormatJpeg, "WebP: "},
+        {&riffOnly, "photo.bmp", kFormatBmp, "WebP: "},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(c.name);
+        {
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes->data()),
+                                                        static_cast<std::streamsize>(c.bytes->size()));
+        }
+        CPicture pic;
+        EXPECT_FALSE(pic.Load(path.c_str(), c.type));
+        EXPECT_EQ(std::string(pic.LastError()).rfind(c.says, 0), 0u) << c.name << ": " << pic.LastError();
+        // `vexlor wallpaper - … < file`: standard input is the file itself.
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        CFileStream stream(file);
+        CPicture fromInput;
+        EXPECT_FALSE(fromInput.LoadFrom(stream, kFormatJpeg));
+        EXPECT_EQ(std::string(fromInput.LastError()).rfind(c.says, 0), 0u) << c.name << ": " << fromInput.LastError();
+        std::fclose(file);
+    }
+}
+
+// A write that fails says why, as the system tells it: a full disk is not
+// a file that went away.
+TEST(Encode, FailedWritesSayTheSystemsReason) {
+    CPicture picture;
+    MakeRedOnBlue(picture);
+    for (const uint32_t format : {kFormatPng, kFormatBmp}) {
+        FILE* full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        // Unbuffered, so that the write itself meets the full device.
+        std::setvbuf(full, nullptr, _IONBF, 0);
+        CFileStream stream(full);
+        EXPECT_FALSE(picture.Encode(stream, format));
+        EXPECT_NE(std::string(picture.LastError()).find(std::strerror(ENOSPC)), std::string::npos)
+            << format << ": " << picture.LastError();
+        std::fclose(full);
+    }
+}
+
 // ---- byte streams -------------------------------------------------------------------
 
 TEST(FileStream, WithoutAFile) {
