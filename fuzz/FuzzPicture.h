@@ -13,9 +13,13 @@
 #include "image/ByteStream.h"
 #include "image/Picture.h"
 
-// 16 MB per picture: plenty for every picture kind, small for ASan.
+// 16 MB per picture: plenty for every picture kind, small for ASan. A run
+// that watches what the decoding libraries hold beside the picture (under
+// -rss_limit_mb) sets VEXLOR_FUZZ_REAL_LIMIT=1 and keeps the program's own
+// limit: a small limit would refuse the very sizes whose cost it looks for.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("VEXLOR_MAX_PICTURE_MB", "16", 1);
+    const char* real = std::getenv("VEXLOR_FUZZ_REAL_LIMIT");
+    if (real == nullptr || real[0] != '1') setenv("VEXLOR_MAX_PICTURE_MB", "16", 1);
     return 0;
 }
 

@@ -6,9 +6,18 @@
 # kept corpus is minimised again over everything found (64 KB at most per
 # input); crashes land in fuzz-out/<target>/crashes/, the run's output in
 # fuzz-out/<target>/last-run.log.
-#   tools/fuzz.sh [SECONDS] [TARGET...]
+#   tools/fuzz.sh [--memory] [SECONDS] [TARGET...]
+# With --memory the targets (by default the HEIF and WebP readers, whose
+# libraries hold buffers of their own) keep the program's real picture limit
+# and libFuzzer stops on any input that takes more than 2.5 GB: a blow-up
+# beside the picture shows there, while the ordinary run's 16 MB limit hides it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+memory=0
+if [ "${1:-}" = "--memory" ]; then
+  memory=1
+  shift
+fi
 seconds="${1:-60}"
 shift || true
 tools/install-deps.sh
@@ -22,6 +31,12 @@ cmake --build build-fuzz -j"$(nproc)" --target "${fuzz_targets[@]}"
 corpus_root="${VEXLOR_CORPUS_DIR:-../shared/corpus}"
 max_len=65536
 targets=("$@")
+rss_limit=2048
+if [ "$memory" = 1 ]; then
+  export VEXLOR_FUZZ_REAL_LIMIT=1
+  rss_limit=2560
+  [ ${#targets[@]} -eq 0 ] && targets=(fuzz_heif fuzz_webp)
+fi
 if [ ${#targets[@]} -eq 0 ]; then
   for t in build-fuzz/bin/fuzz_*; do targets+=("$(basename "$t")"); done
 fi
@@ -35,13 +50,16 @@ for t in "${targets[@]}"; do
     fuzz_png) seeds=("$corpus_root/png") ;;
     fuzz_gif) seeds=("res/decorations") ;;
     fuzz_cli | fuzz_text) seeds=() ;;
+    # Real profiles as cameras, screens and printers embed them (Debian's
+    # icc-profiles-free and colord-data), not pictures.
+    fuzz_profile) seeds=(/usr/share/color/icc) ;;
     *) seeds=("$corpus_root/bmp" "$corpus_root/jpeg" "$corpus_root/png" "res/decorations") ;;
   esac
   existing=()
   for s in "${seeds[@]}"; do [ -d "$s" ] && existing+=("$s"); done
   echo "== $t for ${seconds}s"
   # A finding stops this target's run, not the others'.
-  "build-fuzz/bin/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="$max_len" \
+  "build-fuzz/bin/$t" -max_total_time="$seconds" -rss_limit_mb="$rss_limit" -max_len="$max_len" \
     -artifact_prefix="$work/crashes/" -print_final_stats=1 "$work/corpus" "$kept" "${existing[@]}" \
     >"$work/last-run.log" 2>&1 || echo "== $t stopped on a finding: $work/crashes/"
   grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|Done )' "$work/last-run.log" || true

@@ -18,6 +18,7 @@ packages=(
   libfontconfig-dev
   fonts-wqy-zenhei fonts-arphic-uming
   qt6-translations-l10n
+  icc-profiles-free colord-data
 )
 
 missing=()
