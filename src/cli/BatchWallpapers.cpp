@@ -148,6 +148,12 @@ private:
     struct sigaction m_previous[kCount] {};
 };
 
+// The file a photo's run writes for one size: the pattern with {name} and
+// {size} filled in.
+std::string OutputFor(const BatchOptions& o, const std::string& input, const std::string& size) {
+    return WithSize(WithName(o.pattern, InputStem(input)), size);
+}
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
@@ -221,7 +227,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     std::map<std::string, std::string> writer;  // place -> input
     for (const std::string& input : all) {
         for (const std::string& size : o.sizes) {
-            const std::string path = WithSize(WithName(o.pattern, InputStem(input)), size);
+            const std::string path = OutputFor(o, input, size);
             const std::string place = SamePlaceKey(path);
             const auto in = inputAt.find(place);
             if (in != inputAt.end()) {
@@ -243,7 +249,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     for (const std::string& input : ShardInputs(all, o.shard)) {
         Job job{input, {}};
         for (const std::string& size : o.sizes) {
-            const std::string path = WithSize(WithName(o.pattern, InputStem(input)), size);
+            const std::string path = OutputFor(o, input, size);
             if (o.skipExisting && Exists(path))
                 ++skipped;
             else
@@ -256,7 +262,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     for (const Job& job : jobs) {
         for (const std::string& size : job.sizes) {
             const std::filesystem::path folder =
-                std::filesystem::path(WithSize(WithName(o.pattern, InputStem(job.input)), size)).parent_path();
+                std::filesystem::path(OutputFor(o, job.input, size)).parent_path();
             std::error_code ec;
             if (folder.empty() || std::filesystem::is_directory(folder, ec)) continue;
             std::filesystem::create_directories(folder, ec);
@@ -283,15 +289,17 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     std::map<size_t, std::vector<FileIdentity>> underWay;
     auto pathsOf = [&](const Job& job) {
         std::vector<std::string> paths;
-        for (const std::string& size : job.sizes) paths.push_back(WithSize(WithName(o.pattern, InputStem(job.input)), size));
+        for (const std::string& size : job.sizes) paths.push_back(OutputFor(o, job.input, size));
         return paths;
     };
     auto writtenSince = [&](size_t index) {
         size_t count = 0;
         const std::vector<std::string> paths = pathsOf(jobs[index]);
         const std::vector<FileIdentity>& before = underWay[index];
-        for (size_t i = 0; i < paths.size(); ++i)
-            if (IdentityOf(paths[i]).exists && IdentityOf(paths[i]) != before[i]) ++count;
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const FileIdentity now = IdentityOf(paths[i]);
+            if (now.exists && now != before[i]) ++count;
+        }
         underWay.erase(index);
         return count;
     };

@@ -87,9 +87,9 @@ private:
 struct MetaReader {
     const uint8_t* file = nullptr;
     HeifMeta meta;
-    std::map<uint32_t, size_t> index;                       // item id -> items
-    std::vector<std::pair<uint32_t, uint32_t>> extents;     // the ispe properties' sizes
-    std::vector<std::pair<bool, uint32_t>> properties;      // every ipco property: an ispe?, its extents entry
+    std::map<uint32_t, size_t> index;                    // item id -> items
+    std::vector<std::pair<uint32_t, uint32_t>> extents;  // the ispe properties' sizes
+    std::vector<std::pair<bool, uint32_t>> properties;   // every ipco property: an ispe?, its extents entry
     uint64_t idatContent = 0;
     bool hasIdat = false;
     bool tooMany = false;
@@ -357,8 +357,7 @@ std::optional<std::string> HeifStructureFault(const HeifMeta& meta, const uint8_
 uint64_t HeifDeclaredDataBound(const HeifMeta& meta) {
     uint64_t bytes = kMetadataRoom;
     for (const HeifItem& item : meta.items)
-        if (item.hasExtent && !IsDerived(item))
-            bytes += uint64_t{item.width} * item.height * kCodedBytesPerPixel;
+        if (item.hasExtent && !IsDerived(item)) bytes += uint64_t{item.width} * item.height * kCodedBytesPerPixel;
     return bytes;
 }
 

@@ -28,7 +28,7 @@ constexpr size_t kMaxHeifItems = 65536;
 
 struct HeifItem {
     uint32_t id = 0;
-    char type[5] = {};  // "hvc1", "av01", "grid", ... ("" when the entry names none)
+    char type[5] = {};               // "hvc1", "av01", "grid", ... ("" when the entry names none)
     uint32_t width = 0, height = 0;  // its spatial extent, when it declares one
     bool hasExtent = false;
     std::vector<uint32_t> inputs;  // the pictures it is derived from, in order
@@ -66,6 +66,6 @@ public:
     Answer Follow(const uint8_t* data, size_t size, uint64_t limit) override;
 
 private:
-    uint64_t m_next = 0;             // the next top-level box's header
-    uint64_t m_bound = UINT64_MAX;   // the most the file can need, once its meta box is read
+    uint64_t m_next = 0;            // the next top-level box's header
+    uint64_t m_bound = UINT64_MAX;  // the most the file can need, once its meta box is read
 };
