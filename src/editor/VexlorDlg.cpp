@@ -447,8 +447,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
         if (i == m_session.HotThumb()) mem.FrameRect(slot, kHotSlotColour);
         // The picture being edited: a bar under its slot, which the hover
         // outline never covers.
-        if (i == m_session.LoadedSlot())
-            mem.FillSolidRect(Rect(slot.left, slot.bottom + 2, slot.right, slot.bottom + 5), skin::ControlTextColour());
+        if (i == m_session.LoadedSlot()) mem.FillSolidRect(ThumbnailStrip::MarkUnder(slot), skin::ControlTextColour());
     }
 
     const Rect frame = m_session.Frame();
