@@ -390,6 +390,7 @@ void CVexlorDlg::OnBorderSelect() {
         }
     }
     InvalidateRect(m_session.Frame());
+    FocusFrameAfterChoice(m_cbBorder);
 }
 
 void CVexlorDlg::LayBorderStyle(const BorderListEntry& entry) {
@@ -459,6 +460,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 // ---- mouse -------------------------------------------------------------------------
 
 void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
+    FocusFrameAt(point);
     // The home-page label takes no mouse input: its press and release reach us.
     m_bHomePagePressed = GetDlgItemRect(kHomePage).Contains(point);
     m_session.LeftButtonDown(point);
@@ -483,14 +485,19 @@ void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
     if (clicked) OpenHomePage();
 }
 
-void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(point); }
+void CVexlorDlg::OnRButtonDown(unsigned, Point point) {
+    FocusFrameAt(point);
+    m_session.RightButtonDown(point);
+}
 
 void CVexlorDlg::OnRButtonUp(unsigned, Point) { m_session.EndDrags(); }
 
 void CVexlorDlg::OnMouseMove(unsigned, Point point) { m_session.MouseMove(point); }
 
 bool CVexlorDlg::OnMouseWheel(unsigned, int delta, Point screenPoint) {
-    m_session.MouseWheel(ScreenToClient(screenPoint), delta);
+    const Point point = ScreenToClient(screenPoint);
+    FocusFrameAt(point);
+    m_session.MouseWheel(point, delta);
     return true;
 }
 

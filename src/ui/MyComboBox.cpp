@@ -6,10 +6,12 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -186,6 +188,13 @@ void CMyComboBox::PaintClosedBox(QPainter& painter) {
 
     const QRect textArea(il, it, bl - il, ib - it);
     p.fillRect(textArea, kTextArea);
+    // The arrow keys choose an entry of a list with the focus: it shows.
+    // An editable box shows its caret instead.
+    if (hasFocus() && !isEditable()) {
+        p.setPen(kArrow);
+        p.drawRect(textArea.adjusted(1, 1, -2, -2));
+        p.setPen(Qt::NoPen);
+    }
 
     if (const CMBITEM* item = ItemAt(currentIndex())) {
         m_crSelected = item->crColor;
@@ -237,6 +246,21 @@ QSize CMyComboBox::minimumSizeHint() const { return QSize(40, sizeHint().height(
 void CMyComboBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     PaintClosedBox(p);
+}
+
+void CMyComboBox::hidePopup() {
+    m_bListJustClosed = true;
+    QComboBox::hidePopup();
+}
+
+void CMyComboBox::keyPressEvent(QKeyEvent* event) {
+    m_bListJustClosed = false;
+    QComboBox::keyPressEvent(event);
+}
+
+void CMyComboBox::wheelEvent(QWheelEvent* event) {
+    m_bListJustClosed = false;
+    QComboBox::wheelEvent(event);
 }
 
 void CMyComboBox::focusInEvent(QFocusEvent* event) {
