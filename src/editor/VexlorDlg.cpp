@@ -115,6 +115,8 @@ bool CVexlorDlg::OnInitDialog() {
     if (!m_session.Folder().empty()) m_session.RescanFolder();
     ShowCustomSizeInList();
     ApplyScreenSize(m_session.SizeId());
+    // Grey until a picture is loaded: there is nothing to undo or redo.
+    m_session.UpdateUndoRedoButtons();
     return true;
 }
 

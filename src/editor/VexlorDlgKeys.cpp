@@ -125,7 +125,7 @@ void CVexlorDlg::SetButtonHints() {
         {kUndoCommandId, "撤销上一步 (Ctrl+Z)"},
         {kRedoCommandId, "重做撤销的一步 (Ctrl+Y)"},
         {kExport, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
-        {kExit, "退出程序"},
+        {kExit, "退出程序 (Alt+F4)"},
         {kSearch, "在网上搜索壁纸"},
         {kTodaysSizeList, "近年手机和平板的常见屏幕尺寸；选“其他尺寸…”可输入任意宽和高 (Ctrl+L)"},
         {kCustomSizeRadio, "用下面列表里选的尺寸"},

@@ -196,7 +196,17 @@ TEST_F(LoadedPictureTest, SlotsAndButtonsExplainThemselves) {
     }
     const EffectEntry* swirl = FindEffectByName("swirl");
     EXPECT_EQ(dlg->GetDlgItem(EffectButtonId(*swirl))->toolTip(), QString::fromUtf8(swirl->hint));
-    EXPECT_TRUE(dlg->GetDlgItem(kUndoCommandId)->toolTip().contains(QStringLiteral("Ctrl+Z")));
+    // A button with a key names it.
+    const struct {
+        int id;
+        const char* key;
+    } keys[] = {{kUndoCommandId, "Ctrl+Z"},
+                {kRedoCommandId, "Ctrl+Y"},
+                {1008, "Ctrl+O"},
+                {1009, "Page Down"},
+                {1002, "Alt+F4"}};
+    for (const auto& k : keys)
+        EXPECT_TRUE(dlg->GetDlgItem(k.id)->toolTip().contains(QString::fromUtf8(k.key))) << k.key;
 }
 
 TEST_F(LoadedPictureTest, ExportStartsBesideThePhotoThenWhereTheLastExportWent) {
