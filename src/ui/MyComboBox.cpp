@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -246,6 +247,17 @@ QSize CMyComboBox::minimumSizeHint() const { return QSize(40, sizeHint().height(
 void CMyComboBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     PaintClosedBox(p);
+}
+
+void CMyComboBox::showPopup() {
+    QComboBox::showPopup();
+    // The selected entry is the one last chosen, which a typed value may
+    // have left behind.
+    if (!isEditable() || !view() || !view()->selectionModel()) return;
+    const int typed = findText(currentText());
+    const QModelIndex entry = typed >= 0 ? model()->index(typed, modelColumn(), rootModelIndex()) : QModelIndex();
+    view()->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    if (entry.isValid()) view()->scrollTo(entry, QAbstractItemView::EnsureVisible);
 }
 
 void CMyComboBox::hidePopup() {

@@ -79,6 +79,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Opens the drop-down list on the selected entry; an editable box opens
+    // on the entry that matches what is typed in it, or on none.
+    void showPopup() override;
     // Closes the drop-down list, whether an entry was clicked or taken
     // with Enter in it, or Escape or a click elsewhere closed it.
     void hidePopup() override;
