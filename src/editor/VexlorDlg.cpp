@@ -115,6 +115,8 @@ bool CVexlorDlg::OnInitDialog() {
     if (!m_session.Folder().empty()) m_session.RescanFolder();
     ShowCustomSizeInList();
     ApplyScreenSize(m_session.SizeId());
+    // Grey until a picture is loaded: there is nothing to undo or redo.
+    m_session.UpdateUndoRedoButtons();
     return true;
 }
 
@@ -390,6 +392,7 @@ void CVexlorDlg::OnBorderSelect() {
         }
     }
     InvalidateRect(m_session.Frame());
+    FocusFrameAfterChoice(m_cbBorder);
 }
 
 void CVexlorDlg::LayBorderStyle(const BorderListEntry& entry) {
@@ -447,8 +450,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
         if (i == m_session.HotThumb()) mem.FrameRect(slot, kHotSlotColour);
         // The picture being edited: a bar under its slot, which the hover
         // outline never covers.
-        if (i == m_session.LoadedSlot())
-            mem.FillSolidRect(Rect(slot.left, slot.bottom + 2, slot.right, slot.bottom + 5), skin::ControlTextColour());
+        if (i == m_session.LoadedSlot()) mem.FillSolidRect(ThumbnailStrip::MarkUnder(slot), skin::ControlTextColour());
     }
 
     const Rect frame = m_session.Frame();
@@ -460,6 +462,7 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 // ---- mouse -------------------------------------------------------------------------
 
 void CVexlorDlg::OnLButtonDown(unsigned, Point point) {
+    FocusFrameAt(point);
     // The home-page label takes no mouse input: its press and release reach us.
     m_bHomePagePressed = GetDlgItemRect(kHomePage).Contains(point);
     m_session.LeftButtonDown(point);
@@ -484,14 +487,19 @@ void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
     if (clicked) OpenHomePage();
 }
 
-void CVexlorDlg::OnRButtonDown(unsigned, Point point) { m_session.RightButtonDown(point); }
+void CVexlorDlg::OnRButtonDown(unsigned, Point point) {
+    FocusFrameAt(point);
+    m_session.RightButtonDown(point);
+}
 
 void CVexlorDlg::OnRButtonUp(unsigned, Point) { m_session.EndDrags(); }
 
 void CVexlorDlg::OnMouseMove(unsigned, Point point) { m_session.MouseMove(point); }
 
 bool CVexlorDlg::OnMouseWheel(unsigned, int delta, Point screenPoint) {
-    m_session.MouseWheel(ScreenToClient(screenPoint), delta);
+    const Point point = ScreenToClient(screenPoint);
+    FocusFrameAt(point);
+    m_session.MouseWheel(point, delta);
     return true;
 }
 

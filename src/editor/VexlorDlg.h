@@ -140,6 +140,12 @@ private:
     bool HandleEditorKey(const KeyMessage& msg);
     // A click on the button when it is enabled, as the mouse would make it.
     void ClickIfEnabled(int id);
+    // After an entry was chosen in the open list of `list` (a click or
+    // Enter there), the keys go back to the frame: the arrows move the
+    // picture again instead of stepping through the list.
+    void FocusFrameAfterChoice(const CMyComboBox* list);
+    // A click or a wheel turn in the frame gives the frame the keys.
+    void FocusFrameAt(Point point);
     // Hints for every button and the list of today's screens, with the key
     // where there is one.
     void SetButtonHints();

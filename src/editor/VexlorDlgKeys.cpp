@@ -11,6 +11,7 @@
 #include "editor/EditorControls.h"
 #include "editor/VexlorDlg.h"
 #include "gallery/PictureDimensions.h"
+#include "ui/MyComboBox.h"
 
 using namespace editor_ids;
 
@@ -32,16 +33,30 @@ void CVexlorDlg::ClickIfEnabled(int id) {
     if (IsDlgItemEnabled(id)) ClickDlgButton(id);
 }
 
+void CVexlorDlg::FocusFrameAfterChoice(const CMyComboBox* list) {
+    if (list && list->ListJustClosed()) ClientWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void CVexlorDlg::FocusFrameAt(Point point) {
+    if (m_session.Frame().Contains(point)) ClientWidget()->setFocus(Qt::MouseFocusReason);
+}
+
 bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
     const Qt::KeyboardModifiers mods = msg.modifiers & ~Qt::KeypadModifier;
     if (mods & (Qt::AltModifier | Qt::MetaModifier)) return false;
     const bool ctrl = mods & Qt::ControlModifier;
     const bool shift = mods & Qt::ShiftModifier;
-    // Typed into the zoom or search box, keys keep the edit's meaning; in the
-    // decoration list, the arrows and paging keys choose an entry.
+    // The paging keys turn the strip wherever the focus is: neither an edit
+    // nor a closed list has a page to turn.
+    const int vk = msg.virtualKey;
+    if (!ctrl && (vk == VK_PRIOR || vk == VK_NEXT)) {
+        ClickIfEnabled(vk == VK_PRIOR ? kPrevPage : kNextPage);
+        return true;
+    }
+    // Typed into the zoom or search box, keys keep the edit's meaning; in a
+    // list with the focus (outlined), the arrows choose an entry.
     const bool inEdit = qobject_cast<QLineEdit*>(msg.target) != nullptr;
     const bool inList = qobject_cast<QComboBox*>(msg.target) != nullptr;
-    const int vk = msg.virtualKey;
     if (ctrl) {
         switch (vk) {
             case 'Z':
@@ -83,8 +98,6 @@ bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
     if (inList) return false;
     const int step = shift ? kShiftNudge : kNudge;
     switch (vk) {
-        case VK_PRIOR: ClickIfEnabled(kPrevPage); return true;
-        case VK_NEXT: ClickIfEnabled(kNextPage); return true;
         case VK_HOME: m_session.CenterPicture(); return true;
         case VK_LEFT: m_session.DragPictureBy(-step, 0); return true;
         case VK_RIGHT: m_session.DragPictureBy(step, 0); return true;
@@ -112,7 +125,7 @@ void CVexlorDlg::SetButtonHints() {
         {kUndoCommandId, "撤销上一步 (Ctrl+Z)"},
         {kRedoCommandId, "重做撤销的一步 (Ctrl+Y)"},
         {kExport, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
-        {kExit, "退出程序"},
+        {kExit, "退出程序 (Alt+F4)"},
         {kSearch, "在网上搜索壁纸"},
         {kTodaysSizeList, "近年手机和平板的常见屏幕尺寸；选“其他尺寸…”可输入任意宽和高 (Ctrl+L)"},
         {kCustomSizeRadio, "用下面列表里选的尺寸"},

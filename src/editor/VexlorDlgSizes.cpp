@@ -63,6 +63,7 @@ void CVexlorDlg::OnTodaysSizeSelect() {
         ChooseCustomSize(size);
     else
         ChooseOtherSize();
+    FocusFrameAfterChoice(m_cbTodaysSize);
 }
 
 void CVexlorDlg::ChooseOtherSize() {

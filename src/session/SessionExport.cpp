@@ -2,20 +2,11 @@
 // Export: writes the preview, exactly the screen size, as JPEG, BMP or PNG.
 #include "image/PictureFileName.h"
 #include "image/PictureSave.h"
+#include "image/TrueColour.h"
 #include "session/EditingSession.h"
 #include "session/SystemErrorText.h"
 
 namespace {
-
-// The same pixels as a 24-bit picture, for a palette preview the JPEG writer
-// would refuse (a colour palette, as after the pseudo-colour effect).
-void ToTrueColour(const CPicture& source, CPicture& out) {
-    out.CopyInfo(source);
-    if (!out.Create(source.GetWidth(), source.GetHeight(), 24, source.GetType())) return;
-    out.SetTransparentIndex(-1);
-    for (uint32_t y = 0; y < source.GetHeight(); ++y)
-        for (uint32_t x = 0; x < source.GetWidth(); ++x) out.SetPixelColor(x, y, source.GetPixelColor(x, y, false));
-}
 
 bool HasExtension(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -59,7 +50,8 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
     CPicture trueColour;
     CPicture* written = m_pPreview.get();
     if (type == kFormatJpeg && m_pPreview->GetBpp() < 24 && !m_pPreview->IsGrayScale()) {
-        ToTrueColour(*m_pPreview, trueColour);
+        TrueColourCopy(*m_pPreview, trueColour);
+        trueColour.SetTransparentIndex(-1);
         written = &trueColour;
     }
     const Outcome saved = SavePicture(*written, result.path.c_str(), type);

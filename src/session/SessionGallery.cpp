@@ -14,8 +14,8 @@ bool EditingSession::LoadPicture(const std::string& path) {
     if (!MayReplacePicture()) return false;
     BeginEditing(std::move(decoded));
     m_strLoadedPath = path;
-    // The strip marks the loaded picture's slot.
-    Invalidate(ThumbnailStrip::kArea);
+    // The strip marks the loaded picture's slot, with a bar below the slots.
+    Invalidate(ThumbnailStrip::kPaintArea);
     m_view->PictureLoaded(path);
     if (!m_strLoadMessage.empty()) m_view->PictureRefused(m_strLoadMessage);
     return true;

@@ -26,6 +26,12 @@ public:
     static constexpr int kSlotCount = 6;
     // The strip's hover and click area, all four bounds inclusive.
     static constexpr Rect kArea{18, 18, 648, 118};
+    // What the strip draws: its slots and, below them, the bar that marks
+    // the loaded picture's slot. A new page or a new picture repaints all of
+    // it, so that the bar moves with them.
+    static constexpr Rect kPaintArea{kArea.left, kArea.top, kArea.right, kArea.bottom + 5};
+    // The bar under `slot` (a slot's rectangle) that marks the loaded picture.
+    static Rect MarkUnder(const Rect& slot) { return Rect(slot.left, slot.bottom + 2, slot.right, slot.bottom + 5); }
 
     ThumbnailStrip();
     // Waits for the thumbnails being made: the workers call back into the strip.
@@ -94,7 +100,7 @@ public:
     bool SlotUnreadable(int slot) const;
 
 private:
-    void Invalidate() { m_view->Invalidate(kArea); }
+    void Invalidate() { m_view->Invalidate(kPaintArea); }
     ThumbnailWorkers& Workers();
     void WakeForThumbnails();  // on a worker thread
 

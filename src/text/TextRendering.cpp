@@ -4,7 +4,9 @@
 #include <QImage>
 #include <climits>
 #include <cmath>
+#include <utility>
 
+#include "image/TrueColour.h"
 #include "platform/Surface.h"
 #include "text/TextFont.h"
 #include "text/TextLayer.h"
@@ -35,6 +37,13 @@ void RenderText(CPicture& picture, const Rect& crop, Point textOffset, int previ
                   ScaleToPicture(TextCellHeight(options.size), s));
 
     const QImage& after = surface.Image();
+    // A palette (a black-and-white picture's greys) cannot hold the text's
+    // colours: the picture becomes true colour for the text, as the preview
+    // showed it. A text that changed nothing leaves the palette alone.
+    if (picture.GetBpp() < 24 && after != before) {
+        CPicture trueColour;
+        if (TrueColourCopy(picture, trueColour)) picture = std::move(trueColour);
+    }
     const int64_t height = picture.GetHeight();
     for (int r = 0; r < ch; ++r) {
         const int64_t y = height - 1 - (int64_t(crop.top) + r);  // picture rows count from the bottom

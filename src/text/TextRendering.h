@@ -25,8 +25,10 @@ int ScaleToPicture(int v, float s);
 //   previewHeight  the preview's height in pixels (the frame's).
 // The framed area is drawn over black on an off-screen surface, the text is
 // drawn on it with the cell height and offset scaled by TextScale, and the
-// pixels the text changed are written back: palette pictures take the
-// nearest entry, the alpha channel is not touched, pixels outside the
+// pixels the text changed are written back: a palette picture the text
+// changed becomes true colour first (its transparent index and alpha kept;
+// should the memory for it be missing, the text takes the nearest palette
+// entries), the alpha channel is not touched, pixels outside the
 // picture are skipped, and pixels the text did not reach stay exactly as
 // they were (transparent and half-transparent ones included). An empty
 // crop, a preview height <= 0 or a surface too large to allocate changes

@@ -6,10 +6,13 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -186,6 +189,13 @@ void CMyComboBox::PaintClosedBox(QPainter& painter) {
 
     const QRect textArea(il, it, bl - il, ib - it);
     p.fillRect(textArea, kTextArea);
+    // The arrow keys choose an entry of a list with the focus: it shows.
+    // An editable box shows its caret instead.
+    if (hasFocus() && !isEditable()) {
+        p.setPen(kArrow);
+        p.drawRect(textArea.adjusted(1, 1, -2, -2));
+        p.setPen(Qt::NoPen);
+    }
 
     if (const CMBITEM* item = ItemAt(currentIndex())) {
         m_crSelected = item->crColor;
@@ -237,6 +247,32 @@ QSize CMyComboBox::minimumSizeHint() const { return QSize(40, sizeHint().height(
 void CMyComboBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     PaintClosedBox(p);
+}
+
+void CMyComboBox::showPopup() {
+    QComboBox::showPopup();
+    // The selected entry is the one last chosen, which a typed value may
+    // have left behind.
+    if (!isEditable() || !view() || !view()->selectionModel()) return;
+    const int typed = findText(currentText());
+    const QModelIndex entry = typed >= 0 ? model()->index(typed, modelColumn(), rootModelIndex()) : QModelIndex();
+    view()->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    if (entry.isValid()) view()->scrollTo(entry, QAbstractItemView::EnsureVisible);
+}
+
+void CMyComboBox::hidePopup() {
+    m_bListJustClosed = true;
+    QComboBox::hidePopup();
+}
+
+void CMyComboBox::keyPressEvent(QKeyEvent* event) {
+    m_bListJustClosed = false;
+    QComboBox::keyPressEvent(event);
+}
+
+void CMyComboBox::wheelEvent(QWheelEvent* event) {
+    m_bListJustClosed = false;
+    QComboBox::wheelEvent(event);
 }
 
 void CMyComboBox::focusInEvent(QFocusEvent* event) {

@@ -5,7 +5,8 @@
 // when made owner-drawn, draws the entries of its drop-down list.
 //
 // The closed box is repainted on every change of selection, focus and enabled
-// state (no timer), so an idle combo costs nothing.
+// state (no timer), so an idle combo costs nothing. A box with the focus is
+// outlined, so that the user sees where the arrow keys go.
 #pragma once
 
 #include <QComboBox>
@@ -78,8 +79,20 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Opens the drop-down list on the selected entry; an editable box opens
+    // on the entry that matches what is typed in it, or on none.
+    void showPopup() override;
+    // Closes the drop-down list, whether an entry was clicked or taken
+    // with Enter in it, or Escape or a click elsewhere closed it.
+    void hidePopup() override;
+    // The list has closed and no key or wheel has reached the closed box
+    // since: an entry chosen now was chosen in the list, not stepped to.
+    bool ListJustClosed() const { return m_bListJustClosed; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -96,4 +109,5 @@ private:
     int m_cySwatch = 16;
     skin::ColorRef m_crSelected = 0x000000FFu;
     bool m_bOwnerDrawn = false;
+    bool m_bListJustClosed = false;
 };

@@ -227,12 +227,23 @@ TEST_F(AddTextTest, EachCancelLeavesEverythingAsItWas) {
     }
 }
 
+// After 黑白 the picture is a palette of greys: the text still lands red, as
+// the preview showed it, and 撤销 gives the grey palette picture back.
 TEST_F(AddTextTest, ConfirmWritesTheTextAndPushesOneUndoStep) {
-    for (const bool byEnter : {false, true}) {
-        SCOPED_TRACE(byEnter ? "Enter in the text field" : "确 定");
+    const struct {
+        const char* name;
+        bool byEnter, grey;
+    } cases[] = {{"确 定", false, false}, {"Enter in the text field", true, false}, {"确 定 after 黑白", false, true}};
+    for (const auto& [name, byEnter, grey] : cases) {
+        SCOPED_TRACE(name);
         auto dlg = StartWithPicture();
         EditingSession& s = dlg->m_session;
+        if (grey) {
+            dlg->ClickDlgButton(1220);  // 黑白
+            ASSERT_TRUE(s.Current()->IsGrayScale());
+        }
         const CPicture* before = s.Current();
+        const uint32_t bppBefore = before->GetBpp();
         WhenTextDialogOpens([&](CDlgText& t) {
             t.SetDlgItemText(1032, QStringLiteral("WW"));
             if (byEnter) {
@@ -266,6 +277,7 @@ TEST_F(AddTextTest, ConfirmWritesTheTextAndPushesOneUndoStep) {
         EXPECT_TRUE(dlg->GetDlgItem(1231)->isEnabled());
         dlg->ClickDlgButton(1231);  // 撤销
         EXPECT_EQ(s.Current(), before);
+        EXPECT_EQ(s.Current()->GetBpp(), bppBefore);
         dlg->ClickDlgButton(1232);  // 重做
         EXPECT_NE(s.Current(), before);
     }

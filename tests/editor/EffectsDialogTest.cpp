@@ -57,14 +57,14 @@ using State = std::pair<bool, bool>;  // undo enabled, redo enabled
 
 TEST_F(EffectsDialogTest, NothingHappensBeforeAPictureIsLoaded) {
     auto dlg = Start();
-    EXPECT_EQ(UndoRedo(*dlg), State(true, true));  // as the template made them
+    EXPECT_EQ(UndoRedo(*dlg), State(false, false));  // grey: nothing to take back
     for (int id = 1201; id <= 1221; ++id) Click(*dlg, id);
     Click(*dlg, 1231);
     Click(*dlg, 1232);
     EditingSession& s = dlg->m_session;
     EXPECT_EQ(s.Current(), nullptr);
     for (int i = 0; i < EditingSession::kHistorySize; ++i) EXPECT_EQ(s.History().Slot(i), nullptr);
-    EXPECT_EQ(UndoRedo(*dlg), State(true, true));
+    EXPECT_EQ(UndoRedo(*dlg), State(false, false));
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(modalRuns.empty());
 }

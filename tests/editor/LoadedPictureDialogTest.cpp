@@ -6,10 +6,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QScreen>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 #include "editor/EditorCommands.h"
+#include "editor/EditorControls.h"
 #include "support/EditorDriver.h"
 
 using namespace editortest;
@@ -125,6 +128,54 @@ TEST_F(LoadedPictureTest, TheLoadedSlotIsMarkedAndTheCaptionNamesItsFile) {
     EXPECT_EQ(dlg->GetWindowText(), product + QStringLiteral(" - p6.bmp"));
 }
 
+// The bars under the slots as the screen shows them: what the window's
+// repaints left in its backing store, not a fresh drawing of the whole.
+std::vector<int> MarkedSlotsOnScreen(CVexlorDlg& dlg) {
+    QApplication::processEvents();
+    const QImage screen = dlg.screen()->grabWindow(dlg.winId()).toImage();
+    std::vector<int> marked;
+    for (int i = 0; i < EditingSession::kThumbCount; ++i) {
+        const Rect slot = dlg.m_session.ThumbRect(i);
+        const QPoint at = dlg.ClientWidget()->mapTo(&dlg, QPoint(slot.left + 50, slot.bottom + 3));
+        if (screen.pixelColor(at) == QColor(210, 210, 210)) marked.push_back(i);
+    }
+    return marked;
+}
+
+// After every way of loading, turning the page or reloading, exactly the
+// loaded file's slot is marked on screen, or none when it is on another page.
+TEST_F(LoadedPictureTest, TheMarkOnScreenFollowsEveryLoadAndPage) {
+    for (int i = 0; i < 8; ++i) folder.WritePicture("p" + std::to_string(i) + ".bmp", 120 + i, 90, kFormatBmp);
+    const auto url = [&](int i) {
+        return QUrl::fromLocalFile(QString::fromStdString(folder.path + "p" + std::to_string(i) + ".bmp"));
+    };
+    auto dlg = Start();  // started without a file
+    dlg->show();
+    QApplication::processEvents();
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        std::vector<int> marked;
+    } steps[] = {
+        {"打开图片", [&] { OpenFolder(*dlg, folder.path); }, {}},
+        {"click on slot 2", [&] { ClickSlot(*dlg, 2); }, {2}},
+        {"drop p4", [&] { Drop(*dlg, {url(4)}); }, {4}},
+        {"下一页", [&] { TurnPage(*dlg, 1009); }, {}},
+        {"click on slot 1 (p7)", [&] { ClickSlot(*dlg, 1); }, {1}},
+        {"上一页", [&] { TurnPage(*dlg, 1005); }, {}},
+        {"open-with p0", [&] { dlg->OpenPath(url(0).toLocalFile()); }, {0}},
+        {"a new screen size reloads it", [&] { dlg->ClickDlgButton(editor_ids::kCustomSizeRadio); }, {0}},
+        {"open-with p7, on the second page", [&] { dlg->OpenPath(url(7).toLocalFile()); }, {1}},
+        {"打开图片 again", [&] { OpenFolder(*dlg, folder.path); }, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.way);
+        step.act();
+        dlg->m_session.WaitForThumbnails();
+        EXPECT_EQ(MarkedSlotsOnScreen(*dlg), step.marked);
+    }
+}
+
 TEST_F(LoadedPictureTest, SlotsAndButtonsExplainThemselves) {
     folder.WritePicture("wide.bmp", 321, 123, kFormatBmp);
     folder.WriteText("zz-broken.jpg", "not a picture");
@@ -145,7 +196,17 @@ TEST_F(LoadedPictureTest, SlotsAndButtonsExplainThemselves) {
     }
     const EffectEntry* swirl = FindEffectByName("swirl");
     EXPECT_EQ(dlg->GetDlgItem(EffectButtonId(*swirl))->toolTip(), QString::fromUtf8(swirl->hint));
-    EXPECT_TRUE(dlg->GetDlgItem(kUndoCommandId)->toolTip().contains(QStringLiteral("Ctrl+Z")));
+    // A button with a key names it.
+    const struct {
+        int id;
+        const char* key;
+    } keys[] = {{kUndoCommandId, "Ctrl+Z"},
+                {kRedoCommandId, "Ctrl+Y"},
+                {1008, "Ctrl+O"},
+                {1009, "Page Down"},
+                {1002, "Alt+F4"}};
+    for (const auto& k : keys)
+        EXPECT_TRUE(dlg->GetDlgItem(k.id)->toolTip().contains(QString::fromUtf8(k.key))) << k.key;
 }
 
 TEST_F(LoadedPictureTest, ExportStartsBesideThePhotoThenWhereTheLastExportWent) {

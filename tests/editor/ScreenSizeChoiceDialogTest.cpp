@@ -2,10 +2,12 @@
 // Choosing the screen size in the editor window beside the seventeen preset
 // radios: an entry of the list of today's screens, or any width x height
 // typed into 其他尺寸…; the choice applied to the session and shown, kept
-// with the settings, and the presets working as before.
+// with the settings, and the presets working as before; after a choice in
+// an open list the keys are the frame's again.
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 #include <optional>
 
 #include "editor/EditorControls.h"
@@ -23,7 +25,11 @@ const QString kSection = QStringLiteral("ParaInfo");
 QString Chosen(int width, int height) { return QStringLiteral("当前尺寸  %1 × %2").arg(width).arg(height); }
 
 void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    // Each key a time of its own, as typed keys have: the window takes one
+    // event with one time, handed on from a child to its parent, as one key.
+    static quint64 typedAt = 0;
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
+    e.setTimestamp(++typedAt);
     QApplication::sendEvent(w, &e);
 }
 
@@ -263,6 +269,112 @@ TEST_F(ScreenSizeChoiceTest, CtrlLOpensTheListAndTabGoesOnToTheDecorations) {
     EXPECT_EQ(dlg->focusWidget(), &list);
     SendKey(&list, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(dlg->focusWidget(), dlg->GetDlgItem(kCustomSizeRadio));
+}
+
+// A shown, active window with a picture loaded from a folder of two pages.
+class ListFocusTest : public ScreenSizeChoiceTest {
+protected:
+    std::unique_ptr<CVexlorDlg> Shown() {
+        for (int i = 0; i < 8; ++i) folder.WritePicture("p" + std::to_string(i) + ".bmp", 300, 400, kFormatBmp);
+        auto dlg = Start();
+        dlg->show();
+        dlg->activateWindow();
+        QApplication::processEvents();
+        OpenFolder(*dlg, folder.path);
+        ClickSlot(*dlg, 0);
+        return dlg;
+    }
+    // Page Down turns the strip and Up leaves the size: the keys are not the list's.
+    void ExpectKeysTurnTheStrip(CVexlorDlg& dlg, const QString& listed) {
+        const int page = dlg.m_session.Page();
+        const int width = dlg.m_session.ScreenWidth(), height = dlg.m_session.ScreenHeight();
+        SendKey(dlg.focusWidget(), Qt::Key_PageDown);
+        SendKey(dlg.focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(dlg.m_session.Page(), page + 1);
+        EXPECT_EQ(dlg.m_session.ScreenWidth(), width);
+        EXPECT_EQ(dlg.m_session.ScreenHeight(), height);
+        EXPECT_EQ(dlg.m_cbTodaysSize->GetSelText(), listed);
+        TurnPage(dlg, 1005);
+    }
+    ScratchFolder folder;
+};
+
+// An entry taken in the open list, by Enter or by a click, gives the keys
+// back to the frame: Page Down then turns the strip and Up moves the picture
+// instead of stepping through the sizes.
+TEST_F(ListFocusTest, ChoosingInTheOpenListGivesTheKeysBackToTheFrame) {
+    const struct {
+        const char* name;
+        bool sizes, click;
+        const char* entry;
+    } cases[] = {
+        {"Ctrl+L, Enter", true, false, "1170×2532  (≈6:13)"},
+        {"Ctrl+L, a click", true, true, "1170×2532  (≈6:13)"},
+        {"decorations, Enter", false, false, "边框二  1080×2400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dlg = Shown();
+        dlg->ClickDlgButton(kCustomSizeRadio);  // 1080 × 2400
+        CMyComboBox& list = c.sizes ? *dlg->m_cbTodaysSize : *dlg->m_cbBorder;
+        if (c.sizes) {
+            SendKey(dlg->GetDlgItem(kSearchText), Qt::Key_L, Qt::ControlModifier);
+        } else {
+            list.setFocus();
+            list.showPopup();
+        }
+        ASSERT_EQ(dlg->focusWidget(), &list);
+        ASSERT_TRUE(list.view()->isVisible());
+        const QModelIndex entry = list.model()->index(list.findText(QString::fromUtf8(c.entry)), 0);
+        ASSERT_TRUE(entry.isValid());
+        list.view()->setCurrentIndex(entry);
+        if (c.click) {
+            const QPoint at = list.view()->visualRect(entry).center();
+            SendMouse(list.view()->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(list.view()->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        } else {
+            QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(list.view(), &enter);
+        }
+        EXPECT_FALSE(list.view()->isVisible());
+        EXPECT_EQ(list.GetSelText(), QString::fromUtf8(c.entry));
+        EXPECT_EQ(dlg->focusWidget(), dlg->ClientWidget());
+        ExpectKeysTurnTheStrip(*dlg, dlg->m_cbTodaysSize->GetSelText());
+    }
+}
+
+// A list keeps the keys only while it shows that it has them; a click or a
+// wheel turn in the frame takes them, and the paging keys turn the strip
+// even from the list.
+TEST_F(ListFocusTest, TheFrameTakesTheKeysByAClickOrTheWheelAndPagingAlwaysTurnsTheStrip) {
+    const struct {
+        const char* name;
+        std::function<void(CVexlorDlg&, QPoint)> act;
+    } ways[] = {
+        {"left click", [](CVexlorDlg& d, QPoint at) { Click(d, at); }},
+        {"right click", [](CVexlorDlg& d, QPoint at) { Drag(d, at, at, Qt::RightButton); }},
+        {"wheel", [](CVexlorDlg& d, QPoint at) { WheelNotch(d, at, 1); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto dlg = Shown();
+        CMyComboBox& list = *dlg->m_cbTodaysSize;
+        const QImage unfocused = list.RenderClosedBox();
+        list.setFocus();
+        ASSERT_EQ(dlg->focusWidget(), &list);
+        EXPECT_NE(list.RenderClosedBox(), unfocused);
+        const QString listed = list.GetSelText();
+        SendKey(&list, Qt::Key_PageDown);
+        EXPECT_EQ(dlg->m_session.Page(), 1);
+        EXPECT_EQ(list.GetSelText(), listed);
+        SendKey(&list, Qt::Key_PageUp);
+        EXPECT_EQ(dlg->m_session.Page(), 0);
+
+        const Rect frame = dlg->m_session.Frame();
+        way.act(*dlg, QPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+        EXPECT_EQ(dlg->focusWidget(), dlg->ClientWidget());
+        EXPECT_EQ(list.RenderClosedBox(), unfocused);
+    }
 }
 
 TEST_F(ScreenSizeChoiceTest, OtherSizeWorksFromTheKeyboard) {

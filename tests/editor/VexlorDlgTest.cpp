@@ -64,6 +64,9 @@ TEST_F(EditorTest, FirstStartUsesTheDefaults) {
     EXPECT_EQ(dlg->m_session.ScreenWidth(), 128);
     EXPECT_FALSE(dlg->GetDlgItem(1005)->isEnabled());
     EXPECT_FALSE(dlg->GetDlgItem(1009)->isEnabled());
+    // Nothing to undo or redo before a picture is loaded.
+    EXPECT_FALSE(dlg->GetDlgItem(1231)->isEnabled());
+    EXPECT_FALSE(dlg->GetDlgItem(1232)->isEnabled());
     // Nothing loaded: "+" and an effect change nothing.
     dlg->SendCommand(1004);
     dlg->SendCommand(1201);

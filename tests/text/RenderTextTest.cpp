@@ -219,28 +219,42 @@ TEST_F(RenderTextTest, HugeTurnedTextStillDrawsItsLetter) {
         }
 }
 
-// A palette picture whose transparent index shows as black on the surface:
-// where no text is drawn its pixels keep their index; the text takes the
-// nearest palette entry.
-TEST_F(RenderTextTest, PalettePictureKeepsTransparentPixelsWhereNoTextIs) {
-    CPicture picture;
-    picture.Create(60, 40, 8, 0);
+// A palette cannot hold the text's colours: the picture becomes true colour
+// and the text is as red as on the surface, while every pixel the text did
+// not reach keeps its colour. A grey palette (黑白) and one whose transparent
+// index shows as black on the surface, whose pixels stay transparent where
+// no text is.
+TEST_F(RenderTextTest, PalettePictureBecomesTrueColourUnderTheText) {
+    CPicture grey, transparent;
+    MakePatternPicture(grey, 60, 40, 24);
+    ASSERT_TRUE(grey.GrayScale());
+    ASSERT_EQ(grey.GetBpp(), 8u);
+    transparent.Create(60, 40, 8, 0);
     const PixelColor palette[] = {MakeColor(255, 255, 255), MakeColor(0, 0, 255), MakeColor(250, 10, 10),
                                   MakeColor(0, 0, 0)};
-    picture.SetPalette(palette, 4);
-    picture.SetTransparentIndex(0);
+    transparent.SetPalette(palette, 4);
+    transparent.SetTransparentIndex(0);
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) picture.SetPixelIndex(x, y, x < 30 ? 0 : 1);
+        for (int x = 0; x < 60; ++x) transparent.SetPixelIndex(x, y, x < 30 ? 0 : 1);
 
-    const Rect box = Render(picture, Rect(0, 0, 60, 40), Point(34, 10), 40, RedText(kSquares, 5));
-    ASSERT_FALSE(box.IsEmpty());
-    EXPECT_GE(box.left, 30);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 30; ++x) ASSERT_EQ(result.GetPixelIndex(x, y), 0) << x << "," << y;
-    int red = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 30; x < 60; ++x) red += result.GetPixelIndex(x, y) == 2;
-    EXPECT_GT(red, 20);
+    const Rect textArea(34, 10, 60, 30);  // two cells of 20 pixels from (34, 10), cut at the right edge
+    for (const CPicture* picture : {&grey, &transparent}) {
+        SCOPED_TRACE(picture == &grey ? "grey" : "transparent index");
+        result.Copy(*picture);
+        RenderText(result, Rect(0, 0, 60, 40), Point(34, 10), 40, RedText(kSquares, 5));
+        EXPECT_EQ(result.GetBpp(), 24u);
+        int red = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const PixelColor c = PixelFromTop(result, x, y);
+                if (c != PixelFromTop(*picture, x, y))
+                    ASSERT_TRUE(textArea.Contains(x, y)) << x << "," << y;
+                else
+                    ASSERT_EQ(result.IsTransparent(x, 39 - y), picture->IsTransparent(x, 39 - y)) << x << "," << y;
+                red += c.red == 255 && c.green == 0 && c.blue == 0;
+            }
+        EXPECT_GT(red, 20);
+    }
 }
 
 // Half-transparent pixels keep their colour and alpha where no text is; under

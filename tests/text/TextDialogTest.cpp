@@ -4,6 +4,7 @@
 // the group box's caption, and the lists' search and rows.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 
 #include "platform/Controls.h"
@@ -165,6 +166,26 @@ TEST_F(TextDialogTest, ListsOpenTenRowsAndTypingSelectsAFace) {
     EXPECT_TRUE(sizes->view()->verticalScrollBar()->isVisible());
     EXPECT_GE(sizes->view()->height(), 9 * sizes->view()->sizeHintForRow(0));
     sizes->hidePopup();
+
+    // Alt+Down opens 字号 on the entry that matches the size typed, or on
+    // none, never on the entry chosen before the typing.
+    const struct {
+        const char* typed;
+        int highlighted;  // a row, or -1 for none
+    } typings[] = {{"10", 9}, {"99", -1}};
+    for (const auto& typing : typings) {
+        SCOPED_TRACE(typing.typed);
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("12")));
+        sizes->setFocus();
+        Press(Qt::Key_A, Qt::ControlModifier);
+        for (const char* c = typing.typed; *c; ++c) Press(Qt::Key_0 + (*c - '0'));
+        Press(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(sizes->view()->isVisible());
+        EXPECT_EQ(sizes->view()->currentIndex().row(), typing.highlighted);
+        EXPECT_EQ(sizes->view()->selectionModel()->selectedIndexes().size(), typing.highlighted < 0 ? 0 : 1);
+        EXPECT_EQ(sizes->currentText(), QString::fromUtf8(typing.typed));
+        sizes->hidePopup();
+    }
 
     auto* faces = t.DlgItem<QComboBox>(kFace);
     EXPECT_EQ(faces->itemText(0), QStringLiteral("Garnet"));  // Z to A, as built
