@@ -2,7 +2,6 @@
 #include "app/VexlorApp.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
@@ -25,10 +24,9 @@ int CVexlorApp::InitInstance() {
 #ifdef VEXLOR_APP_ID
     // One window per user: a later start (a file manager's "open with")
     // hands its file or folder to the window already running, which comes
-    // forward and opens it as a drop, and ends. The path is made absolute
-    // here, where the working folder it is relative to is known.
+    // forward and opens it as a drop, and ends.
     const WindowAddress address = UserWindowAddress(QStringLiteral(VEXLOR_APP_ID));
-    if (HandToRunningWindow(address, path.isEmpty() ? path : QFileInfo(path).absoluteFilePath())) return 0;
+    if (HandToRunningWindow(address, path)) return 0;
     WindowChannel channel(address);
     channel.Listen();
 #endif

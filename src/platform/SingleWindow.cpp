@@ -143,7 +143,9 @@ QString ApplicationObjectPath(const QString& appId) {
 
 bool HandToRunningWindow(const WindowAddress& address, const QString& path, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    return HandOnBus(address, path, deadline) || HandOnSocket(address.socketName, path, deadline);
+    // Relative to this process's working folder, which the window does not share.
+    const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    return HandOnBus(address, absolute, deadline) || HandOnSocket(address.socketName, absolute, deadline);
 }
 
 WindowChannel::WindowChannel(const WindowAddress& address, QObject* parent) : QObject(parent), m_address(address) {

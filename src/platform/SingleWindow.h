@@ -36,10 +36,11 @@ WindowAddress UserWindowAddress(const QString& appId);
 // The object path the desktop derives from an application id.
 QString ApplicationObjectPath(const QString& appId);
 
-// Hands `path` (absolute; empty to only raise the window) to the window
-// running at `address`, trying the bus first, then the socket. True once a
-// window has taken it; false when none answers within `timeoutMs`, at once
-// when there is none.
+// Hands `path` (empty to only raise the window; a relative one is made
+// absolute here, where the working folder is known) to the window running at
+// `address`, trying the bus first, then the socket. True once a window has
+// taken it; false when none answers within `timeoutMs`, at once when there is
+// none.
 bool HandToRunningWindow(const WindowAddress& address, const QString& path, int timeoutMs = 1000);
 
 // The running window's end: listens at an address and passes on what later

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocalServer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -140,6 +141,14 @@ TEST_F(SingleWindowTest, EachWayHandsAnAbsolutePathOrABareRaise) {
         // A folder, as a file manager names it.
         EXPECT_TRUE(HandToRunningWindow(address, QStringLiteral("/home/me/图片")));
         EXPECT_EQ(window.Next(), QStringList{QStringLiteral("/home/me/图片")});
+        // A relative path, from the sender's working folder: the window has
+        // its own.
+        const QString here = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(scratch.path)));
+        const bool taken = HandToRunningWindow(address, QStringLiteral("相册/a.jpg"));
+        QDir::setCurrent(here);
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(window.Next(), QStringList{QString::fromStdString(scratch.path) + QStringLiteral("相册/a.jpg")});
 
         // A second window finds the address taken and leaves it to the first.
         ListeningWindow second(address);
