@@ -21,6 +21,7 @@ expected=(
   usr/bin/vexlor
   usr/bin/vexlor-editor
   "usr/share/applications/$app_id.desktop"
+  "usr/share/dbus-1/services/$app_id.service"
   "usr/share/metainfo/$app_id.metainfo.xml"
   usr/share/man/man1/vexlor.1.gz
   usr/share/man/man1/vexlor-editor.1.gz
@@ -47,6 +48,10 @@ $(diff <(echo "$want") <(echo "$got"))"
   done
   file "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q "SVG" ||
     fail "$what: the scalable icon is not an SVG"
+  # The bus starts the installed editor under the name the window holds.
+  [ "$(cat "$root/usr/share/dbus-1/services/$app_id.service")" = "[D-BUS Service]
+Name=$app_id
+Exec=/usr/bin/vexlor-editor" ] || fail "$what: the bus's service file does not start /usr/bin/vexlor-editor as $app_id"
 }
 
 # 1. cmake --install into a DESTDIR.

@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  dbus-daemon dbus-bin
   parallel
   libfontconfig-dev
   fonts-wqy-zenhei fonts-arphic-uming

@@ -8,6 +8,7 @@
 
 #include "editor/VexlorDlg.h"
 #include "platform/QtTranslations.h"
+#include "platform/SingleWindow.h"
 #include "platform/Surface.h"
 #include "ui/SkinColours.h"
 
@@ -19,6 +20,17 @@ QString CVexlorApp::PathArgument(const QStringList& arguments) {
 }
 
 int CVexlorApp::InitInstance() {
+    const QString path = PathArgument(QCoreApplication::arguments());
+#ifdef VEXLOR_APP_ID
+    // One window per user: a later start (a file manager's "open with")
+    // hands its file or folder to the window already running, which comes
+    // forward and opens it as a drop, and ends.
+    const WindowAddress address = UserWindowAddress(QStringLiteral(VEXLOR_APP_ID));
+    if (HandToRunningWindow(address, path)) return 0;
+    WindowChannel channel(address);
+    channel.Listen();
+#endif
+
     // The controls that are not drawn by the program come from one style on
     // every desktop, in the skin's colours.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
@@ -47,7 +59,9 @@ int CVexlorApp::InitInstance() {
     // The desktop shell keeps the settings in <XDG config folder>/vexlor/vexlor.ini.
 
     CVexlorDlg dlg;
-    const QString path = PathArgument(QCoreApplication::arguments());
+#ifdef VEXLOR_APP_ID
+    QObject::connect(&channel, &WindowChannel::Handed, &dlg, &CVexlorDlg::OpenHanded);
+#endif
     if (!path.isEmpty() && dlg.Create()) {
         // Opened once the window is up, so that a message about it has a
         // window to stand on.

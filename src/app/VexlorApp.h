@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // CVexlorApp: starts the program's one dialog, the editor, and ends the
-// program when it ends.
+// program when it ends; or hands over to the user's editor already running.
 #pragma once
 
 #include <QString>
@@ -12,8 +12,10 @@ public:
     // being the program): the first argument, or empty for none.
     static QString PathArgument(const QStringList& arguments);
 
-    // Sets up the toolkit's look, names the settings location and runs the
-    // editor modally, opening the file or folder the arguments name.
-    // Returns the program's exit code.
+    // Hands the file or folder the arguments name to the window already
+    // running, if there is one, and returns 0. Otherwise sets up the
+    // toolkit's look, names the settings location and runs the editor
+    // modally, opening that file or folder and whatever later starts hand
+    // over. Returns the program's exit code.
     int InitInstance();
 };

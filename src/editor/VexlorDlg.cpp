@@ -117,6 +117,7 @@ bool CVexlorDlg::OnInitDialog() {
     ApplyScreenSize(m_session.SizeId());
     // Grey until a picture is loaded: there is nothing to undo or redo.
     m_session.UpdateUndoRedoButtons();
+    m_bSettingsShown = true;
     return true;
 }
 
@@ -237,10 +238,13 @@ void CVexlorDlg::OpenFolder() {
     if (folder.isEmpty()) return;
     // Only the scan runs here; the thumbnails come in as they are made.
     m_session.OpenFolder(PathBytes(folder));
+    SaveSettings();
 }
 
 void CVexlorDlg::OpenPath(const QString& path) {
+    const std::string folder = m_session.Folder();
     const std::string message = m_session.OpenPath(PathBytes(path));
+    if (m_session.Folder() != folder) SaveSettings();
     if (!message.empty()) CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
 }
 

@@ -32,6 +32,8 @@ public:
 
     // ---- operations offered to the other parts of the editor -------------------
     void LoadSettings();
+    // Writes the settings at once: they are written as they are chosen, so
+    // that a window started beside this one (or after a crash) finds them.
     void SaveSettings();
     // Puts a freshly decoded picture (taken over) into the session.
     void BeginEditing(std::unique_ptr<CPicture> decoded);
@@ -173,6 +175,9 @@ private:
     ScreenDimensions m_customSize = kDefaultTodaysScreen;
 
     bool m_bHomePagePressed = false;
+    // Set once the settings read at start-up are shown: only choices made
+    // afterwards are written back.
+    bool m_bSettingsShown = false;
     // Remembered while the program runs, for the next export's suggestion.
     std::string m_strLastExportFolder;
     std::string m_strLastExportExtension = "jpg";

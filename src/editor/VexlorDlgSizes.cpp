@@ -32,6 +32,7 @@ void CVexlorDlg::ApplyScreenSize(int id, int32_t width, int32_t height) {
     m_session.ApplyScreenSize(width, height);
     RefillBorderList();
     SetDlgItemText(kChosenSize, QStringLiteral("当前尺寸  %1 × %2").arg(width).arg(height));
+    if (m_bSettingsShown) SaveSettings();
 }
 
 void CVexlorDlg::OnSizeLabelClicked(int id) { ClickDlgButton(id + kLabelToRadio); }

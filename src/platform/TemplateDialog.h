@@ -162,6 +162,12 @@ public:
     // Whether files dragged from a file manager may be dropped on the window;
     // they arrive at OnDropFiles.
     void DragAcceptFiles(bool accept);
+    // Files or folders handed to the window from outside it (a later start
+    // of the program); none: it was only asked to come forward. The window
+    // comes to the front and they arrive at OnDropFiles as a drop would,
+    // once no other dialog is open over the window: what such a dialog is
+    // working on must not change under it.
+    void OpenHanded(const QStringList& paths);
     // Shows the system menu at a screen point and runs the chosen command.
     void ShowSystemMenu(Point screen);
 
@@ -327,6 +333,10 @@ private:
     bool m_ended = false;
     int m_result = 0;
     bool m_inModal = false;
+    // Handed over while a dialog was open over the window, and the watch
+    // for that dialog's closing.
+    QStringList m_handedPaths;
+    QPointer<QObject> m_handedWatch;
 
     // Caption press and window move.
     bool m_captionPressed = false;

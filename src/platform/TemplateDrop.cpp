@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <utility>
 
 #include "platform/TemplateDialog.h"
 
@@ -17,11 +21,59 @@ QStringList LocalPaths(const QMimeData* data) {
     return paths;
 }
 
+// Calls `then` from the event loop once `dialog` is hidden or gone, then
+// goes.
+class ClosingWatch : public QObject {
+public:
+    ClosingWatch(QWidget* dialog, QObject* context, std::function<void()> then)
+        : QObject(dialog), m_context(context), m_then(std::move(then)) {
+        dialog->installEventFilter(this);
+    }
+    ~ClosingWatch() override { Fire(); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && m_then) {
+            Fire();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Fire() {
+        // From the event loop: by then the dialog has left the modal stack.
+        if (m_then && m_context) QTimer::singleShot(0, m_context.data(), std::exchange(m_then, nullptr));
+    }
+    QPointer<QObject> m_context;
+    std::function<void()> m_then;
+};
+
 }  // namespace
 
 void TemplateDialog::DragAcceptFiles(bool accept) { setAcceptDrops(accept); }
 
 void TemplateDialog::OnDropFiles(const QStringList&) {}
+
+void TemplateDialog::OpenHanded(const QStringList& paths) {
+    // A bare call to come forward keeps what waits already.
+    if (!paths.isEmpty()) m_handedPaths = paths;
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+        if (!m_handedWatch) {
+            m_handedWatch = new ClosingWatch(modal, this, [this] {
+                m_handedWatch = nullptr;
+                OpenHanded({});
+            });
+        }
+        return;
+    }
+    const QStringList handed = std::exchange(m_handedPaths, {});
+    if (!handed.isEmpty()) OnDropFiles(handed);
+}
 
 void TemplateDialog::dragEnterEvent(QDragEnterEvent* e) {
     // Only files: dragged text or a web address is no file to open.

@@ -134,9 +134,10 @@ TEST_F(KeepingEditsTest, EveryWayOutAsksOnlyWhenThereAreUnexportedChanges) {
         SCOPED_TRACE(testing::Message() << "way " << c.way << " edited " << c.edited << " answer " << c.answer);
         TemplateDialog::ResetQuit();
         shell.questions.clear();
-        shell.settings.clear();
         auto dlg = StartEditing(c.edited);
         dlg->ClickDlgButton(1110);
+        // The choice was written as it was made; what follows is the way out's.
+        shell.settings.clear();
         if (c.edited) shell.QueueAnswer(c.answer);
         switch (c.way) {
             case ExitButton: dlg->ClickDlgButton(1002); break;

@@ -3,10 +3,13 @@
 // on the window): a picture opens its folder at the page holding it and loads
 // as a click on its thumbnail does; a folder opens as the picker opens it; a
 // path that cannot be opened is named in a message and changes nothing.
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <string>
+
+#include "editor/EditorCommands.h"
 
 #include "gallery/FolderScan.h"
 #include "image/support/PhoneFormatFixtures.h"
@@ -18,6 +21,7 @@ using namespace editortest;
 namespace {
 
 const QString kTitle = QStringLiteral("霓影手机壁纸编辑器");
+const QString kReplaceQuestion = QStringLiteral("当前图像已修改且尚未导出，确定要打开另一张图片吗？");
 
 class OpenWithTest : public EditorDialogTest {
 protected:
@@ -167,6 +171,77 @@ TEST_F(OpenWithTest, HeicAndWebpPhotosOpenAndDropLikeAnyOther) {
     EXPECT_TRUE(shell.messages.empty());
     EXPECT_TRUE(dlg->m_session.IsLoaded());
     EXPECT_EQ(dlg->m_session.HotThumb(), 1);
+}
+
+// ---- a file handed over by a later start of the program -------------------------
+
+TEST_F(OpenWithTest, AFileHandedByALaterStartOpensAsADropOfItWould) {
+    WriteFifteen();
+    const std::string first = Listed(0);
+    const std::string handed = Listed(7);
+    const struct {
+        bool edited;
+        bool letGo;  // the answer to the question about the edits
+    } cases[] = {{false, false}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edited " << c.edited << ", let go " << c.letGo);
+        // The same window twice: the file dropped on one, handed to the other.
+        std::string loaded[2];
+        for (const bool dropped : {true, false}) {
+            shell.questions.clear();
+            shell.ClearAnswers();
+            auto dlg = Start();
+            dlg->OpenPath(QString::fromStdString(first));
+            dlg->m_session.WaitForThumbnails();
+            if (c.edited) dlg->ClickDlgButton(EffectButtonId(*FindEffectByCaption("反片")));
+            shell.QueueAnswer(c.letGo);
+            if (dropped)
+                Drop(*dlg, {QUrl::fromLocalFile(QString::fromStdString(handed))});
+            else
+                dlg->OpenHanded({QString::fromStdString(handed)});
+            dlg->m_session.WaitForThumbnails();
+            ASSERT_EQ(shell.questions.size(), c.edited ? 1u : 0u);
+            if (c.edited) {
+                EXPECT_EQ(shell.questions[0].text, kReplaceQuestion);
+            }
+            EXPECT_TRUE(shell.messages.empty());
+            loaded[dropped] = dlg->m_session.LoadedPath();
+            EXPECT_EQ(dlg->m_session.IsModified(), c.edited && !c.letGo);
+        }
+        EXPECT_EQ(loaded[false], loaded[true]);
+        EXPECT_EQ(loaded[false], !c.edited || c.letGo ? handed : first);
+    }
+}
+
+TEST_F(OpenWithTest, AHandedFileWaitsForADialogOverTheWindowToClose) {
+    WriteFifteen();
+    const QString handed = QString::fromStdString(Listed(3));
+    auto dlg = Start();
+    dlg->showMinimized();
+    {
+        QDialog over(dlg.get());
+        over.setModal(true);
+        over.show();
+        dlg->OpenHanded({handed});
+        // Only asked to come forward: the file handed before still waits.
+        dlg->OpenHanded({});
+        QApplication::processEvents();
+        EXPECT_FALSE(dlg->m_session.IsLoaded()) << "opened under a dialog";
+        EXPECT_FALSE(dlg->isMinimized());
+        over.hide();
+    }
+    QApplication::processEvents();
+    dlg->m_session.WaitForThumbnails();
+    ASSERT_TRUE(dlg->m_session.IsLoaded());
+    EXPECT_EQ(dlg->m_session.LoadedPath(), handed.toStdString());
+    EXPECT_EQ(dlg->m_session.HotThumb(), 3);
+
+    // Asked only to come forward, with no dialog over it: nothing opens.
+    dlg->showMinimized();
+    dlg->OpenHanded({});
+    EXPECT_FALSE(dlg->isMinimized());
+    EXPECT_EQ(dlg->m_session.LoadedPath(), handed.toStdString());
+    EXPECT_TRUE(shell.questions.empty());
 }
 
 }  // namespace

@@ -220,6 +220,40 @@ TEST_F(ScreenSizeChoiceTest, TheChoiceIsRememberedAcrossARestart) {
     ExpectChosen(*dlg, 1108, 176, 208, QStringLiteral("800×1280  (5:8)"));
 }
 
+// A window started beside this one (a later start of the program) finds
+// every choice at once: the settings are written as it is made, not when
+// the window closes; starting reads them and writes nothing.
+TEST_F(ScreenSizeChoiceTest, EveryChoiceIsWrittenAsItIsMade) {
+    auto dlg = Start();
+    EXPECT_EQ(shell.settingsWrites, 0);
+    const auto startedBeside = [this](int radio, int width, int height) {
+        const int writes = shell.settingsWrites;
+        auto beside = Start();
+        EXPECT_EQ(shell.settingsWrites, writes);
+        EXPECT_TRUE(beside->IsDlgButtonChecked(radio)) << radio;
+        EXPECT_EQ(beside->m_session.ScreenWidth(), width);
+        EXPECT_EQ(beside->m_session.ScreenHeight(), height);
+        return beside;
+    };
+    dlg->ClickDlgButton(1108);
+    startedBeside(1108, 176, 208);
+    Choose(*dlg, QStringLiteral("1440×3200  (9:20)"));
+    startedBeside(kCustomSizeRadio, 1440, 3200);
+    TypeOtherSize(*dlg, QStringLiteral("800"), QStringLiteral("1280"));
+    startedBeside(kCustomSizeRadio, 800, 1280);
+
+    ScratchFolder pictures, other;
+    pictures.WritePicture("a.bmp", 40, 30, kFormatBmp);
+    other.WritePicture("b.bmp", 40, 30, kFormatBmp);
+    OpenFolder(*dlg, pictures.path);
+    EXPECT_EQ(startedBeside(kCustomSizeRadio, 800, 1280)->m_session.Folder(), pictures.path);
+    // A picture handed to the window moves it to its folder.
+    dlg->OpenPath(QString::fromStdString(other.path + "b.bmp"));
+    dlg->m_session.WaitForThumbnails();
+    EXPECT_EQ(startedBeside(kCustomSizeRadio, 800, 1280)->m_session.Folder(), other.path);
+    EXPECT_FALSE(dlg->IsEnded());
+}
+
 TEST_F(ScreenSizeChoiceTest, SettingsWithoutAUsableCustomSizeStartAsTheyAlwaysDid) {
     const QString listDefault = QStringLiteral("1080×2400  (9:20)");
     const struct {

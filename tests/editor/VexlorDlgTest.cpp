@@ -108,9 +108,12 @@ TEST_F(EditorTest, CloseWritesTheSettingsAndTheNextStartRestoresThem) {
 TEST_F(EditorTest, EscapeKeepsTheEditorAndExitWritesTheSettings) {
     auto dlg = Start();
     dlg->ClickDlgButton(1110);
+    // The choice is written as it is made; Escape ends nothing, so writes
+    // nothing more.
+    const int writes = shell.settingsWrites;
     SendKey(dlg->GetDlgItem(1376), Qt::Key_Escape);
     EXPECT_FALSE(dlg->IsEnded());
-    EXPECT_EQ(shell.settingsWrites, 0);
+    EXPECT_EQ(shell.settingsWrites, writes);
     dlg->ClickDlgButton(1002);  // "退出"
     EXPECT_TRUE(TemplateDialog::QuitPosted());
     EXPECT_EQ(shell.settings.value(kSection + QStringLiteral("/InitType")), QStringLiteral("1110"));
