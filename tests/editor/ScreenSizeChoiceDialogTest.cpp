@@ -344,7 +344,9 @@ TEST_F(ListFocusTest, ChoosingInTheOpenListGivesTheKeysBackToTheFrame) {
     } cases[] = {
         {"Ctrl+L, Enter", true, false, "1170×2532  (≈6:13)"},
         {"Ctrl+L, a click", true, true, "1170×2532  (≈6:13)"},
-        {"decorations, Enter", false, false, "边框二  1080×2400"},
+        // The size chosen in the cases before is the one 自定义 stands for
+        // now (every choice is saved as it is made): the style at that size.
+        {"decorations, Enter", false, false, "边框二  1170×2532"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
