@@ -24,21 +24,34 @@ namespace {
 // A temporary folder holding six 4000 x 3000 JPEGs, made once per run and
 // removed at exit. The corpus photograph is copied when it is there (a real
 // photo decodes as real photos do); otherwise a generated picture is written.
+// Beside it, the desktop's thumbnail cache of the run (XDG_CACHE_HOME): the
+// user's own is never read or filled.
 class StripFolder {
 public:
-    static const std::string& Path() {
-        static StripFolder folder;
-        return folder.m_path;
+    static const std::string& Path() { return Get().m_path; }
+    // The shared thumbnails made so far are forgotten.
+    static void EmptyDesktopCache() {
+        std::error_code ec;
+        std::filesystem::remove_all(Get().m_root + "cache/thumbnails", ec);
     }
 
 private:
+    static StripFolder& Get() {
+        static StripFolder folder;
+        return folder;
+    }
     StripFolder() {
         char name[] = "/tmp/vexlor-bench-strip-XXXXXX";
         if (!mkdtemp(name)) return;
-        m_path = std::string(name) + "/";
+        m_root = std::string(name) + "/";
+        std::error_code ec;
+        if (!std::filesystem::create_directory(m_root + "photos", ec) ||
+            !std::filesystem::create_directory(m_root + "cache", ec))
+            return;
+        setenv("XDG_CACHE_HOME", (m_root + "cache").c_str(), 1);
+        m_path = m_root + "photos/";
         std::string corpus = std::getenv("VEXLOR_CORPUS_DIR") ? std::getenv("VEXLOR_CORPUS_DIR") : VEXLOR_CORPUS_DIR;
         const std::filesystem::path photo = std::filesystem::path(corpus) / "jpeg" / "photo-4000x3000.jpg";
-        std::error_code ec;
         const bool havePhoto = !corpus.empty() && std::filesystem::is_regular_file(photo, ec);
         std::unique_ptr<CPicture> generated;
         if (!havePhoto) generated = bench::MakeCameraPicture(4000, 3000);
@@ -53,8 +66,9 @@ private:
     }
     ~StripFolder() {
         std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        if (!m_root.empty()) std::filesystem::remove_all(m_root, ec);
     }
+    std::string m_root;
     std::string m_path;
 };
 
@@ -68,6 +82,9 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        StripFolder::EmptyDesktopCache();  // as on a desktop that never saw the photos
+        state.ResumeTiming();
         EditingSession session;
         session.OpenFolder(folder);
         session.WaitForThumbnails();
@@ -75,6 +92,31 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StripPageOpenFolder)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
+
+// The same page in a new window when the desktop's cache holds the six
+// thumbnails (a file manager, or an earlier run, made them): six small PNGs
+// read and fitted instead of six photos decoded.
+void BM_StripPageWarmDesktopCache(benchmark::State& state) {
+    const std::string& folder = StripFolder::Path();
+    {
+        EditingSession warm;
+        warm.OpenFolder(folder);
+        warm.WaitForThumbnails();
+    }
+    for (auto _ : state) {
+        EditingSession session;
+        session.OpenFolder(folder);
+        session.WaitForThumbnails();
+        benchmark::DoNotOptimize(session.Thumb(5));
+    }
+}
+BENCHMARK(BM_StripPageWarmDesktopCache)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -18,7 +18,6 @@
 #include "gallery/Thumbnail.h"
 #include "image/ByteStream.h"
 #include "image/codecs/Codecs.h"
-#include "posix/AtomicFile.h"
 
 namespace {
 
@@ -240,14 +239,23 @@ bool DesktopThumbnails::Store(const Key& key, const CPicture& thumbnail) const {
 
     const std::string folder = m_folder + (failed ? FailFolder() : std::string(ClassFolder()));
     if (!MakePrivateFolders(folder)) return false;
-    OutputTarget target;
-    target.path = folder + "/" + key.name;  // replaced whole when there
-    AtomicFile file;
-    std::string error;
-    if (!file.Open(target, error)) return false;
-    if (::fchmod(fileno(file.File()), 0600) != 0) return false;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.File()) != bytes.size()) return false;
-    return file.Commit(error);
+    // Written under a temporary name beside the entry and renamed over it,
+    // so that no program reads half a thumbnail. Not synced: it is a cache,
+    // and a sync would hold the thumbnail back from the strip.
+    std::string temporary = folder + "/.vexlor-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());  // mode 0600
+    if (fd < 0) return false;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    const bool ok = ::close(fd) == 0 && written == bytes.size() &&
+                    std::rename(temporary.c_str(), (folder + "/" + key.name).c_str()) == 0;
+    if (!ok) ::unlink(temporary.c_str());
+    return ok;
 }
 
 std::unique_ptr<CPicture> MakeSharedThumbnail(const DesktopThumbnails& cache, const std::string& path) {
