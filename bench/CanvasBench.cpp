@@ -72,9 +72,27 @@ private:
     std::string m_path;
 };
 
+// A new session's page 0 of `folder`, its six thumbnails all there.
+void ShowFirstPage(const std::string& folder) {
+    EditingSession session;
+    session.OpenFolder(folder);
+    session.WaitForThumbnails();
+    benchmark::DoNotOptimize(session.Thumb(5));
+}
+
+// One page at a time, five times: wall time is what the user waits; the
+// process's processor time counts every thread.
+void AsPageRuns(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->ReportAggregatesOnly(true);
+}
+
 // Opening the folder: the scan and page 0 of the strip, its six thumbnails
-// made by the worker threads (wall time is what the user waits; the
-// process's processor time counts every thread).
+// made by the worker threads.
 void BM_StripPageOpenFolder(benchmark::State& state) {
     const std::string& folder = StripFolder::Path();
     if (folder.empty()) {
@@ -85,44 +103,20 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
         state.PauseTiming();
         StripFolder::EmptyDesktopCache();  // as on a desktop that never saw the photos
         state.ResumeTiming();
-        EditingSession session;
-        session.OpenFolder(folder);
-        session.WaitForThumbnails();
-        benchmark::DoNotOptimize(session.Thumb(5));
+        ShowFirstPage(folder);
     }
 }
-BENCHMARK(BM_StripPageOpenFolder)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StripPageOpenFolder)->Apply(AsPageRuns);
 
 // The same page in a new window when the desktop's cache holds the six
 // thumbnails (a file manager, or an earlier run, made them): six small PNGs
 // read and fitted instead of six photos decoded.
 void BM_StripPageWarmDesktopCache(benchmark::State& state) {
     const std::string& folder = StripFolder::Path();
-    {
-        EditingSession warm;
-        warm.OpenFolder(folder);
-        warm.WaitForThumbnails();
-    }
-    for (auto _ : state) {
-        EditingSession session;
-        session.OpenFolder(folder);
-        session.WaitForThumbnails();
-        benchmark::DoNotOptimize(session.Thumb(5));
-    }
+    ShowFirstPage(folder);
+    for (auto _ : state) ShowFirstPage(folder);
 }
-BENCHMARK(BM_StripPageWarmDesktopCache)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StripPageWarmDesktopCache)->Apply(AsPageRuns);
 
 // Turning back to a page shown before: FillThumbnails over the six kept
 // thumbnails (a look at each file's times, no decode).
