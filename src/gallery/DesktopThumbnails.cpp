@@ -175,7 +175,8 @@ std::optional<DesktopThumbnails::Key> DesktopThumbnails::KeyOf(const std::string
     // The cache reached through a link is the cache too.
     std::error_code ec;
     const std::string real = std::filesystem::canonical(absolute, ec).string();
-    const std::string realFolder = std::filesystem::weakly_canonical(m_folder, ec).string() + "/";
+    const std::string realFolder =
+        std::filesystem::weakly_canonical(m_folder.substr(0, m_folder.size() - 1), ec).string() + "/";
     if (Inside(m_folder, absolute) || (!real.empty() && Inside(realFolder, real))) return std::nullopt;
     Key key;
     key.uri = FileUri(absolute);
