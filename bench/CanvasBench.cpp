@@ -24,21 +24,34 @@ namespace {
 // A temporary folder holding six 4000 x 3000 JPEGs, made once per run and
 // removed at exit. The corpus photograph is copied when it is there (a real
 // photo decodes as real photos do); otherwise a generated picture is written.
+// Beside it, the desktop's thumbnail cache of the run (XDG_CACHE_HOME): the
+// user's own is never read or filled.
 class StripFolder {
 public:
-    static const std::string& Path() {
-        static StripFolder folder;
-        return folder.m_path;
+    static const std::string& Path() { return Get().m_path; }
+    // The shared thumbnails made so far are forgotten.
+    static void EmptyDesktopCache() {
+        std::error_code ec;
+        std::filesystem::remove_all(Get().m_root + "cache/thumbnails", ec);
     }
 
 private:
+    static StripFolder& Get() {
+        static StripFolder folder;
+        return folder;
+    }
     StripFolder() {
         char name[] = "/tmp/vexlor-bench-strip-XXXXXX";
         if (!mkdtemp(name)) return;
-        m_path = std::string(name) + "/";
+        m_root = std::string(name) + "/";
+        std::error_code ec;
+        if (!std::filesystem::create_directory(m_root + "photos", ec) ||
+            !std::filesystem::create_directory(m_root + "cache", ec))
+            return;
+        setenv("XDG_CACHE_HOME", (m_root + "cache").c_str(), 1);
+        m_path = m_root + "photos/";
         std::string corpus = std::getenv("VEXLOR_CORPUS_DIR") ? std::getenv("VEXLOR_CORPUS_DIR") : VEXLOR_CORPUS_DIR;
         const std::filesystem::path photo = std::filesystem::path(corpus) / "jpeg" / "photo-4000x3000.jpg";
-        std::error_code ec;
         const bool havePhoto = !corpus.empty() && std::filesystem::is_regular_file(photo, ec);
         std::unique_ptr<CPicture> generated;
         if (!havePhoto) generated = bench::MakeCameraPicture(4000, 3000);
@@ -53,14 +66,33 @@ private:
     }
     ~StripFolder() {
         std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+        if (!m_root.empty()) std::filesystem::remove_all(m_root, ec);
     }
+    std::string m_root;
     std::string m_path;
 };
 
+// A new session's page 0 of `folder`, its six thumbnails all there.
+void ShowFirstPage(const std::string& folder) {
+    EditingSession session;
+    session.OpenFolder(folder);
+    session.WaitForThumbnails();
+    benchmark::DoNotOptimize(session.Thumb(5));
+}
+
+// One page at a time, five times: wall time is what the user waits; the
+// process's processor time counts every thread.
+void AsPageRuns(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->ReportAggregatesOnly(true);
+}
+
 // Opening the folder: the scan and page 0 of the strip, its six thumbnails
-// made by the worker threads (wall time is what the user waits; the
-// process's processor time counts every thread).
+// made by the worker threads.
 void BM_StripPageOpenFolder(benchmark::State& state) {
     const std::string& folder = StripFolder::Path();
     if (folder.empty()) {
@@ -68,19 +100,23 @@ void BM_StripPageOpenFolder(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        EditingSession session;
-        session.OpenFolder(folder);
-        session.WaitForThumbnails();
-        benchmark::DoNotOptimize(session.Thumb(5));
+        state.PauseTiming();
+        StripFolder::EmptyDesktopCache();  // as on a desktop that never saw the photos
+        state.ResumeTiming();
+        ShowFirstPage(folder);
     }
 }
-BENCHMARK(BM_StripPageOpenFolder)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StripPageOpenFolder)->Apply(AsPageRuns);
+
+// The same page in a new window when the desktop's cache holds the six
+// thumbnails (a file manager, or an earlier run, made them): six small PNGs
+// read and fitted instead of six photos decoded.
+void BM_StripPageWarmDesktopCache(benchmark::State& state) {
+    const std::string& folder = StripFolder::Path();
+    ShowFirstPage(folder);
+    for (auto _ : state) ShowFirstPage(folder);
+}
+BENCHMARK(BM_StripPageWarmDesktopCache)->Apply(AsPageRuns);
 
 // Turning back to a page shown before: FillThumbnails over the six kept
 // thumbnails (a look at each file's times, no decode).

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int32_t kThumbnailSide = 100;
-
 std::unique_ptr<CPicture> LoadAs(const std::string& path, ResampleRule rule, uint32_t draftSide) {
     // The command line loads any name this way; a name the rule does not
     // know is tried as JPEG, and Load then falls back to the content.

@@ -9,6 +9,9 @@
 #include "image/Picture.h"
 #include "image/PictureFit.h"
 
+// The longer side of a thumbnail of the strip, in the window's pixels.
+constexpr int32_t kThumbnailSide = 100;
+
 // Decodes `path` with the type its extension gives (1 for BMP, 3 for JPEG, 4 for PNG)
 // and scales it in place. A file that fails to decode gives a picture without
 // pixels; a picture whose short side would become 0 keeps its decoded size.

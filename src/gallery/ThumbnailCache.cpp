@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "gallery/Thumbnail.h"
 
-ThumbnailCache::ThumbnailCache(size_t capacity) : m_capacity(capacity > 0 ? capacity : 1) {}
+ThumbnailCache::ThumbnailCache(size_t capacity, std::unique_ptr<DesktopThumbnails> desktop)
+    : m_capacity(capacity > 0 ? capacity : 1), m_desktop(std::move(desktop)) {}
 
 bool ThumbnailCache::ReadStamp(const std::string& path, Stamp& stamp) {
     struct stat st;
@@ -59,7 +62,7 @@ SharedThumbnail ThumbnailCache::Make(const std::string& path) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (SharedThumbnail kept = FindLocked(path, stamp)) return kept;
     }
-    SharedThumbnail made = MakeThumbnail(path);
+    SharedThumbnail made = m_desktop ? MakeSharedThumbnail(*m_desktop, path) : MakeThumbnail(path);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!exists) {
         ForgetLocked(path);

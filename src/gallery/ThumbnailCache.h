@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "gallery/DesktopThumbnails.h"
 #include "image/Picture.h"
 
 using SharedThumbnail = std::shared_ptr<const CPicture>;
@@ -20,13 +21,15 @@ using SharedThumbnail = std::shared_ptr<const CPicture>;
 class ThumbnailCache {
 public:
     // Keeps at most `capacity` thumbnails, dropping the least recently used.
-    explicit ThumbnailCache(size_t capacity);
+    // With `desktop`, what is not kept is first looked for in the desktop's
+    // shared thumbnails, and what is made is filed there.
+    explicit ThumbnailCache(size_t capacity, std::unique_ptr<DesktopThumbnails> desktop = nullptr);
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
     // The thumbnail of `path` as the file is now, or null when none is kept.
     SharedThumbnail Find(const std::string& path);
-    // Find, or else MakeThumbnail, kept for next time. Never null: a file
+    // Find, or else MakeThumbnail (or the desktop's thumbnail), kept for next time. Never null: a file
     // that fails to decode gives a picture without pixels, as MakeThumbnail
     // does; one that is gone is not kept.
     SharedThumbnail Make(const std::string& path);
@@ -53,6 +56,7 @@ private:
     void ForgetLocked(const std::string& path);
 
     const size_t m_capacity;
+    const std::unique_ptr<DesktopThumbnails> m_desktop;
     mutable std::mutex m_mutex;
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> m_byPath;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "session/ThumbnailStrip.h"
 
+#include "gallery/DesktopThumbnails.h"
 #include "gallery/FolderScan.h"
+#include "gallery/Thumbnail.h"
 #include "gallery/ThumbnailCache.h"
 #include "gallery/ThumbnailWorkers.h"
 
@@ -13,7 +15,10 @@ constexpr size_t kKeptThumbnails = 16 * ThumbnailStrip::kSlotCount;
 
 }  // namespace
 
-ThumbnailStrip::ThumbnailStrip() : m_thumbCache(std::make_unique<ThumbnailCache>(kKeptThumbnails)) {
+// Thumbnails are shared with the desktop's file managers and viewers: a
+// photo another program (or an earlier run) has a thumbnail of is not decoded.
+ThumbnailStrip::ThumbnailStrip()
+    : m_thumbCache(std::make_unique<ThumbnailCache>(kKeptThumbnails, DesktopThumbnails::FromEnvironment(kThumbnailSide))) {
     for (int i = 0; i < kSlotCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 

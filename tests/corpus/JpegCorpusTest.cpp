@@ -18,7 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "corpus/support/Md5.h"
+#include "gallery/Md5.h"
 #include "image/Picture.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "image/codecs/Codecs.h"
 #include "image/ColourProfile.h"
 #include "image/codecs/HeifBoxes.h"
+#include "image/ops/RowBands.h"
 #include "image/support/HostileInputs.h"
 #include "image/support/PhoneFormatFixtures.h"
 #include "image/support/ProfileFixtures.h"
@@ -197,6 +198,14 @@ TEST(Heif, GridsMustCoverTheSizeTheyDeclare) {
     CPicture whole;
     ASSERT_TRUE(ReadHeifBytes(grid, whole)) << whole.LastError();
     EXPECT_EQ(whole.GetWidth(), 128u);
+    // Its tiles decoded side by side make the same picture as on one thread.
+    for (unsigned threads : {1u, 4u}) {
+        rowbands::SetBands(threads);
+        CPicture again;
+        ASSERT_TRUE(ReadHeifBytes(grid, again)) << again.LastError();
+        EXPECT_EQ(WorstDifference(again, whole), 0) << threads << " threads";
+    }
+    rowbands::SetBands(0);
 
     // The grid's layout (rows, columns, 128 x 128) and its spatial extent.
     std::vector<uint8_t> claimed = Replaced(grid, {0, 0, 1, 1, 0, 0x80, 0, 0x80}, {0, 0, 1, 1, 0x3E, 0x80, 0x3E, 0x80});

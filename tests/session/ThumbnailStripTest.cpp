@@ -10,11 +10,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "gallery/Thumbnail.h"
+#include "gallery/support/DesktopCacheFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "session/EditingSession.h"
 #include "session/ThumbnailStrip.h"
@@ -127,6 +129,27 @@ TEST(StripThumbnails, PagingBackShowsTheKeptThumbnailsAtOnce) {
     s.PreviousPage();
     EXPECT_FALSE(s.Pending());
     for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) EXPECT_EQ(s.Thumb(i), first[i]) << i;
+}
+
+// A new window over a folder the desktop has thumbnails of shows those
+// (fitted to the slot), and files the ones it had to make.
+TEST(StripThumbnails, ComeFromTheDesktopsSharedThumbnailsWhenValid) {
+    ScratchDesktopCache cache;
+    PictureFolder folder;
+    const std::string known = folder.WriteSolid("known.bmp", 400, 300, Hue(0));
+    const std::string fresh = folder.WriteSolid("fresh.bmp", 400, 300, Hue(1));
+    std::filesystem::create_directories(cache.thumbnails + "normal");
+    WriteEntryPng(cache.thumbnails + "normal/" + Md5Sum("file://" + known) + ".png", 128, 96, Hue(5),
+                  {{"Thumb::URI", "file://" + known}, {"Thumb::MTime", std::to_string(ModifiedSeconds(known))}});
+    ThumbnailStrip s;
+    s.OpenFolder(folder.path);
+    s.WaitForThumbnails();
+    ASSERT_EQ(s.SlotPath(1), known);
+    EXPECT_EQ(s.Thumb(1)->GetWidth() * 1000 + s.Thumb(1)->GetHeight(), 100075u);
+    EXPECT_EQ(s.Thumb(1)->GetPixelColor(50, 30, false), Hue(5));
+    EXPECT_EQ(s.Thumb(0)->GetPixelColor(50, 30, false), Hue(1));
+    EXPECT_EQ(ReadEntryPng(cache.thumbnails + "normal/" + Md5Sum("file://" + fresh) + ".png").keys["Thumb::URI"],
+              "file://" + fresh);
 }
 
 TEST(StripThumbnails, FilesChangedUnderTheOpenFolderGiveWhatAFreshDecodeGives) {

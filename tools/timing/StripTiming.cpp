@@ -9,7 +9,9 @@
 // FOLDER should hold at least 18 pictures (three pages), OTHER_FOLDER
 // others still: it is opened through the folder button, a page that no
 // earlier look has made. Settings come from a scripted shell: the user's
-// own are neither read nor written.
+// own are neither read nor written. The desktop's shared thumbnails are the
+// ones XDG_CACHE_HOME names: point it at an empty folder for a first look
+// at the photos, and run again for a desktop that has seen them.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>

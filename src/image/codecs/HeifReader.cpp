@@ -13,6 +13,11 @@
 // file's own thumbnails that is large enough is decoded instead: a phone
 // stores one of a few hundred pixels beside every photo, some hundred times
 // less to decode.
+//
+// A photo is decoded on as many threads as the rest of the program's picture
+// work may take (rowbands::Threads): phones store a photo as a grid of
+// tiles, which libheif decodes side by side. A thumbnail is one small tile
+// and the strip's workers already take a core each, so it gets one thread.
 #include <libheif/heif.h>
 
 #include <algorithm>
@@ -28,6 +33,7 @@
 #include "image/codecs/Codecs.h"
 #include "image/codecs/HeifBoxes.h"
 #include "image/codecs/WholeInput.h"
+#include "image/ops/RowBands.h"
 
 namespace {
 
@@ -144,6 +150,10 @@ bool DecodeHeif(std::vector<uint8_t>& bytes, CPicture& picture, uint32_t draftSi
     const std::unique_ptr<heif_context, ContextFreer> context(heif_context_alloc());
     if (!context) return Fail(picture, "can't allocate memory for the reader");
     heif_context_set_maximum_image_size_limit(context.get(), kMaxSide);
+    // 0 decodes the tiles on this thread; 1 would start one thread beside it
+    // to do the same.
+    const unsigned threads = draftSide > 0 ? 1 : rowbands::Threads();
+    heif_context_set_max_decoding_threads(context.get(), threads > 1 ? static_cast<int>(threads) : 0);
     heif_error result = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
     if (result.code != heif_error_Ok) return Fail(picture, result.message);
 

@@ -20,10 +20,15 @@ constexpr uint64_t kMinPixels = 256 * 1024;
 
 void SetBands(unsigned bands) { g_bands = bands; }
 
+unsigned Threads() {
+    const unsigned bands = g_bands;
+    return bands > 0 ? bands : AvailableCores();
+}
+
 std::vector<Band> Split(uint32_t count, uint64_t pixels) {
     unsigned bands = g_bands;
     if (pixels < kMinPixels) bands = 1;
-    if (bands == 0) bands = AvailableCores();
+    if (bands == 0) bands = Threads();
     if (bands > count) bands = count;
     std::vector<Band> split;
     const uint64_t n = count;

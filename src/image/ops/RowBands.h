@@ -30,4 +30,9 @@ void ForEach(uint32_t count, uint64_t pixels, const std::function<void(uint32_t,
 // set 1 and several to compare a single core against many.
 void SetBands(unsigned bands);
 
+// How many threads one picture's work may take: the bands set, or else one
+// per core the process may use. Decoders that split their own work (libheif's
+// tiles) take no more than this, so a batch worker on its one core stays on it.
+unsigned Threads();
+
 }  // namespace rowbands

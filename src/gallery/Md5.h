@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// MD5 (RFC 1321) of a byte sequence, fed in pieces, for comparing decoded
-// pixels with checksums stated by the corpus READMEs.
+// MD5 (RFC 1321) of a byte sequence, fed in pieces: the names of the
+// desktop's shared thumbnails, and the checksums the corpus READMEs state.
 #pragma once
 
 #include <algorithm>
