@@ -119,7 +119,8 @@ void DrawFilmStrip(Canvas& cv) {
     cv.Fill(film, [&](V p, double) {
         // Film base: near black with a faint sheen along the strip.
         const double along = across ? p.x / W : p.y / H;
-        Shade& known = shades[static_cast<size_t>(across ? p.x * kSamplesPerPixel : p.y * kSamplesPerPixel) & 31];
+        Shade& known =
+            shades[static_cast<size_t>(across ? p.x * cv.SamplesPerPixel() : p.y * cv.SamplesPerPixel()) & 31];
         if (known.along != along) {
             const double sheen = 0.5 + 0.5 * std::cos((along - 0.3) * 2 * kPi);
             known = {along, Mixed(Hex(0x141416), Hex(0x2E2C2A), sheen * 0.8)};
@@ -234,13 +235,17 @@ void DrawLace(Canvas& cv) {
     // Each circle counts only within a reach of its centre. The grids hand
     // out the circles that may be within reach; the minimum over those that
     // are is the same whatever the order.
+    // The circles share their radius, so the nearest centre gives the
+    // least distance: the square root and the subtraction keep the order of
+    // the squared lengths (rounded as they are), and are done once.
     auto nearest = [](const PointGrid& pts, PointGrid::Square square, V p, double r0, double reach) {
-        double d = 1e18;
+        double least = -1;
         for (const V& q : pts.Near(square)) {
             if (std::fabs(p.x - q.x) > reach || std::fabs(p.y - q.y) > reach) continue;
-            d = std::min(d, SdCircle(p, q, r0));
+            const double dd = Dot(p - q, p - q);
+            if (least < 0 || dd < least) least = dd;
         }
-        return d;
+        return least < 0 ? 1e18 : std::sqrt(least) - r0;
     };
     std::vector<V> scallopCentres;
     for (const Scallop& sc : scallops) scallopCentres.push_back(sc.c);

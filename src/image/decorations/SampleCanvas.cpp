@@ -2,13 +2,14 @@
 #include "image/decorations/SampleCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <new>
 
 namespace decoration {
 
 namespace {
 
-constexpr int kS = kSamplesPerPixel;
 // Blocks of at most this many samples are looked at sample by sample.
 constexpr int64_t kLeafSamples = 64;
 // Far more than the rounding of any distance here, far less than a sample.
@@ -28,34 +29,106 @@ uint8_t Channel(double v) {
 // before it becomes an int.
 int SampleIndex(double v, int lo, int hi) { return static_cast<int>(std::min<double>(hi, std::max<double>(lo, v))); }
 
+// A shape's paint at its samples. With fewer than 4 x 4 samples a pixel,
+// the paint is asked once per pixel, at the pixel's first sample (its top
+// left, whether the shape covers it or not), and every sample of the shape
+// there takes that colour: the samples still decide which shape covers how
+// much of the pixel (the blend at the edges of the artwork), while the
+// shading, which changes little across a pixel at those sizes, is worked
+// out once instead of at every sample. The colour is the same whichever of
+// the pixel's samples is reached first.
+class PixelPaint {
+public:
+    PixelPaint(const Sdf& f, const Paint& paint, int samplesPerPixel)
+        : m_f(f),
+          m_paint(paint),
+          m_perPixel(samplesPerPixel < kSamplesPerPixel),
+          m_shift(samplesPerPixel == 2 ? 1 : 0),
+          m_step(1.0 / samplesPerPixel) {}
+
+    Rgb operator()(int sx, int sy, V p, double d) {
+        if (!m_perPixel) return m_paint(p, d);
+        const int px = sx >> m_shift, py = sy >> m_shift;
+        // The pixels of a block of 8 x 8 samples land on different entries;
+        // one asked again after another took its entry is painted again.
+        Known& k = m_known[static_cast<size_t>((px & 7) | (py & 7) << 3)];
+        if (k.x != px || k.y != py) {
+            const int fx = px << m_shift, fy = py << m_shift;
+            if (sx != fx || sy != fy) {
+                p = V{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
+                d = m_f(p);
+            }
+            k = {px, py, m_paint(p, d)};
+        }
+        return k.colour;
+    }
+
+private:
+    struct Known {
+        int x = -1, y = -1;
+        Rgb colour;
+    };
+    const Sdf& m_f;
+    const Paint& m_paint;
+    bool m_perPixel;
+    int m_shift;
+    double m_step;
+    std::array<Known, 64> m_known;
+};
+
 }  // namespace
 
-Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive)
+Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive, int samplesPerPixel)
     : m_w(width),
       m_h(height),
       m_top(top),
       m_bottom(bottom),
-      m_sy0(top * kS),
-      m_sy1(bottom * kS),
+      m_rows(bottom - top),
+      m_s(samplesPerPixel >= kSamplesPerPixel ? kSamplesPerPixel
+          : samplesPerPixel >= 2              ? 2
+                                              : 1),
+      m_step(1.0 / m_s),
+      m_blockShift(m_s == 4   ? 4
+                   : m_s == 2 ? 3
+                              : 2),
+      m_sy0(top * m_s),
+      m_sy1(bottom * m_s),
       m_exhaustive(exhaustive),
       m_blocksAcross((width + kBlock - 1) / kBlock),
-      m_tilesAcross((static_cast<size_t>(width) * kS + 7) / 8),
-      m_samples(m_tilesAcross * ((static_cast<size_t>(bottom - top) * kS + 7) / 8) * 64),
-      m_drawn(static_cast<size_t>(m_blocksAcross) * ((bottom - top + kBlock - 1) / kBlock), 0) {}
+      m_tilesAcross((static_cast<size_t>(width) * m_s + 7) / 8),
+      m_samples(static_cast<Sample*>(
+          std::calloc(m_tilesAcross * ((static_cast<size_t>(bottom - top) * m_s + 7) / 8) * 64, sizeof(Sample)))),
+      m_drawn(static_cast<size_t>(m_blocksAcross) * ((bottom - top + kBlock - 1) / kBlock), 0) {
+    if (!m_samples) throw std::bad_alloc();
+}
+
+void Canvas::MoveTo(int top, int bottom) {
+    const int blockSamples = kBlock * m_s, sampleRows = m_rows * m_s, sampleColumns = m_w * m_s;
+    for (size_t i = 0; i < m_drawn.size(); ++i) {
+        if (!m_drawn[i]) continue;
+        const int y0 = static_cast<int>(i / m_blocksAcross) * blockSamples;
+        const int x0 = static_cast<int>(i % m_blocksAcross) * blockSamples;
+        for (int y = y0; y < std::min(y0 + blockSamples, sampleRows); ++y)
+            for (int x = x0; x < std::min(x0 + blockSamples, sampleColumns); ++x) At(x, m_sy0 + y) = Sample{};
+        m_drawn[i] = 0;
+    }
+    m_top = top, m_bottom = std::min(bottom, top + m_rows);
+    m_sy0 = m_top * m_s, m_sy1 = m_bottom * m_s;
+}
 
 Canvas::Span Canvas::Covered(Box box, double grow) const {
     Span s;
-    s.x0 = SampleIndex(std::floor((box.x0 - grow - 1) * kS), 0, m_w * kS);
-    s.y0 = SampleIndex(std::floor((box.y0 - grow - 1) * kS), m_sy0, m_sy1);
-    s.x1 = SampleIndex(std::ceil((box.x1 + grow + 1) * kS), 0, m_w * kS);
-    s.y1 = SampleIndex(std::ceil((box.y1 + grow + 1) * kS), m_sy0, m_sy1);
+    s.x0 = SampleIndex(std::floor((box.x0 - grow - 1) * m_s), 0, m_w * m_s);
+    s.y0 = SampleIndex(std::floor((box.y0 - grow - 1) * m_s), m_sy0, m_sy1);
+    s.x1 = SampleIndex(std::ceil((box.x1 + grow + 1) * m_s), 0, m_w * m_s);
+    s.y1 = SampleIndex(std::ceil((box.y1 + grow + 1) * m_s), m_sy0, m_sy1);
     return s;
 }
 
 void Canvas::Set(int sx, int sy, Rgb c) {
     const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
     m_samples[Index(sx, sy)] = Sample{Channel(c.r), Channel(c.g), Channel(c.b), 1};
-    m_drawn[static_cast<size_t>(row / (kBlock * kS)) * m_blocksAcross + column / (kBlock * kS)] = 1;
+    m_drawn[static_cast<size_t>(row >> m_blockShift) * m_blocksAcross + (column >> m_blockShift)] = 1;
 }
 
 template <class Visitor>
@@ -64,8 +137,8 @@ void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit)
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
     if (!m_exhaustive && static_cast<int64_t>(w) * h > kLeafSamples) {
         // The middle of the block's sample centres and the farthest of them.
-        const V centre{(s.x0 + s.x1) / (2.0 * kS), (s.y0 + s.y1) / (2.0 * kS)};
-        const double hx = (w - 1) / (2.0 * kS), hy = (h - 1) / (2.0 * kS);
+        const V centre{(s.x0 + s.x1) / (2.0 * m_s), (s.y0 + s.y1) / (2.0 * m_s)};
+        const double hx = (w - 1) / (2.0 * m_s), hy = (h - 1) / (2.0 * m_s);
         if (bound(centre) > grow + std::sqrt(hx * hx + hy * hy) + kSlack) return;
         if (w >= h) {
             const int mid = s.x0 + w / 2;
@@ -79,13 +152,14 @@ void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit)
         return;
     }
     for (int sy = s.y0; sy < s.y1; ++sy)
-        for (int sx = s.x0; sx < s.x1; ++sx) visit(sx, sy, V{(sx + 0.5) / kS, (sy + 0.5) / kS});
+        for (int sx = s.x0; sx < s.x1; ++sx) visit(sx, sy, V{(sx + 0.5) * m_step, (sy + 0.5) * m_step});
 }
 
 void Canvas::Fill(const Sdf& f, Box box, const Paint& paint, double grow) {
+    PixelPaint painted(f, paint, m_s);
     auto visit = [&](int sx, int sy, V p) {
         const double d = f(p);
-        if (d < grow) Set(sx, sy, paint(p, d));
+        if (d < grow) Set(sx, sy, painted(sx, sy, p, d));
     };
     Visit(Covered(box, grow), f, grow, visit);
 }
@@ -95,10 +169,11 @@ void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, do
     // colour where the rim reaches, then the shape's where the shape does,
     // within the smaller span the shape alone covers.
     const Span shape = Covered(box, 0);
+    PixelPaint painted(f, paint, m_s);
     if (!(rim > 0)) {
         auto visit = [&](int sx, int sy, V p) {
             const double d = f(p);
-            if (d < 0) Set(sx, sy, paint(p, d));
+            if (d < 0) Set(sx, sy, painted(sx, sy, p, d));
         };
         Visit(shape, bound, 0, visit);
         return;
@@ -107,7 +182,7 @@ void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, do
         const double d = f(p);
         if (!(d < rim)) return;
         const bool inShape = d < 0 && sx >= shape.x0 && sx < shape.x1 && sy >= shape.y0 && sy < shape.y1;
-        Set(sx, sy, inShape ? paint(p, d) : rimColour);
+        Set(sx, sy, inShape ? painted(sx, sy, p, d) : rimColour);
     };
     Visit(Covered(box, rim), bound, rim, visit);
 }
@@ -121,9 +196,10 @@ void Canvas::Erase(const Sdf& f, Box box) {
 
 PixelSamples Canvas::Pixel(int x, int y) const {
     PixelSamples out;
-    const Sample* first = &m_samples[Index(x * kS, y * kS)];
-    for (int j = 0; j < kS; ++j)
-        for (int i = 0; i < kS; ++i) {
+    out.total = m_s * m_s;
+    const Sample* first = &m_samples[Index(x * m_s, y * m_s)];
+    for (int j = 0; j < m_s; ++j)
+        for (int i = 0; i < m_s; ++i) {
             const Sample& s = first[j * 8 + i];
             if (!s.on) continue;
             ++out.count;
