@@ -29,6 +29,8 @@ uint8_t Channel(double v) {
 // before it becomes an int.
 int SampleIndex(double v, int lo, int hi) { return static_cast<int>(std::min<double>(hi, std::max<double>(lo, v))); }
 
+}  // namespace
+
 // A shape's paint at its samples. With fewer than 4 x 4 samples a pixel,
 // the paint is asked once per pixel, at the pixel's first sample (its top
 // left, whether the shape covers it or not), and every sample of the shape
@@ -37,7 +39,7 @@ int SampleIndex(double v, int lo, int hi) { return static_cast<int>(std::min<dou
 // shading, which changes little across a pixel at those sizes, is worked
 // out once instead of at every sample. The colour is the same whichever of
 // the pixel's samples is reached first.
-class PixelPaint {
+class Canvas::PixelPaint {
 public:
     PixelPaint(const Sdf& f, const Paint& paint, int samplesPerPixel)
         : m_f(f),
@@ -46,27 +48,40 @@ public:
           m_shift(samplesPerPixel == 2 ? 1 : 0),
           m_step(1.0 / samplesPerPixel) {}
 
-    Rgb operator()(int sx, int sy, V p, double d) {
-        if (!m_perPixel) return m_paint(p, d);
+    // The sample at (sx, sy), at p, where the shape's distance is d.
+    Sample operator()(int sx, int sy, V p, double d) {
+        if (!m_perPixel) return Stored(m_paint(p, d));
+        return PerPixel(sx, sy, &p, d);
+    }
+    // The colour of pixel (px, py) (only when painting once per pixel).
+    Sample AtPixel(int px, int py) {
+        const V at{((px << m_shift) + 0.5) * m_step, ((py << m_shift) + 0.5) * m_step};
+        return Stored(m_paint(at, m_f(at)));
+    }
+
+private:
+    Sample PerPixel(int sx, int sy, const V* p, double d) {
         const int px = sx >> m_shift, py = sy >> m_shift;
         // The pixels of a block of 8 x 8 samples land on different entries;
         // one asked again after another took its entry is painted again.
         Known& k = m_known[static_cast<size_t>((px & 7) | (py & 7) << 3)];
         if (k.x != px || k.y != py) {
             const int fx = px << m_shift, fy = py << m_shift;
-            if (sx != fx || sy != fy) {
-                p = V{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
-                d = m_f(p);
+            V at;
+            if (p && sx == fx && sy == fy) {
+                at = *p;
+            } else {
+                at = V{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
+                d = m_f(at);
             }
-            k = {px, py, m_paint(p, d)};
+            k = {px, py, Stored(m_paint(at, d))};
         }
-        return k.colour;
+        return k.sample;
     }
 
-private:
     struct Known {
         int x = -1, y = -1;
-        Rgb colour;
+        Sample sample;
     };
     const Sdf& m_f;
     const Paint& m_paint;
@@ -75,8 +90,6 @@ private:
     double m_step;
     std::array<Known, 64> m_known;
 };
-
-}  // namespace
 
 Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive, int samplesPerPixel)
     : m_w(width),
@@ -88,6 +101,9 @@ Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive, int 
           : samplesPerPixel >= 2              ? 2
                                               : 1),
       m_step(1.0 / m_s),
+      m_shift(m_s == 4   ? 2
+              : m_s == 2 ? 1
+                         : 0),
       m_blockShift(m_s == 4   ? 4
                    : m_s == 2 ? 3
                               : 2),
@@ -125,29 +141,36 @@ Canvas::Span Canvas::Covered(Box box, double grow) const {
     return s;
 }
 
-void Canvas::Set(int sx, int sy, Rgb c) {
+Canvas::Sample Canvas::Stored(Rgb c) { return {Channel(c.r), Channel(c.g), Channel(c.b), 1}; }
+
+void Canvas::Set(int sx, int sy, Sample sample) {
     const unsigned row = static_cast<unsigned>(sy - m_sy0), column = static_cast<unsigned>(sx);
-    m_samples[Index(sx, sy)] = Sample{Channel(c.r), Channel(c.g), Channel(c.b), 1};
+    m_samples[Index(sx, sy)] = sample;
     m_drawn[static_cast<size_t>(row >> m_blockShift) * m_blocksAcross + (column >> m_blockShift)] = 1;
 }
 
-template <class Visitor>
-void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit) const {
+template <class Visitor, class Inside>
+void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit, Inside* inside, double inset) const {
     if (s.Empty()) return;
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
     if (!m_exhaustive && static_cast<int64_t>(w) * h > kLeafSamples) {
         // The middle of the block's sample centres and the farthest of them.
         const V centre{(s.x0 + s.x1) / (2.0 * m_s), (s.y0 + s.y1) / (2.0 * m_s)};
         const double hx = (w - 1) / (2.0 * m_s), hy = (h - 1) / (2.0 * m_s);
-        if (bound(centre) > grow + std::sqrt(hx * hx + hy * hy) + kSlack) return;
+        const double b = bound(centre), radius = std::sqrt(hx * hx + hy * hy);
+        if (b > grow + radius + kSlack) return;
+        if (inside && b < grow - inset - radius - kSlack) {
+            (*inside)(s);
+            return;
+        }
         if (w >= h) {
             const int mid = s.x0 + w / 2;
-            Visit(Span{s.x0, mid, s.y0, s.y1}, bound, grow, visit);
-            Visit(Span{mid, s.x1, s.y0, s.y1}, bound, grow, visit);
+            Visit(Span{s.x0, mid, s.y0, s.y1}, bound, grow, visit, inside, inset);
+            Visit(Span{mid, s.x1, s.y0, s.y1}, bound, grow, visit, inside, inset);
         } else {
             const int mid = s.y0 + h / 2;
-            Visit(Span{s.x0, s.x1, s.y0, mid}, bound, grow, visit);
-            Visit(Span{s.x0, s.x1, mid, s.y1}, bound, grow, visit);
+            Visit(Span{s.x0, s.x1, s.y0, mid}, bound, grow, visit, inside, inset);
+            Visit(Span{s.x0, s.x1, mid, s.y1}, bound, grow, visit, inside, inset);
         }
         return;
     }
@@ -155,13 +178,26 @@ void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit)
         for (int sx = s.x0; sx < s.x1; ++sx) visit(sx, sy, V{(sx + 0.5) * m_step, (sy + 0.5) * m_step});
 }
 
+void Canvas::FillPixels(const Span& s, PixelPaint& painted) {
+    for (int py = s.y0 >> m_shift; py <= (s.y1 - 1) >> m_shift; ++py)
+        for (int px = s.x0 >> m_shift; px <= (s.x1 - 1) >> m_shift; ++px) {
+            const Sample sample = painted.AtPixel(px, py);
+            for (int sy = std::max(s.y0, py << m_shift); sy < std::min(s.y1, (py + 1) << m_shift); ++sy)
+                for (int sx = std::max(s.x0, px << m_shift); sx < std::min(s.x1, (px + 1) << m_shift); ++sx)
+                    Set(sx, sy, sample);
+        }
+}
+
+// Painting once per pixel, a block wholly inside a shape needs no distance
+// at its samples: they are all set, to their pixels' colours.
 void Canvas::Fill(const Sdf& f, Box box, const Paint& paint, double grow) {
     PixelPaint painted(f, paint, m_s);
     auto visit = [&](int sx, int sy, V p) {
         const double d = f(p);
         if (d < grow) Set(sx, sy, painted(sx, sy, p, d));
     };
-    Visit(Covered(box, grow), f, grow, visit);
+    auto inside = [&](const Span& s) { FillPixels(s, painted); };
+    Visit(Covered(box, grow), f, grow, visit, m_s < kSamplesPerPixel ? &inside : nullptr);
 }
 
 void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, double rim, const Paint& paint) {
@@ -170,28 +206,42 @@ void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, do
     // within the smaller span the shape alone covers.
     const Span shape = Covered(box, 0);
     PixelPaint painted(f, paint, m_s);
+    const bool perPixel = m_s < kSamplesPerPixel && &bound == &f;
     if (!(rim > 0)) {
         auto visit = [&](int sx, int sy, V p) {
             const double d = f(p);
             if (d < 0) Set(sx, sy, painted(sx, sy, p, d));
         };
-        Visit(shape, bound, 0, visit);
+        auto inside = [&](const Span& s) { FillPixels(s, painted); };
+        Visit(shape, bound, 0, visit, perPixel ? &inside : nullptr);
         return;
     }
+    const Sample rimSample = Stored(rimColour);
     auto visit = [&](int sx, int sy, V p) {
         const double d = f(p);
         if (!(d < rim)) return;
         const bool inShape = d < 0 && sx >= shape.x0 && sx < shape.x1 && sy >= shape.y0 && sy < shape.y1;
-        Set(sx, sy, inShape ? painted(sx, sy, p, d) : rimColour);
+        Set(sx, sy, inShape ? painted(sx, sy, p, d) : rimSample);
     };
-    Visit(Covered(box, rim), bound, rim, visit);
+    // Wholly inside the shape (below the rim's width by the rim's width):
+    // the shape's span takes the shape's colours, the rest the rim's.
+    auto inside = [&](const Span& s) {
+        const Span in{std::max(s.x0, shape.x0), std::min(s.x1, shape.x1), std::max(s.y0, shape.y0),
+                      std::min(s.y1, shape.y1)};
+        for (int sy = s.y0; sy < s.y1; ++sy)
+            for (int sx = s.x0; sx < s.x1; ++sx)
+                if (sx < in.x0 || sx >= in.x1 || sy < in.y0 || sy >= in.y1) Set(sx, sy, rimSample);
+        if (!in.Empty()) FillPixels(in, painted);
+    };
+    Visit(Covered(box, rim), bound, rim, visit, perPixel ? &inside : nullptr, rim);
 }
 
 void Canvas::Erase(const Sdf& f, Box box) {
     auto visit = [&](int sx, int sy, V p) {
         if (f(p) < 0) At(sx, sy).on = 0;
     };
-    Visit(Covered(box, 0), f, 0, visit);
+    auto none = [](const Span&) {};
+    Visit(Covered(box, 0), f, 0, visit, static_cast<decltype(none)*>(nullptr));
 }
 
 PixelSamples Canvas::Pixel(int x, int y) const {

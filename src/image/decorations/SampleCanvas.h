@@ -117,16 +117,24 @@ private:
         return (static_cast<size_t>(row >> 3) * m_tilesAcross + (column >> 3)) * 64 + (row & 7) * 8 + (column & 7);
     }
     Sample& At(int sx, int sy) { return m_samples[Index(sx, sy)]; }
-    void Set(int sx, int sy, Rgb c);
+    void Set(int sx, int sy, Sample sample);
+    // A colour as a sample stores it.
+    static Sample Stored(Rgb c);
+    class PixelPaint;
+    // Sets the samples of `span` to their pixels' colours.
+    void FillPixels(const Span& span, PixelPaint& painted);
     // Calls visit(sx, sy, p) for every sample of `span` where bound may be
-    // below `grow`.
-    template <class Visitor>
-    void Visit(const Span& span, const Sdf& bound, double grow, Visitor& visit) const;
+    // below `grow`. Where a block of samples lies wholly below `grow -
+    // inset`, calls inside(block) instead, when there is an `inside` (bound
+    // must then be the shape's own distance).
+    template <class Visitor, class Inside>
+    void Visit(const Span& span, const Sdf& bound, double grow, Visitor& visit, Inside* inside, double inset = 0) const;
 
     int m_w, m_h, m_top, m_bottom;
     int m_rows;        // the most pixel rows the canvas holds
     int m_s;           // samples per pixel along each axis
     double m_step;     // a sample's side in pixels, exact (1 / m_s)
+    int m_shift;       // a pixel's side in samples, as a power of two
     int m_blockShift;  // a block's side in samples, as a power of two
     int m_sy0, m_sy1;  // the band's sample rows
     bool m_exhaustive;
