@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace decoration {
@@ -256,6 +257,29 @@ PixelSamples Canvas::Pixel(int x, int y) const {
             out.r += s.r, out.g += s.g, out.b += s.b;
         }
     return out;
+}
+
+double SlopeStep(const Canvas& canvas) {
+    return canvas.SamplesPerPixel() < kSamplesPerPixel ? 1.0 / canvas.SamplesPerPixel() : kSlopeStep;
+}
+
+Sdf Remembered(const Canvas& canvas, Sdf f) {
+    if (canvas.SamplesPerPixel() >= kSamplesPerPixel) return f;
+    // Direct-mapped by the place's bits: a block of samples and the rows
+    // either side fit without pushing each other out.
+    struct Known {
+        double x = std::nan(""), y = 0, d = 0;
+    };
+    auto known = std::make_shared<std::vector<Known>>(1024);
+    return [f = std::move(f), known](V p) {
+        uint64_t bx, by;
+        std::memcpy(&bx, &p.x, sizeof bx);
+        std::memcpy(&by, &p.y, sizeof by);
+        Known& k = (*known)[((bx * 0x9E3779B97F4A7C15ull) ^ (by * 0xC2B2AE3D27D4EB4Full)) >> 54];
+        if (k.x == p.x && k.y == p.y) return k.d;
+        k = {p.x, p.y, f(p)};
+        return k.d;
+    };
 }
 
 void AtCorners(const Canvas& canvas, const std::function<void(const std::function<V(V)>&)>& piece) {

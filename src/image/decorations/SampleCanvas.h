@@ -146,6 +146,16 @@ private:
     std::vector<uint8_t> m_drawn;  // per block of kBlock x kBlock pixels
 };
 
+// Where the canvas paints once per pixel (fewer than 4 x 4 samples), a
+// shape's slope is measured between the sample centres either side of the
+// pixel's first sample, which the canvas asks for anyway, instead of at
+// kSlopeStep: with Remembered, the shading then costs hardly any distance
+// of its own.
+double SlopeStep(const Canvas& canvas);
+// The shape's distance, kept for the last places asked where the canvas
+// paints once per pixel (the same function otherwise).
+Sdf Remembered(const Canvas& canvas, Sdf f);
+
 // Draws the same corner piece at all four corners: `piece` is given a
 // function that maps corner-local coordinates (origin at the corner, axes
 // pointing into the picture) to picture coordinates.
