@@ -32,66 +32,6 @@ int SampleIndex(double v, int lo, int hi) { return static_cast<int>(std::min<dou
 
 }  // namespace
 
-// A shape's paint at its samples. With fewer than 4 x 4 samples a pixel,
-// the paint is asked once per pixel, at the pixel's first sample (its top
-// left, whether the shape covers it or not), and every sample of the shape
-// there takes that colour: the samples still decide which shape covers how
-// much of the pixel (the blend at the edges of the artwork), while the
-// shading, which changes little across a pixel at those sizes, is worked
-// out once instead of at every sample. The colour is the same whichever of
-// the pixel's samples is reached first.
-class Canvas::PixelPaint {
-public:
-    PixelPaint(const Sdf& f, const Paint& paint, int samplesPerPixel)
-        : m_f(f),
-          m_paint(paint),
-          m_perPixel(samplesPerPixel < kSamplesPerPixel),
-          m_shift(samplesPerPixel == 2 ? 1 : 0),
-          m_step(1.0 / samplesPerPixel) {}
-
-    // The sample at (sx, sy), at p, where the shape's distance is d.
-    Sample operator()(int sx, int sy, V p, double d) {
-        if (!m_perPixel) return Stored(m_paint(p, d));
-        return PerPixel(sx, sy, &p, d);
-    }
-    // The colour of pixel (px, py) (only when painting once per pixel).
-    Sample AtPixel(int px, int py) {
-        const V at{((px << m_shift) + 0.5) * m_step, ((py << m_shift) + 0.5) * m_step};
-        return Stored(m_paint(at, m_f(at)));
-    }
-
-private:
-    Sample PerPixel(int sx, int sy, const V* p, double d) {
-        const int px = sx >> m_shift, py = sy >> m_shift;
-        // The pixels of a block of 8 x 8 samples land on different entries;
-        // one asked again after another took its entry is painted again.
-        Known& k = m_known[static_cast<size_t>((px & 7) | (py & 7) << 3)];
-        if (k.x != px || k.y != py) {
-            const int fx = px << m_shift, fy = py << m_shift;
-            V at;
-            if (p && sx == fx && sy == fy) {
-                at = *p;
-            } else {
-                at = V{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
-                d = m_f(at);
-            }
-            k = {px, py, Stored(m_paint(at, d))};
-        }
-        return k.sample;
-    }
-
-    struct Known {
-        int x = -1, y = -1;
-        Sample sample;
-    };
-    const Sdf& m_f;
-    const Paint& m_paint;
-    bool m_perPixel;
-    int m_shift;
-    double m_step;
-    std::array<Known, 64> m_known;
-};
-
 Canvas::Canvas(int width, int height, int top, int bottom, bool exhaustive, int samplesPerPixel)
     : m_w(width),
       m_h(height),
@@ -150,8 +90,8 @@ void Canvas::Set(int sx, int sy, Sample sample) {
     m_drawn[static_cast<size_t>(row >> m_blockShift) * m_blocksAcross + (column >> m_blockShift)] = 1;
 }
 
-template <class Visitor, class Inside>
-void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit, Inside* inside, double inset) const {
+template <class Leaf, class Inside>
+void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Leaf& leaf, Inside* inside, double inset) const {
     if (s.Empty()) return;
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
     if (!m_exhaustive && static_cast<int64_t>(w) * h > kLeafSamples) {
@@ -166,39 +106,97 @@ void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Visitor& visit,
         }
         if (w >= h) {
             const int mid = s.x0 + w / 2;
-            Visit(Span{s.x0, mid, s.y0, s.y1}, bound, grow, visit, inside, inset);
-            Visit(Span{mid, s.x1, s.y0, s.y1}, bound, grow, visit, inside, inset);
+            Visit(Span{s.x0, mid, s.y0, s.y1}, bound, grow, leaf, inside, inset);
+            Visit(Span{mid, s.x1, s.y0, s.y1}, bound, grow, leaf, inside, inset);
         } else {
             const int mid = s.y0 + h / 2;
-            Visit(Span{s.x0, s.x1, s.y0, mid}, bound, grow, visit, inside, inset);
-            Visit(Span{s.x0, s.x1, mid, s.y1}, bound, grow, visit, inside, inset);
+            Visit(Span{s.x0, s.x1, s.y0, mid}, bound, grow, leaf, inside, inset);
+            Visit(Span{s.x0, s.x1, mid, s.y1}, bound, grow, leaf, inside, inset);
         }
         return;
     }
-    for (int sy = s.y0; sy < s.y1; ++sy)
-        for (int sx = s.x0; sx < s.x1; ++sx) visit(sx, sy, V{(sx + 0.5) * m_step, (sy + 0.5) * m_step});
+    leaf(s);
 }
 
-void Canvas::FillPixels(const Span& s, PixelPaint& painted) {
+template <class Decide>
+void Canvas::Cover(const Span& s, const Sdf& f, const Decide& decide, const Paint& paint, Sample rimSample) {
+    if (s.Empty()) return;
+    if (m_s == kSamplesPerPixel) {
+        // Every sample is asked, and painted at its own place.
+        for (int sy = s.y0; sy < s.y1; ++sy)
+            for (int sx = s.x0; sx < s.x1; ++sx) {
+                const V p{(sx + 0.5) * m_step, (sy + 0.5) * m_step};
+                const double d = f(p);
+                switch (decide(d, sx, sy)) {
+                    case Covers::Shape: Set(sx, sy, Stored(paint(p, d))); break;
+                    case Covers::Rim: Set(sx, sy, rimSample); break;
+                    case Covers::Nothing: break;
+                }
+            }
+        return;
+    }
+    // Pixel by pixel: the distance at the pixel's first sample, and the
+    // others' only where an edge may pass within the pixel; the shape's
+    // colour once, at the first sample.
+    const double reach = std::sqrt(2.0) * (m_s - 1) * m_step + kSlack;
     for (int py = s.y0 >> m_shift; py <= (s.y1 - 1) >> m_shift; ++py)
         for (int px = s.x0 >> m_shift; px <= (s.x1 - 1) >> m_shift; ++px) {
-            const Sample sample = painted.AtPixel(px, py);
-            for (int sy = std::max(s.y0, py << m_shift); sy < std::min(s.y1, (py + 1) << m_shift); ++sy)
-                for (int sx = std::max(s.x0, px << m_shift); sx < std::min(s.x1, (px + 1) << m_shift); ++sx)
-                    Set(sx, sy, sample);
+            const int fx = px << m_shift, fy = py << m_shift;
+            const V first{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
+            const double d0 = f(first);
+            const bool settled = decide.Settled(d0, reach);
+            bool painted = false;
+            Sample colour{};
+            for (int sy = std::max(s.y0, fy); sy < std::min(s.y1, fy + m_s); ++sy)
+                for (int sx = std::max(s.x0, fx); sx < std::min(s.x1, fx + m_s); ++sx) {
+                    const double d =
+                        settled || (sx == fx && sy == fy) ? d0 : f(V{(sx + 0.5) * m_step, (sy + 0.5) * m_step});
+                    switch (decide(d, sx, sy)) {
+                        case Covers::Shape:
+                            if (!painted) colour = Stored(paint(first, d0)), painted = true;
+                            Set(sx, sy, colour);
+                            break;
+                        case Covers::Rim: Set(sx, sy, rimSample); break;
+                        case Covers::Nothing: break;
+                    }
+                }
         }
 }
+
+void Canvas::FillPixels(const Span& s, const Sdf& f, const Paint& paint) {
+    for (int py = s.y0 >> m_shift; py <= (s.y1 - 1) >> m_shift; ++py)
+        for (int px = s.x0 >> m_shift; px <= (s.x1 - 1) >> m_shift; ++px) {
+            const V first{((px << m_shift) + 0.5) * m_step, ((py << m_shift) + 0.5) * m_step};
+            const Sample colour = Stored(paint(first, f(first)));
+            for (int sy = std::max(s.y0, py << m_shift); sy < std::min(s.y1, (py + 1) << m_shift); ++sy)
+                for (int sx = std::max(s.x0, px << m_shift); sx < std::min(s.x1, (px + 1) << m_shift); ++sx)
+                    Set(sx, sy, colour);
+        }
+}
+
+namespace {
+
+// Where a sample lies against a shape's edge and its rim's: the thresholds
+// of its distance. Settled(d0, reach) when no threshold lies within reach of
+// d0, so that every sample within that distance of d0's place (the shape's
+// distance changing by at most the distance moved) lies on the same side.
+struct Below {
+    double edge;
+    Canvas::Covers operator()(double d, int, int) const {
+        return d < edge ? Canvas::Covers::Shape : Canvas::Covers::Nothing;
+    }
+    bool Settled(double d0, double reach) const { return std::fabs(d0 - edge) > reach; }
+};
+
+}  // namespace
 
 // Painting once per pixel, a block wholly inside a shape needs no distance
 // at its samples: they are all set, to their pixels' colours.
 void Canvas::Fill(const Sdf& f, Box box, const Paint& paint, double grow) {
-    PixelPaint painted(f, paint, m_s);
-    auto visit = [&](int sx, int sy, V p) {
-        const double d = f(p);
-        if (d < grow) Set(sx, sy, painted(sx, sy, p, d));
-    };
-    auto inside = [&](const Span& s) { FillPixels(s, painted); };
-    Visit(Covered(box, grow), f, grow, visit, m_s < kSamplesPerPixel ? &inside : nullptr);
+    const Below below{grow};
+    auto leaf = [&](const Span& s) { Cover(s, f, below, paint, Sample{}); };
+    auto inside = [&](const Span& s) { FillPixels(s, f, paint); };
+    Visit(Covered(box, grow), f, grow, leaf, m_s < kSamplesPerPixel ? &inside : nullptr);
 }
 
 void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, double rim, const Paint& paint) {
@@ -206,24 +204,27 @@ void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, do
     // colour where the rim reaches, then the shape's where the shape does,
     // within the smaller span the shape alone covers.
     const Span shape = Covered(box, 0);
-    PixelPaint painted(f, paint, m_s);
     const bool perPixel = m_s < kSamplesPerPixel && &bound == &f;
     if (!(rim > 0)) {
-        auto visit = [&](int sx, int sy, V p) {
-            const double d = f(p);
-            if (d < 0) Set(sx, sy, painted(sx, sy, p, d));
-        };
-        auto inside = [&](const Span& s) { FillPixels(s, painted); };
-        Visit(shape, bound, 0, visit, perPixel ? &inside : nullptr);
+        const Below below{0};
+        auto leaf = [&](const Span& s) { Cover(s, f, below, paint, Sample{}); };
+        auto inside = [&](const Span& s) { FillPixels(s, f, paint); };
+        Visit(shape, bound, 0, leaf, perPixel ? &inside : nullptr);
         return;
     }
     const Sample rimSample = Stored(rimColour);
-    auto visit = [&](int sx, int sy, V p) {
-        const double d = f(p);
-        if (!(d < rim)) return;
-        const bool inShape = d < 0 && sx >= shape.x0 && sx < shape.x1 && sy >= shape.y0 && sy < shape.y1;
-        Set(sx, sy, inShape ? painted(sx, sy, p, d) : rimSample);
+    struct RimOrShape {
+        double rim;
+        const Span& shape;
+        Covers operator()(double d, int sx, int sy) const {
+            if (!(d < rim)) return Covers::Nothing;
+            return d < 0 && sx >= shape.x0 && sx < shape.x1 && sy >= shape.y0 && sy < shape.y1 ? Covers::Shape
+                                                                                               : Covers::Rim;
+        }
+        bool Settled(double d0, double reach) const { return std::fabs(d0) > reach && std::fabs(d0 - rim) > reach; }
     };
+    const RimOrShape decide{rim, shape};
+    auto leaf = [&](const Span& s) { Cover(s, f, decide, paint, rimSample); };
     // Wholly inside the shape (below the rim's width by the rim's width):
     // the shape's span takes the shape's colours, the rest the rim's.
     auto inside = [&](const Span& s) {
@@ -232,17 +233,19 @@ void Canvas::Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, do
         for (int sy = s.y0; sy < s.y1; ++sy)
             for (int sx = s.x0; sx < s.x1; ++sx)
                 if (sx < in.x0 || sx >= in.x1 || sy < in.y0 || sy >= in.y1) Set(sx, sy, rimSample);
-        if (!in.Empty()) FillPixels(in, painted);
+        if (!in.Empty()) FillPixels(in, f, paint);
     };
-    Visit(Covered(box, rim), bound, rim, visit, perPixel ? &inside : nullptr, rim);
+    Visit(Covered(box, rim), bound, rim, leaf, perPixel ? &inside : nullptr, rim);
 }
 
 void Canvas::Erase(const Sdf& f, Box box) {
-    auto visit = [&](int sx, int sy, V p) {
-        if (f(p) < 0) At(sx, sy).on = 0;
+    auto leaf = [&](const Span& s) {
+        for (int sy = s.y0; sy < s.y1; ++sy)
+            for (int sx = s.x0; sx < s.x1; ++sx)
+                if (f(V{(sx + 0.5) * m_step, (sy + 0.5) * m_step}) < 0) At(sx, sy).on = 0;
     };
     auto none = [](const Span&) {};
-    Visit(Covered(box, 0), f, 0, visit, static_cast<decltype(none)*>(nullptr));
+    Visit(Covered(box, 0), f, 0, leaf, static_cast<decltype(none)*>(nullptr));
 }
 
 PixelSamples Canvas::Pixel(int x, int y) const {
@@ -259,9 +262,7 @@ PixelSamples Canvas::Pixel(int x, int y) const {
     return out;
 }
 
-double SlopeStep(const Canvas& canvas) {
-    return canvas.SamplesPerPixel() < kSamplesPerPixel ? 1.0 / canvas.SamplesPerPixel() : kSlopeStep;
-}
+double SlopeStep(const Canvas& canvas) { return canvas.SamplesPerPixel() < kSamplesPerPixel ? 1.0 : kSlopeStep; }
 
 Sdf Remembered(const Canvas& canvas, Sdf f) {
     if (canvas.SamplesPerPixel() >= kSamplesPerPixel) return f;

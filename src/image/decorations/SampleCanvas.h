@@ -69,6 +69,14 @@ public:
     // Sets every sample where f < grow to the paint's colour. Every shape's
     // distance must change by at most the distance moved (true distances and
     // their minimum, maximum, absolute value and negation do).
+    //
+    // With fewer than 4 x 4 samples a pixel (at screen sizes), a shape is
+    // painted once per pixel, at the pixel's first sample, and its other
+    // samples there are asked for only where the first one lies within
+    // their distance of an edge: the samples still decide how much of the
+    // pixel the shape and its rim cover (the blend at the edges inside the
+    // artwork), while the shading, which changes little across so small a
+    // pixel, is worked out once.
     void Fill(const Sdf& f, Box box, const Paint& paint, double grow = 0);
     void Fill(const Sdf& f, const Paint& paint, double grow = 0) { Fill(f, All(), paint, grow); }
 
@@ -83,6 +91,9 @@ public:
 
     // Empties every sample where f < 0, letting the photo through.
     void Erase(const Sdf& f, Box box);
+
+    // What a sample's distance says it is covered by.
+    enum class Covers { Nothing, Rim, Shape };
 
     Box All() const { return {0, 0, static_cast<double>(m_w), static_cast<double>(m_h)}; }
 
@@ -120,13 +131,14 @@ private:
     void Set(int sx, int sy, Sample sample);
     // A colour as a sample stores it.
     static Sample Stored(Rgb c);
-    class PixelPaint;
-    // Sets the samples of `span` to their pixels' colours.
-    void FillPixels(const Span& span, PixelPaint& painted);
-    // Calls visit(sx, sy, p) for every sample of `span` where bound may be
-    // below `grow`. Where a block of samples lies wholly below `grow -
-    // inset`, calls inside(block) instead, when there is an `inside` (bound
-    // must then be the shape's own distance).
+    // Sets the samples of `span` to their pixels' colours, painted at each
+    // pixel's first sample.
+    void FillPixels(const Span& span, const Sdf& f, const Paint& paint);
+    // Sets the samples of `span` that `decide` says the shape or its rim
+    // covers. With 4 x 4 samples a pixel each sample is asked for and
+    // painted; with fewer, pixel by pixel (see Fill).
+    template <class Decide>
+    void Cover(const Span& span, const Sdf& f, const Decide& decide, const Paint& paint, Sample rimSample);
     template <class Visitor, class Inside>
     void Visit(const Span& span, const Sdf& bound, double grow, Visitor& visit, Inside* inside, double inset = 0) const;
 
@@ -147,10 +159,9 @@ private:
 };
 
 // Where the canvas paints once per pixel (fewer than 4 x 4 samples), a
-// shape's slope is measured between the sample centres either side of the
-// pixel's first sample, which the canvas asks for anyway, instead of at
-// kSlopeStep: with Remembered, the shading then costs hardly any distance
-// of its own.
+// shape's slope is measured between the first samples of the pixels either
+// side, which the canvas asks for anyway, instead of at kSlopeStep: with
+// Remembered, the shading then costs hardly any distance of its own.
 double SlopeStep(const Canvas& canvas);
 // The shape's distance, kept for the last places asked where the canvas
 // paints once per pixel (the same function otherwise).
