@@ -100,6 +100,8 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
     std::vector<Opaque> opaque;
     opaque.reserve(static_cast<size_t>(width) * height / 4);  // a border's share, to grow less often
     Canvas cv(width, height, 0, bandRows, exhaustive, samples);
+    uint64_t lastKey = 0;  // no opaque pixel has this key
+    uint32_t lastClass = 0;
     for (int top = 0; top < height; top += bandRows) {
         const int bottom = std::min(height, top + bandRows);
         cv.MoveTo(top, bottom);
@@ -111,11 +113,17 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
                     for (int x = bx; x < std::min(width, bx + Canvas::kBlock); ++x) {
                         const PixelSamples s = cv.Pixel(x, y);
                         if (!s.Opaque()) continue;
-                        const auto [at, added] = classOf.Find(SumsKey(s), static_cast<uint32_t>(classes.size()));
-                        if (added) {
-                            const double n = s.count;
-                            classes.push_back({{s.r / n, s.g / n, s.b / n}});
+                        // Neighbours often share their sums.
+                        const uint64_t key = SumsKey(s);
+                        if (key != lastKey) {
+                            const auto [at, added] = classOf.Find(key, static_cast<uint32_t>(classes.size()));
+                            if (added) {
+                                const double n = s.count;
+                                classes.push_back({{s.r / n, s.g / n, s.b / n}});
+                            }
+                            lastKey = key, lastClass = at;
                         }
+                        const uint32_t at = lastClass;
                         ++classes[at].pixels;
                         opaque.push_back({static_cast<uint32_t>(y), static_cast<uint32_t>(x), at});
                     }

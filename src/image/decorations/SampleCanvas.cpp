@@ -164,14 +164,24 @@ void Canvas::Cover(const Span& s, const Sdf& f, const Decide& decide, const Pain
 }
 
 void Canvas::FillPixels(const Span& s, const Sdf& f, const Paint& paint) {
-    for (int py = s.y0 >> m_shift; py <= (s.y1 - 1) >> m_shift; ++py)
+    for (int py = s.y0 >> m_shift; py <= (s.y1 - 1) >> m_shift; ++py) {
+        const int fy = py << m_shift, y0 = std::max(s.y0, fy), y1 = std::min(s.y1, fy + m_s);
         for (int px = s.x0 >> m_shift; px <= (s.x1 - 1) >> m_shift; ++px) {
-            const V first{((px << m_shift) + 0.5) * m_step, ((py << m_shift) + 0.5) * m_step};
+            const int fx = px << m_shift, x0 = std::max(s.x0, fx), x1 = std::min(s.x1, fx + m_s);
+            const V first{(fx + 0.5) * m_step, (fy + 0.5) * m_step};
             const Sample colour = Stored(paint(first, f(first)));
-            for (int sy = std::max(s.y0, py << m_shift); sy < std::min(s.y1, (py + 1) << m_shift); ++sy)
-                for (int sx = std::max(s.x0, px << m_shift); sx < std::min(s.x1, (px + 1) << m_shift); ++sx)
-                    Set(sx, sy, colour);
+            if (x1 - x0 == m_s && y1 - y0 == m_s) {
+                // A whole pixel: its samples lie together in one tile.
+                Sample* at = &m_samples[Index(fx, fy)];
+                for (int j = 0; j < m_s; ++j)
+                    for (int i = 0; i < m_s; ++i) at[j * 8 + i] = colour;
+                Set(fx, fy, colour);
+                continue;
+            }
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) Set(sx, sy, colour);
         }
+    }
 }
 
 namespace {
@@ -242,7 +252,7 @@ void Canvas::Erase(const Sdf& f, Box box) {
     auto leaf = [&](const Span& s) {
         for (int sy = s.y0; sy < s.y1; ++sy)
             for (int sx = s.x0; sx < s.x1; ++sx)
-                if (f(V{(sx + 0.5) * m_step, (sy + 0.5) * m_step}) < 0) At(sx, sy).on = 0;
+                if (f(V{(sx + 0.5) * m_step, (sy + 0.5) * m_step}) < 0) At(sx, sy) = Sample{};
     };
     auto none = [](const Span&) {};
     Visit(Covered(box, 0), f, 0, leaf, static_cast<decltype(none)*>(nullptr));
@@ -255,8 +265,8 @@ PixelSamples Canvas::Pixel(int x, int y) const {
     for (int j = 0; j < m_s; ++j)
         for (int i = 0; i < m_s; ++i) {
             const Sample& s = first[j * 8 + i];
-            if (!s.on) continue;
-            ++out.count;
+            // An empty sample is all 0 and adds nothing.
+            out.count += s.on;
             out.r += s.r, out.g += s.g, out.b += s.b;
         }
     return out;
