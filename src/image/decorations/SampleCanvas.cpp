@@ -79,6 +79,12 @@ Canvas::Span Canvas::Covered(Box box, double grow) const {
     s.y0 = SampleIndex(std::floor((box.y0 - grow - 1) * m_s), m_sy0, m_sy1);
     s.x1 = SampleIndex(std::ceil((box.x1 + grow + 1) * m_s), 0, m_w * m_s);
     s.y1 = SampleIndex(std::ceil((box.y1 + grow + 1) * m_s), m_sy0, m_sy1);
+    if (m_s < kSamplesPerPixel) {
+        // Whole pixels, so that every block is made of whole pixels.
+        const int mask = ~(m_s - 1);
+        s.x0 &= mask, s.y0 &= mask;
+        s.x1 = (s.x1 + m_s - 1) & mask, s.y1 = (s.y1 + m_s - 1) & mask;
+    }
     return s;
 }
 
@@ -104,12 +110,14 @@ void Canvas::Visit(const Span& s, const Sdf& bound, double grow, Leaf& leaf, Ins
             (*inside)(s);
             return;
         }
-        if (w >= h) {
-            const int mid = s.x0 + w / 2;
+        // Painting once per pixel, blocks are split between pixels.
+        const int whole = m_s < kSamplesPerPixel ? ~(m_s - 1) : ~0;
+        if (w >= h && w > m_s) {
+            const int mid = (s.x0 + w / 2) & whole;
             Visit(Span{s.x0, mid, s.y0, s.y1}, bound, grow, leaf, inside, inset);
             Visit(Span{mid, s.x1, s.y0, s.y1}, bound, grow, leaf, inside, inset);
         } else {
-            const int mid = s.y0 + h / 2;
+            const int mid = (s.y0 + h / 2) & whole;
             Visit(Span{s.x0, s.x1, s.y0, mid}, bound, grow, leaf, inside, inset);
             Visit(Span{s.x0, s.x1, mid, s.y1}, bound, grow, leaf, inside, inset);
         }
