@@ -63,11 +63,18 @@ void Canvas::MoveTo(int top, int bottom) {
     const int blockSamples = kBlock * m_s, sampleRows = m_rows * m_s, sampleColumns = m_w * m_s;
     for (size_t i = 0; i < m_drawn.size(); ++i) {
         if (!m_drawn[i]) continue;
+        m_drawn[i] = 0;
         const int y0 = static_cast<int>(i / m_blocksAcross) * blockSamples;
         const int x0 = static_cast<int>(i % m_blocksAcross) * blockSamples;
+        if (blockSamples % 8 == 0 && y0 + blockSamples <= sampleRows && x0 + blockSamples <= sampleColumns) {
+            // Whole tiles.
+            for (int y = y0; y < y0 + blockSamples; y += 8)
+                for (int x = x0; x < x0 + blockSamples; x += 8)
+                    std::memset(static_cast<void*>(&At(x, m_sy0 + y)), 0, 64 * sizeof(Sample));
+            continue;
+        }
         for (int y = y0; y < std::min(y0 + blockSamples, sampleRows); ++y)
             for (int x = x0; x < std::min(x0 + blockSamples, sampleColumns); ++x) At(x, m_sy0 + y) = Sample{};
-        m_drawn[i] = 0;
     }
     m_top = top, m_bottom = std::min(bottom, top + m_rows);
     m_sy0 = m_top * m_s, m_sy1 = m_bottom * m_s;
