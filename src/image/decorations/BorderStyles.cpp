@@ -251,15 +251,18 @@ void DrawLace(Canvas& cv) {
     for (const Scallop& sc : scallops) scallopCentres.push_back(sc.c);
     const PointGrid scallopGrid(scallopCentres, r + 3), picotGrid(picots, picotR + 3), eyeletGrid(eyelets, r),
         pinGrid(pins, pinR + 3);
-    const Sdf lace = Remembered(cv, [=](V p) {
-        const PointGrid::Square square = PointGrid::SquareOf(p);
-        double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
-        d = std::min(d, nearest(scallopGrid, square, p, r, r + 3));
-        d = std::min(d, nearest(picotGrid, square, p, picotR, picotR + 3));
-        double hole = nearest(eyeletGrid, square, p, eyeletR, r);
-        hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
-        return std::max(d, -hole);
-    });
+    const Sdf lace = Remembered(
+        cv,
+        [=](V p) {
+            const PointGrid::Square square = PointGrid::SquareOf(p);
+            double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
+            d = std::min(d, nearest(scallopGrid, square, p, r, r + 3));
+            d = std::min(d, nearest(picotGrid, square, p, picotR, picotR + 3));
+            double hole = nearest(eyeletGrid, square, p, eyeletR, r);
+            hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
+            return std::max(d, -hole);
+        },
+        1 << 14);
     // The lace does not change by at most the distance moved (a scallop or
     // a hole counts only near its centre), so the canvas passes over the
     // middle by a bound of its own: the band, and everything within `reach`

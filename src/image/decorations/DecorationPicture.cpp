@@ -91,14 +91,19 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
             ? height
             : static_cast<int>(std::clamp<int64_t>(kBandSamples / (int64_t{width} * samples * samples), 1, height));
 
-    // Every opaque pixel with its colour class, found block by block.
-    struct Opaque {
-        uint32_t y, x, colourClass;  // y counts from the top
+    // Every opaque pixel's colour class, block by block in the order of the
+    // drawn blocks; the picture marks which pixels they are (index 1 for now).
+    struct Block {
+        uint32_t x, y, yEnd;  // rows [y, yEnd) within the band, counted from the top
     };
     ClassTable classOf;
     std::vector<ColourClass> classes;
-    std::vector<Opaque> opaque;
-    opaque.reserve(static_cast<size_t>(width) * height / 4);  // a border's share, to grow less often
+    std::vector<Block> drawn;
+    std::vector<uint32_t> opaque;
+    // Room for a border's share, so that growing copies nothing (only the
+    // pages used are touched).
+    opaque.reserve(static_cast<size_t>(width) * height / 3);
+    drawn.reserve(opaque.capacity() / (Canvas::kBlock * Canvas::kBlock));
     Canvas cv(width, height, 0, bandRows, exhaustive, samples);
     uint64_t lastKey = 0;  // no opaque pixel has this key
     uint32_t lastClass = 0;
@@ -109,6 +114,8 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
         for (int by = top; by < bottom; by += Canvas::kBlock)
             for (int bx = 0; bx < width; bx += Canvas::kBlock) {
                 if (!cv.BlockDrawn(bx, by)) continue;
+                drawn.push_back({static_cast<uint32_t>(bx), static_cast<uint32_t>(by),
+                                 static_cast<uint32_t>(std::min(bottom, by + Canvas::kBlock))});
                 for (int y = by; y < std::min(bottom, by + Canvas::kBlock); ++y)
                     for (int x = bx; x < std::min(width, bx + Canvas::kBlock); ++x) {
                         const PixelSamples s = cv.Pixel(x, y);
@@ -125,7 +132,9 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
                         }
                         const uint32_t at = lastClass;
                         ++classes[at].pixels;
-                        opaque.push_back({static_cast<uint32_t>(y), static_cast<uint32_t>(x), at});
+                        opaque.push_back(at);
+                        pixelrow::WriteIndex(pic.GetRow(static_cast<uint32_t>(height - 1 - y)),
+                                             static_cast<uint32_t>(x), bits, 1);  // picture rows count from the bottom
                     }
             }
     }
@@ -155,8 +164,15 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
     const NearestColour nearest(stored);
     std::vector<uint8_t> indexOf(classes.size());
     for (size_t i = 0; i < classes.size(); ++i) indexOf[i] = static_cast<uint8_t>(nearest.Find(classes[i].mean) + 1);
-    for (const Opaque& o : opaque)  // picture rows count from the bottom
-        pixelrow::WriteIndex(pic.GetRow(static_cast<uint32_t>(height - 1) - o.y), o.x, bits, indexOf[o.colourClass]);
+    // The marked pixels, block by block as they were found, take their
+    // classes' entries.
+    size_t next = 0;
+    for (const Block& b : drawn)
+        for (uint32_t y = b.y; y < b.yEnd; ++y) {
+            uint8_t* row = pic.GetRow(static_cast<uint32_t>(height - 1) - y);
+            for (uint32_t x = b.x; x < std::min<uint32_t>(width, b.x + Canvas::kBlock); ++x)
+                if (pixelrow::ReadIndex(row, x, bits) != 0) pixelrow::WriteIndex(row, x, bits, indexOf[opaque[next++]]);
+        }
     return true;
 }
 

@@ -289,19 +289,20 @@ PixelSamples Canvas::Pixel(int x, int y) const {
 
 double SlopeStep(const Canvas& canvas) { return canvas.SamplesPerPixel() < kSamplesPerPixel ? 1.0 : kSlopeStep; }
 
-Sdf Remembered(const Canvas& canvas, Sdf f) {
+Sdf Remembered(const Canvas& canvas, Sdf f, int places) {
     if (canvas.SamplesPerPixel() >= kSamplesPerPixel) return f;
-    // Direct-mapped by the place's bits: a block of samples and the rows
-    // either side fit without pushing each other out.
+    // Direct-mapped by the place's bits.
     struct Known {
         double x = std::nan(""), y = 0, d = 0;
     };
-    auto known = std::make_shared<std::vector<Known>>(1024);
-    return [f = std::move(f), known](V p) {
+    int bits = 0;
+    while ((2 << bits) <= places) ++bits;
+    auto known = std::make_shared<std::vector<Known>>(size_t{1} << bits);
+    return [f = std::move(f), known, shift = 64 - bits](V p) {
         uint64_t bx, by;
         std::memcpy(&bx, &p.x, sizeof bx);
         std::memcpy(&by, &p.y, sizeof by);
-        Known& k = (*known)[((bx * 0x9E3779B97F4A7C15ull) ^ (by * 0xC2B2AE3D27D4EB4Full)) >> 54];
+        Known& k = (*known)[((bx * 0x9E3779B97F4A7C15ull) ^ (by * 0xC2B2AE3D27D4EB4Full)) >> shift];
         if (k.x == p.x && k.y == p.y) return k.d;
         k = {p.x, p.y, f(p)};
         return k.d;

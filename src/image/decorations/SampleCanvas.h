@@ -163,9 +163,11 @@ private:
 // side, which the canvas asks for anyway, instead of at kSlopeStep: with
 // Remembered, the shading then costs hardly any distance of its own.
 double SlopeStep(const Canvas& canvas);
-// The shape's distance, kept for the last places asked where the canvas
-// paints once per pixel (the same function otherwise).
-Sdf Remembered(const Canvas& canvas, Sdf f);
+// The shape's distance, kept for the last places asked (about `places`,
+// a power of two) where the canvas paints once per pixel (the same
+// function otherwise). A shape along the whole border keeps more, so that
+// the rows either side of a block are still there when it is lit.
+Sdf Remembered(const Canvas& canvas, Sdf f, int places = 1024);
 
 // Draws the same corner piece at all four corners: `piece` is given a
 // function that maps corner-local coordinates (origin at the corner, axes
