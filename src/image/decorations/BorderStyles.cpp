@@ -262,7 +262,7 @@ void DrawLace(Canvas& cv) {
             hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
             return std::max(d, -hole);
         },
-        1 << 14);
+        1 << 12);
     // The lace does not change by at most the distance moved (a scallop or
     // a hole counts only near its centre), so the canvas passes over the
     // middle by a bound of its own: the band, and everything within `reach`
