@@ -86,7 +86,10 @@ public:
     }
     // The same for a distance that may change faster than the distance moved:
     // `bound` is never more than f and changes by at most the distance moved;
-    // it alone decides which blocks are passed over.
+    // it alone decides which blocks are passed over. Painting once per
+    // pixel, f still settles a pixel from its first sample: where f jumps
+    // (the lace's circles stop counting at their reach) a pixel's other
+    // samples may be taken as lying with the first, across the jump.
     void Outlined(const Sdf& f, const Sdf& bound, Box box, Rgb rimColour, double rim, const Paint& paint);
 
     // Empties every sample where f < 0, letting the photo through.
