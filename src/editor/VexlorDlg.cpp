@@ -402,9 +402,10 @@ void CVexlorDlg::OnBorderSelect() {
 void CVexlorDlg::LayBorderStyle(const BorderListEntry& entry) {
     std::unique_ptr<CPicture> border;
     if (entry.Drawn()) {
-        // No built-in picture at this size: the style is drawn for it.
+        // No built-in picture at this size: the style is drawn for it, or
+        // the one drawn when it was chosen before at this size is laid.
         BusyCursor busy;
-        border = BorderStylePicture(entry);
+        border = m_drawnBorders.Picture(entry);
     } else {
         const QByteArray bytes = CurrentShell().Resource(std::atoi(entry.data.c_str()), QStringLiteral("GifFrame"));
         if (!bytes.isEmpty()) border = LoadBuiltInBorder(std::vector<uint8_t>(bytes.begin(), bytes.end()));

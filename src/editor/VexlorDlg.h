@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "editor/EditorCommands.h"
+#include "session/Decorations.h"
 #include "session/EditingSession.h"
 #include "session/ScreenSizes.h"
 #include "text/TextDialogSettings.h"
@@ -96,6 +97,8 @@ public:
     // The editing session: its pictures (Loaded(), Current(), ...) and its state
     // (Zoom(), Frame(), ...), changed only through its operations.
     EditingSession m_session;
+    // The border styles drawn at the screen size, kept while it is chosen.
+    DrawnBorders m_drawnBorders;
     int m_nTypedZoom = 0;  // the zoom edit's number, exchanged by DoDataExchange
 
     // Controls bound to widget classes.
@@ -162,7 +165,8 @@ private:
     // style that is laid follows, the same style at the new size chosen and
     // laid; an ornament or a GIF of the user's is kept as it is.
     void RefillBorderList();
-    // Lays the picture of a border style entry: built in, or drawn now.
+    // Lays the picture of a border style entry: built in, or drawn at the
+    // screen size (once while that size is chosen).
     void LayBorderStyle(const BorderListEntry& entry);
     // Fills the list of today's screens: the table's sizes, the custom size
     // when it is none of them, and 其他尺寸…; the custom size's entry is

@@ -128,6 +128,24 @@ std::unique_ptr<CPicture> BorderStylePicture(const BorderListEntry& entry) {
     return picture;
 }
 
+std::unique_ptr<CPicture> DrawnBorders::Picture(const BorderListEntry& entry) {
+    if (!entry.Drawn() || entry.style >= kBorderStyleCount) return BorderStylePicture(entry);
+    if (entry.width != m_width || entry.height != m_height) {
+        for (std::unique_ptr<CPicture>& kept : m_kept) kept.reset();
+        m_width = entry.width, m_height = entry.height;
+    }
+    std::unique_ptr<CPicture>& kept = m_kept[entry.style];
+    if (!kept) {
+        std::unique_ptr<CPicture> drawn = BorderStylePicture(entry);
+        ++m_drawings;
+        if (!drawn->IsValid()) return drawn;
+        kept = std::move(drawn);
+    }
+    auto copy = std::make_unique<CPicture>();
+    copy->Copy(*kept);
+    return copy;
+}
+
 std::unique_ptr<CPicture> LoadBuiltInBorder(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return nullptr;
     CMemStream stream(bytes.data(), bytes.size());

@@ -80,6 +80,26 @@ std::optional<BorderListEntry> ParseBorderStyleText(const std::string& text);
 // for an entry that is no border style.
 std::unique_ptr<CPicture> BorderStylePicture(const BorderListEntry& entry);
 
+// The border styles the window has drawn at its screen size, each drawn
+// once: choosing a style again, or choosing it back after another, gives
+// the picture kept. The pictures are let go when a style is asked for at
+// another size (the screen size was changed).
+class DrawnBorders {
+public:
+    // The picture of a border style entry, as BorderStylePicture gives it:
+    // a copy of the one kept when the style was drawn at this size before.
+    // Built-in pictures (decoded, not drawn) and pictures that could not be
+    // drawn are not kept.
+    std::unique_ptr<CPicture> Picture(const BorderListEntry& entry);
+    // How many pictures have been drawn.
+    int Drawings() const { return m_drawings; }
+
+private:
+    int m_width = 0, m_height = 0;
+    std::unique_ptr<CPicture> m_kept[kBorderStyleCount];
+    int m_drawings = 0;
+};
+
 // Decodes a built-in decoration's bytes (embedded in the program) as a GIF,
 // straight from memory: no file is written, so runs side by side cannot
 // swap decorations. Null for no bytes; a picture without pixels, carrying

@@ -60,10 +60,12 @@ TEST_P(BorderStyleTest, LiesOnTheEdgesOnly) {
 // The drawing passes over the blocks of samples a shape cannot reach and
 // draws band by band; looking at every sample in one piece gives the same
 // picture, upright and on its side, and so small that the border's parts
-// cross each other.
+// cross each other; and at a size drawn with 2 x 2 samples a pixel, where
+// a shape is painted once per pixel.
 TEST_P(BorderStyleTest, ShortcutsChangeNoPixel) {
     const int style = GetParam();
-    for (const auto& [w, h] : {std::pair{300, 560}, std::pair{560, 300}, std::pair{11, 90}}) {
+    for (const auto& [w, h] : {std::pair{300, 560}, std::pair{560, 300}, std::pair{11, 90},
+                               std::pair{decoration::kFineSamplingBelow, 530}}) {
         SCOPED_TRACE(Named(style, w, h));
         const decoration::Drawing draw = [style](decoration::Canvas& cv) { decoration::DrawBorderStyle(style, cv); };
         CPicture fast, everySample;

@@ -10,6 +10,7 @@
 #include <set>
 #include <system_error>
 
+#include "image/support/GeometryFixtures.h"
 #include "image/support/TestPictures.h"
 #include "posix/PrivateTempFolder.h"
 #include "session/Decorations.h"
@@ -130,6 +131,35 @@ TEST(BorderList, StylePictureIsBuiltInOrDrawn) {
     EXPECT_FALSE(drawn->IsTransparent(0, 0));
 
     EXPECT_EQ(BorderStylePicture(BorderList()[2]), nullptr);  // an ornament is no style
+}
+
+// The window's border styles at its size: each drawn once while the size
+// stays, the same pixels as drawing it, drawn again at another size; the
+// built-in pictures are decoded each time, never kept.
+TEST(BorderList, DrawnStylesAreKeptForTheirSize) {
+    DrawnBorders borders;
+    const BorderListEntry lace = BorderStyleEntry(2, 150, 90), mat = BorderStyleEntry(3, 150, 90);
+    const struct {
+        BorderListEntry entry;
+        int drawings;  // after asking
+    } asked[] = {{lace, 1},
+                 {mat, 2},
+                 {lace, 2},
+                 {mat, 2},
+                 {BorderStyleEntry(2, 90, 150), 3},
+                 {lace, 4},
+                 {BorderStyleEntry(2, 240, 320), 4},
+                 {BorderStyleEntry(2, 240, 320), 4}};
+    for (const auto& a : asked) {
+        SCOPED_TRACE(a.entry.text);
+        const std::unique_ptr<CPicture> got = borders.Picture(a.entry);
+        ASSERT_NE(got, nullptr);
+        ASSERT_TRUE(got->IsValid()) << got->LastError();
+        EXPECT_EQ(borders.Drawings(), a.drawings);
+        EXPECT_TRUE(geomtest::SamePixels(*got, *BorderStylePicture(a.entry)));
+        EXPECT_EQ(got->TransparentIndex(), 0);
+    }
+    EXPECT_EQ(borders.Picture(BorderList()[2]), nullptr);  // an ornament is no style
 }
 
 TEST(BuiltInBorder, DecodesFromMemoryWithoutAnyFile) {

@@ -29,8 +29,9 @@ void DrawDoubleLine(Canvas& cv) {
     const Rgb dark = Hex(0x3A2408);
     const V centre{W / 2, H / 2};
 
-    const Sdf outer = [=](V p) { return -SdBox(p, centre, {W / 2 - t1, H / 2 - t1}, 0); };
-    cv.Outlined(outer, cv.All(), dark, rim, [&](V p, double d) { return Gold(outer, p, d, t1 * 0.8); });
+    const double step = SlopeStep(cv);
+    const Sdf outer = Remembered(cv, [=](V p) { return -SdBox(p, centre, {W / 2 - t1, H / 2 - t1}, 0); });
+    cv.Outlined(outer, cv.All(), dark, rim, [&](V p, double d) { return Gold(outer, p, d, t1 * 0.8, step); });
 
     const std::vector<V> corners = {{c2, c2}, {W - c2, c2}, {c2, H - c2}, {W - c2, H - c2}};
     const Sdf scooped = [=](V p) {
@@ -42,7 +43,7 @@ void DrawDoubleLine(Canvas& cv) {
         const double cut = std::min(1e18, SdCircle(p, q, R));
         return std::max(SdBox(p, centre, {W / 2 - c2, H / 2 - c2}, 0), -cut);
     };
-    const Sdf inner = [=](V p) { return std::fabs(scooped(p)) - t2 / 2; };
+    const Sdf inner = Remembered(cv, [=](V p) { return std::fabs(scooped(p)) - t2 / 2; });
     // The inner line's rim; its gold is laid over it at the end, after the
     // corner pieces.
     cv.Fill(inner, Solid(dark), rim);
@@ -51,20 +52,19 @@ void DrawDoubleLine(Canvas& cv) {
         // A gold boss sitting in the corner between the two lines.
         const double rb = R * 0.42;
         const V boss = at({c2, c2});
-        const Sdf bossShape = [=](V p) { return SdCircle(p, boss, rb); };
+        const Sdf bossShape = Remembered(cv, [=](V p) { return SdCircle(p, boss, rb); });
         cv.Outlined(bossShape, Around(boss, rb + 2), dark, rim,
-                    [&](V p, double d) { return Gold(bossShape, p, d, rb); });
+                    [&](V p, double d) { return Gold(bossShape, p, d, rb, step); });
         // A teardrop on the scoop pointing into the picture.
         const double diag = 1 / std::sqrt(2.0);
         const V root = at({c2 + R * diag, c2 + R * diag});
         const V tip = at({c2 + (R + R * 0.75) * diag, c2 + (R + R * 0.75) * diag});
         const double dropR = std::max(1.0, R * 0.16);
         const V bulb = root + (tip - root) * 0.62;
-        const Sdf drop = [=](V p) {
-            return std::min(SdCircle(p, bulb, dropR * 1.25), SdSegment(p, root, tip, dropR * 0.45));
-        };
+        const Sdf drop = Remembered(
+            cv, [=](V p) { return std::min(SdCircle(p, bulb, dropR * 1.25), SdSegment(p, root, tip, dropR * 0.45)); });
         cv.Outlined(drop, Around(std::vector<V>{root, tip}, dropR * 2 + 2), dark, rim,
-                    [&](V p, double d) { return Gold(drop, p, d, dropR); });
+                    [&](V p, double d) { return Gold(drop, p, d, dropR, step); });
         if (k < 0.5) return;
         // Scrolls running from the ends of the scoop along each edge and
         // curling back, drawn as spirals.
@@ -84,16 +84,16 @@ void DrawDoubleLine(Canvas& cv) {
             }
             const double sw = std::max(1.0, t2 * 0.55);
             const Polyline line(pts);
-            const Sdf scroll = [=](V p) {
+            const Sdf scroll = Remembered(cv, [=](V p) {
                 double d = line.Distance(p, sw / 2);
                 return std::min(d, SdCircle(p, pts.back(), sw * 0.9));
-            };
+            });
             cv.Outlined(scroll, Around(pts, sw + 2), dark, rim,
-                        [&](V p, double d) { return Gold(scroll, p, d, sw / 2); });
+                        [&](V p, double d) { return Gold(scroll, p, d, sw / 2, step); });
         }
     });
     // The scrolls leave the line without a dark seam.
-    cv.Fill(inner, [&](V p, double d) { return Gold(inner, p, d, t2 / 2); });
+    cv.Fill(inner, [&](V p, double d) { return Gold(inner, p, d, t2 / 2, step); });
 }
 
 // ---- style 2: film strip ---------------------------------------------------
@@ -119,7 +119,8 @@ void DrawFilmStrip(Canvas& cv) {
     cv.Fill(film, [&](V p, double) {
         // Film base: near black with a faint sheen along the strip.
         const double along = across ? p.x / W : p.y / H;
-        Shade& known = shades[static_cast<size_t>(across ? p.x * kSamplesPerPixel : p.y * kSamplesPerPixel) & 31];
+        Shade& known =
+            shades[static_cast<size_t>(across ? p.x * cv.SamplesPerPixel() : p.y * cv.SamplesPerPixel()) & 31];
         if (known.along != along) {
             const double sheen = 0.5 + 0.5 * std::cos((along - 0.3) * 2 * kPi);
             known = {along, Mixed(Hex(0x141416), Hex(0x2E2C2A), sheen * 0.8)};
@@ -234,27 +235,34 @@ void DrawLace(Canvas& cv) {
     // Each circle counts only within a reach of its centre. The grids hand
     // out the circles that may be within reach; the minimum over those that
     // are is the same whatever the order.
+    // The circles share their radius, so the nearest centre gives the
+    // least distance: the square root and the subtraction keep the order of
+    // the squared lengths (rounded as they are), and are done once.
     auto nearest = [](const PointGrid& pts, PointGrid::Square square, V p, double r0, double reach) {
-        double d = 1e18;
+        double least = -1;
         for (const V& q : pts.Near(square)) {
             if (std::fabs(p.x - q.x) > reach || std::fabs(p.y - q.y) > reach) continue;
-            d = std::min(d, SdCircle(p, q, r0));
+            const double dd = Dot(p - q, p - q);
+            if (least < 0 || dd < least) least = dd;
         }
-        return d;
+        return least < 0 ? 1e18 : std::sqrt(least) - r0;
     };
     std::vector<V> scallopCentres;
     for (const Scallop& sc : scallops) scallopCentres.push_back(sc.c);
     const PointGrid scallopGrid(scallopCentres, r + 3), picotGrid(picots, picotR + 3), eyeletGrid(eyelets, r),
         pinGrid(pins, pinR + 3);
-    const Sdf lace = [=](V p) {
-        const PointGrid::Square square = PointGrid::SquareOf(p);
-        double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
-        d = std::min(d, nearest(scallopGrid, square, p, r, r + 3));
-        d = std::min(d, nearest(picotGrid, square, p, picotR, picotR + 3));
-        double hole = nearest(eyeletGrid, square, p, eyeletR, r);
-        hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
-        return std::max(d, -hole);
-    };
+    const Sdf lace = Remembered(
+        cv,
+        [=](V p) {
+            const PointGrid::Square square = PointGrid::SquareOf(p);
+            double d = -SdBox(p, centre, {W / 2 - band, H / 2 - band}, 0);
+            d = std::min(d, nearest(scallopGrid, square, p, r, r + 3));
+            d = std::min(d, nearest(picotGrid, square, p, picotR, picotR + 3));
+            double hole = nearest(eyeletGrid, square, p, eyeletR, r);
+            hole = std::min(hole, nearest(pinGrid, square, p, pinR, pinR + 3));
+            return std::max(d, -hole);
+        },
+        1 << 12);
     // The lace does not change by at most the distance moved (a scallop or
     // a hole counts only near its centre), so the canvas passes over the
     // middle by a bound of its own: the band, and everything within `reach`
@@ -269,7 +277,7 @@ void DrawLace(Canvas& cv) {
     };
     cv.Outlined(lace, bound, cv.All(), Hex(0xA39888), rim, [&](V p, double d) {
         // Thread: white, only slightly rounded where it meets a hole or the rim.
-        return Lit(Hex(0xFCFAF5), lace, p, d, std::max(1.0, r * 0.25), 0.1, 0.55);
+        return Lit(Hex(0xFCFAF5), lace, p, d, std::max(1.0, r * 0.25), 0.1, 0.55, SlopeStep(cv));
     });
 }
 
@@ -322,8 +330,9 @@ void DrawRoundedMat(Canvas& cv) {
         AtCorners(cv, [&](const std::function<V(V)>& at) {
             const double pr = std::max(1.2, band * 0.14);
             const V c = at({band * 0.42 + R * 0.3, band * 0.42 + R * 0.3});
-            const Sdf pearl = [=](V p) { return SdCircle(p, c, pr); };
-            cv.Fill(pearl, Around(c, pr + 2), [&](V p, double d) { return Lit(Hex(0xF6E2E8), pearl, p, d, pr, 0.7); });
+            const Sdf pearl = Remembered(cv, [=](V p) { return SdCircle(p, c, pr); });
+            cv.Fill(pearl, Around(c, pr + 2),
+                    [&](V p, double d) { return Lit(Hex(0xF6E2E8), pearl, p, d, pr, 0.7, 0.0, SlopeStep(cv)); });
         });
     }
 }

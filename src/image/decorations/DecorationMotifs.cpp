@@ -48,25 +48,25 @@ void Blossom(Canvas& cv, V c, double r, double angle, Rgb petal, Rgb rim, Rgb he
     const Box box = Around(c, r + rimWidth + 1);
     // Petal by petal, so that each overlaps the next with a fine rim.
     for (const V& q : centres) {
-        const Sdf one = [=](V p) { return SdCircle(p, q, pr); };
+        const Sdf one = Remembered(cv, [=](V p) { return SdCircle(p, q, pr); });
         cv.Outlined(one, box, rim, rimWidth, [&](V p, double d) {
             const double t = Clamp(Len(p - c) / r, 0, 1);  // paler towards the tip
-            return Lit(Mixed(petal, Rgb{255, 255, 255}, 0.35 * t), one, p, d, pr * 0.8, 0.25, 0.3);
+            return Lit(Mixed(petal, Rgb{255, 255, 255}, 0.35 * t), one, p, d, pr * 0.8, 0.25, 0.3, SlopeStep(cv));
         });
     }
     const double hr = r * 0.3;
-    const Sdf heartDisc = [=](V p) { return SdCircle(p, c, hr); };
+    const Sdf heartDisc = Remembered(cv, [=](V p) { return SdCircle(p, c, hr); });
     cv.Outlined(heartDisc, box, Mixed(heart, rim, 0.6), rimWidth * 0.7,
-                [&](V p, double d) { return Lit(heart, heartDisc, p, d, hr, 0.5); });
+                [&](V p, double d) { return Lit(heart, heartDisc, p, d, hr, 0.5, 0.0, SlopeStep(cv)); });
 }
 
 void Leaf(Canvas& cv, V base, V tip, double width, double rim, const GarlandColours& col) {
-    const Sdf leaf = LeafShape(base, tip, width);
+    const Sdf leaf = Remembered(cv, LeafShape(base, tip, width));
     const V axis = Unit(tip - base);
     cv.Outlined(leaf, Around(std::vector<V>{base, tip}, width + rim + 1), col.leafRim, rim, [&](V p, double d) {
         // Lighter along the midrib.
         const double off = std::fabs(Dot(p - base, Perp(axis)));
-        Rgb c = Lit(col.leaf, leaf, p, d, width * 0.5, 0.2, 0.2);
+        Rgb c = Lit(col.leaf, leaf, p, d, width * 0.5, 0.2, 0.2, SlopeStep(cv));
         if (off < std::max(0.35, width * 0.08) && width >= 3) c = Mixed(c, Hex(0xC8E6A0), 0.55);
         return c;
     });

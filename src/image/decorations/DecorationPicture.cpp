@@ -78,36 +78,64 @@ uint32_t RoundedKey(const Rgb& c) {
 
 }  // namespace
 
+int SamplesPerPixelAt(int width, int height) {
+    return std::min(width, height) >= kFineSamplingBelow ? 2 : kSamplesPerPixel;
+}
+
 bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPicture& pic, bool exhaustive) {
     if (!pic.Create(width, height, bits, kFormatGif)) return false;
     pic.Clear(0);
-    const int bandRows = exhaustive
-                             ? height
-                             : static_cast<int>(std::clamp<int64_t>(
-                                   kBandSamples / (int64_t{width} * kSamplesPerPixel * kSamplesPerPixel), 1, height));
+    const int samples = SamplesPerPixelAt(width, height);
+    const int bandRows =
+        exhaustive
+            ? height
+            : static_cast<int>(std::clamp<int64_t>(kBandSamples / (int64_t{width} * samples * samples), 1, height));
 
-    // Every opaque pixel's colour class, in the order of the pixels from the
-    // top row down; the picture marks which pixels they are (index 1 for now).
+    // Every opaque pixel's colour class, block by block in the order of the
+    // drawn blocks; the picture marks which pixels they are (index 1 for now).
+    struct Block {
+        uint32_t x, y, yEnd;  // rows [y, yEnd) within the band, counted from the top
+    };
     ClassTable classOf;
     std::vector<ColourClass> classes;
+    std::vector<Block> drawn;
     std::vector<uint32_t> opaque;
+    // Room for a border's share, so that growing copies nothing (only the
+    // pages used are touched).
+    opaque.reserve(static_cast<size_t>(width) * height / 3);
+    drawn.reserve(opaque.capacity() / (Canvas::kBlock * Canvas::kBlock));
+    Canvas cv(width, height, 0, bandRows, exhaustive, samples);
+    uint64_t lastKey = 0;  // no opaque pixel has this key
+    uint32_t lastClass = 0;
     for (int top = 0; top < height; top += bandRows) {
         const int bottom = std::min(height, top + bandRows);
-        Canvas cv(width, height, top, bottom, exhaustive);
+        cv.MoveTo(top, bottom);
         drawing(cv);
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < width; ++x) {
-                if (!cv.BlockDrawn(x, y)) continue;
-                const PixelSamples s = cv.Pixel(x, y);
-                if (!s.Opaque()) continue;
-                const auto [at, added] = classOf.Find(SumsKey(s), static_cast<uint32_t>(classes.size()));
-                if (added) {
-                    const double n = s.count;
-                    classes.push_back({{s.r / n, s.g / n, s.b / n}});
-                }
-                ++classes[at].pixels;
-                opaque.push_back(at);
-                pic.SetPixelIndex(x, height - 1 - y, 1);  // picture rows count from the bottom
+        for (int by = top; by < bottom; by += Canvas::kBlock)
+            for (int bx = 0; bx < width; bx += Canvas::kBlock) {
+                if (!cv.BlockDrawn(bx, by)) continue;
+                drawn.push_back({static_cast<uint32_t>(bx), static_cast<uint32_t>(by),
+                                 static_cast<uint32_t>(std::min(bottom, by + Canvas::kBlock))});
+                for (int y = by; y < std::min(bottom, by + Canvas::kBlock); ++y)
+                    for (int x = bx; x < std::min(width, bx + Canvas::kBlock); ++x) {
+                        const PixelSamples s = cv.Pixel(x, y);
+                        if (!s.Opaque()) continue;
+                        // Neighbours often share their sums.
+                        const uint64_t key = SumsKey(s);
+                        if (key != lastKey) {
+                            const auto [at, added] = classOf.Find(key, static_cast<uint32_t>(classes.size()));
+                            if (added) {
+                                const double n = s.count;
+                                classes.push_back({{s.r / n, s.g / n, s.b / n}});
+                            }
+                            lastKey = key, lastClass = at;
+                        }
+                        const uint32_t at = lastClass;
+                        ++classes[at].pixels;
+                        opaque.push_back(at);
+                        pixelrow::WriteIndex(pic.GetRow(static_cast<uint32_t>(height - 1 - y)),
+                                             static_cast<uint32_t>(x), bits, 1);  // picture rows count from the bottom
+                    }
             }
     }
 
@@ -136,13 +164,15 @@ bool DrawPicture(int width, int height, int bits, const Drawing& drawing, CPictu
     const NearestColour nearest(stored);
     std::vector<uint8_t> indexOf(classes.size());
     for (size_t i = 0; i < classes.size(); ++i) indexOf[i] = static_cast<uint8_t>(nearest.Find(classes[i].mean) + 1);
-    // The marked pixels, top row first, take their classes' entries.
+    // The marked pixels, block by block as they were found, take their
+    // classes' entries.
     size_t next = 0;
-    for (int y = height - 1; y >= 0; --y) {
-        uint8_t* row = pic.GetRow(static_cast<uint32_t>(y));
-        for (uint32_t x = 0; x < static_cast<uint32_t>(width); ++x)
-            if (pixelrow::ReadIndex(row, x, bits) != 0) pixelrow::WriteIndex(row, x, bits, indexOf[opaque[next++]]);
-    }
+    for (const Block& b : drawn)
+        for (uint32_t y = b.y; y < b.yEnd; ++y) {
+            uint8_t* row = pic.GetRow(static_cast<uint32_t>(height - 1) - y);
+            for (uint32_t x = b.x; x < std::min<uint32_t>(width, b.x + Canvas::kBlock); ++x)
+                if (pixelrow::ReadIndex(row, x, bits) != 0) pixelrow::WriteIndex(row, x, bits, indexOf[opaque[next++]]);
+        }
     return true;
 }
 

@@ -19,9 +19,8 @@ double Rounding(double d, double bevel, double flatness) {
 // The direction in which f grows at p. Deeper than the bevel the surface is
 // flat and the direction counts for nothing (it is multiplied by s = 0), so
 // it is not measured there.
-V Slope(const Sdf& f, V p, double s) {
+V Slope(const Sdf& f, V p, double s, double e) {
     if (s == 0) return {0, 0};
-    const double e = 0.05;
     return Unit({f({p.x + e, p.y}) - f({p.x - e, p.y}), f({p.x, p.y + e}) - f({p.x, p.y - e})});
 }
 
@@ -49,14 +48,14 @@ uint64_t Bits(double v) {
 
 }  // namespace
 
-Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine, double flatness) {
+Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine, double flatness, double step) {
     const double s = Rounding(d, bevel, flatness);
-    return Shade(base, Slope(f, p, s), s, shine);
+    return Shade(base, Slope(f, p, s, step), s, shine);
 }
 
-Rgb Gold(const Sdf& f, V p, double d, double bevel) {
+Rgb Gold(const Sdf& f, V p, double d, double bevel, double step) {
     const double s = Rounding(d, bevel, 0);
-    const V g = Slope(f, p, s);
+    const V g = Slope(f, p, s, step);
     // Along a straight stretch of a line every sample of a row (or column)
     // has the same slope and rounding, so the colour of the last few is kept.
     struct Known {

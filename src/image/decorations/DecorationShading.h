@@ -27,13 +27,20 @@ inline Paint Solid(Rgb c) {
     return [c](V, double) { return c; };
 }
 
+// The slope of a surface is measured between points this far either side
+// of the place lit (in pixels); a canvas that paints once per pixel
+// measures it between neighbouring samples instead (SlopeStep in
+// SampleCanvas.h).
+constexpr double kSlopeStep = 0.05;
+
 // Light falls from the upper left. The surface is taken to be rounded over
 // `bevel` pixels inside the shape's edge and flat beyond, which gives lines a
 // tube look and blobs a soft dome.
-Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine = 0.5, double flatness = 0.0);
+Rgb Lit(Rgb base, const Sdf& f, V p, double d, double bevel, double shine = 0.5, double flatness = 0.0,
+        double step = kSlopeStep);
 
 // Metal: the lit brightness picks a colour from a ramp, dark bronze to pale
 // highlight, so the gold stays gold instead of turning grey in the shade.
-Rgb Gold(const Sdf& f, V p, double d, double bevel);
+Rgb Gold(const Sdf& f, V p, double d, double bevel, double step = kSlopeStep);
 
 }  // namespace decoration

@@ -19,9 +19,18 @@ double SquaredDistanceToBox(V p, const Box& b) {
     return dx * dx + dy * dy;
 }
 
+// A point's coordinate along an axis.
+double Along(V p, int axis) { return axis == 0 ? p.x : p.y; }
+
 }  // namespace
 
 Polyline::Polyline(std::vector<V> points) : m_points(std::move(points)) {
+    for (int axis = 0; axis < 2 && m_points.size() >= 2 && m_axis < 0; ++axis) {
+        bool rising = true;
+        for (size_t i = 1; i < m_points.size() && rising; ++i)
+            rising = Along(m_points[i], axis) > Along(m_points[i - 1], axis);
+        if (rising) m_axis = axis;
+    }
     if (m_points.size() >= 2) Build(0, static_cast<int>(m_points.size()) - 1);
     for (size_t i = 0; i < m_nodes.size(); ++i)
         if (m_nodes[i].child[0] < 0) {
@@ -43,7 +52,26 @@ int Polyline::Build(int first, int last) {
     return at;
 }
 
+double Polyline::AlongAxis(V p, double r) const {
+    // Segment i spans [a_i, a_(i+1)] along the axis; every point of a segment
+    // is at least as far from p as p is from that span along the axis, so
+    // the search stops on each side at the first segment whose span is
+    // farther than the nearest distance so far (and a hair).
+    const int last = static_cast<int>(m_points.size()) - 2;  // the last segment
+    const double t = Along(p, m_axis);
+    const auto above = std::upper_bound(m_points.begin(), m_points.end(), t,
+                                        [this](double v, const V& q) { return v < Along(q, m_axis); });
+    const int at = std::clamp(static_cast<int>(above - m_points.begin()) - 1, 0, last);
+    double d = SdSegment(p, m_points[at], m_points[at + 1], r);
+    for (int i = at - 1; i >= 0 && t - Along(m_points[i + 1], m_axis) - r <= d + kSlack; --i)
+        d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
+    for (int i = at + 1; i <= last && Along(m_points[i], m_axis) - t - r <= d + kSlack; ++i)
+        d = std::min(d, SdSegment(p, m_points[i], m_points[i + 1], r));
+    return d;
+}
+
 double Polyline::Distance(V p, double r) const {
+    if (m_axis >= 0) return AlongAxis(p, r);
     // The minimum of the same segment distances SdPolyline takes; a segment
     // in a box farther than the best so far cannot lower it, so the order
     // and the boxes passed over change nothing. The segments nearest to the
