@@ -90,14 +90,23 @@ bool ReadText(const std::vector<uint8_t>& png, ThumbnailText& text) {
     return true;
 }
 
+// The file whole, when it is a regular file of at most kMaxThumbnailBytes.
+// Sized by the file, not the most a thumbnail may be: most lookups find a
+// few kilobytes, or nothing.
 bool ReadSmallFile(const std::string& path, std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
-    bytes.resize(kMaxThumbnailBytes + 1);
+    struct stat st;
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<uint64_t>(st.st_size) > kMaxThumbnailBytes) {
+        std::fclose(f);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     bytes.resize(got);
-    return got > 0 && got <= kMaxThumbnailBytes;
+    return got > 0;
 }
 
 // Makes each missing folder of `path` (below `root`, which must exist or be
