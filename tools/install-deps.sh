@@ -20,6 +20,9 @@ packages=(
   fonts-wqy-zenhei fonts-arphic-uming
   qt6-translations-l10n
   icc-profiles-free colord-data
+  qt6-l10n-tools qt6-tools-dev
+  at-spi2-core python3-pyatspi
+  qt6-wayland weston
 )
 
 missing=()
