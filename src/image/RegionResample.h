@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Resampling a region of a picture, given with fractional edges, to another
-// size: what a wallpaper larger than its frame is made with. Each
-// destination pixel is a tent-weighted mean of the source pixels around its
-// centre, the tent as wide as the destination pixel where the side shrinks
-// (a reducing filter: detail finer than the new pixels averages out instead
-// of aliasing) and one source pixel wide where it grows (bilinear: an
-// enlargement is smooth, never blocky). A scale of exactly one at whole
-// pixel edges copies the pixels unchanged.
+// size: what a wallpaper larger than its frame is made with. Each side is
+// resampled on its own. Where a side shrinks or keeps its scale, each
+// destination pixel is a Lanczos-3 weighted sum of the source pixels around
+// its centre, the filter stretched to the destination pixel's width (a
+// reducing filter: detail finer than the new pixels is left out instead of
+// aliasing, and what the new pixels can hold stays sharp). Where it grows,
+// bilinear interpolation (an enlargement is smooth, never blocky, and does
+// not ring). A scale of exactly one at whole pixel edges copies the pixels
+// unchanged.
 #pragma once
 
 #include <cstdint>

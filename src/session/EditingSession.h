@@ -57,15 +57,16 @@ public:
     //
     // Any other size is larger than its frame (1080 x 2400 is drawn 139 x
     // 311) and is framed at the photo's own detail: the working picture is
-    // the photo reduced (area averaging) only as far as the frame, scaled up
-    // to the screen, still covers it, so that at 100 % the framed area holds
-    // one working pixel per wallpaper pixel, and the wallpaper is resampled
-    // from it region by region (area averaging where it shrinks, bilinear
-    // where it grows: a photo with fewer pixels than the screen, or a zoom
-    // past 100 %). The zoom counts client pixels per pixel of the working
-    // picture as drawn at that scale, so 100 % is one wallpaper pixel per
-    // working pixel. Effects and text act on the working picture; the frame
-    // shows the wallpaper reduced to the frame.
+    // the photo reduced (Lanczos-3, in one step from the decoded photo) only
+    // as far as the frame, scaled up to the screen, still covers it, so that
+    // at 100 % the framed area holds one working pixel per wallpaper pixel;
+    // there the wallpaper is cut from it at whole pixels, its pixels
+    // resampled once in all. A photo with fewer pixels than the screen is
+    // enlarged (Catmull-Rom) to the working picture, and a zoom past 100 %
+    // enlarges the framed region. The zoom counts client pixels per pixel
+    // of the working picture as drawn at that scale, so 100 % is one
+    // wallpaper pixel per working pixel. Effects and text act on the working
+    // picture; the frame shows the wallpaper reduced to the frame.
     static bool FramesAtPhotoDetail(int32_t width, int32_t height);
     // Wallpaper pixels per client pixel of `frame` for a width x height
     // screen: 0 for the sizes framed one to one.
@@ -145,7 +146,7 @@ public:
     static bool FramedRectFor(const Rect& frame, const Rect& picture, int zoom, Rect* out);
     // A copy of the current picture cropped to the framed rectangle and
     // resampled to width x height by nearest pixel (at the photo's detail:
-    // the framed region, area averaged or bilinear): the preview before its
+    // the framed region, resampled as ResampleRegion does): the preview before its
     // decoration (at the screen size) and the text tool's background (at the
     // frame's size). An empty picture when nothing is loaded.
     std::unique_ptr<CPicture> FramedCopy(int32_t width, int32_t height) const;

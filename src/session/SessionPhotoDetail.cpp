@@ -124,8 +124,23 @@ PictureRegion EditingSession::WorkingRegion() const {
     // screen's own aspect, so that nothing is stretched.
     const double s = WorkingPerGeometry(*picture) * gw / m_rcPicture.Width();
     const double perWallpaper = AtPhotoDetail() ? s / m_dWallpaperPerClient : s;
-    const double left = (static_cast<double>(m_rcFrame.left) - m_rcPicture.left) * s;
-    const double top = (static_cast<double>(m_rcFrame.top) - m_rcPicture.top) * s;
+    double left = (static_cast<double>(m_rcFrame.left) - m_rcPicture.left) * s;
+    double top = (static_cast<double>(m_rcFrame.top) - m_rcPicture.top) * s;
+    if (AtPhotoDetail() && std::fabs(perWallpaper - 1.0) < 1e-9) {
+        // One working pixel per wallpaper pixel: the region is cut at whole
+        // pixels, so the wallpaper holds the working pixels themselves. A
+        // shift by part of a pixel would resample every one of them, softening
+        // the whole wallpaper, for a placement finer than a tenth of a client
+        // pixel, which nobody can see in the frame.
+        const auto whole = [](double edge, int32_t span, uint32_t side) {
+            double e = std::round(edge);
+            if (side >= static_cast<uint32_t>(span)) e = std::min(e, static_cast<double>(side - span));
+            return std::max(0.0, e);
+        };
+        left = whole(left, m_nScreenWidth, picture->GetWidth());
+        top = whole(top, m_nScreenHeight, picture->GetHeight());
+        return PictureRegion{left, top, left + m_nScreenWidth, top + m_nScreenHeight};
+    }
     return PictureRegion{left, top, left + m_nScreenWidth * perWallpaper, top + m_nScreenHeight * perWallpaper};
 }
 

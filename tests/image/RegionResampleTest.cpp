@@ -56,17 +56,18 @@ TEST(RegionResample, ARegionAHairOffWholePixelsGivesThePixels) {
 
 TEST(RegionResample, ShrinkingAveragesDetailFinerThanTheNewPixels) {
     // Black and white columns halved: every pixel grey, where picking
-    // pixels would give all black or all white.
+    // pixels would give all black or all white. (Near the edges, where the
+    // edge column repeats, the filter's outer lobes see more of one colour.)
     CPicture stripes;
-    stripes.Create(12, 3, 24, 0);
+    stripes.Create(48, 3, 24, 0);
     for (uint32_t y = 0; y < 3; ++y)
-        for (uint32_t x = 0; x < 12; ++x) {
+        for (uint32_t x = 0; x < 48; ++x) {
             const uint8_t v = x % 2 ? 255 : 0;
             stripes.SetPixelColor(x, y, MakeColor(v, v, v));
         }
     CPicture out;
-    ASSERT_TRUE(ResampleRegion(stripes, PictureRegion{0, 0, 12, 3}, 6, 3, out));
-    for (uint32_t x = 1; x < 5; ++x) EXPECT_EQ(At(out, x, 1).green, 128) << x;
+    ASSERT_TRUE(ResampleRegion(stripes, PictureRegion{0, 0, 48, 3}, 24, 3, out));
+    for (uint32_t x = 3; x < 21; ++x) EXPECT_NEAR(At(out, x, 1).green, 127.5, 0.5) << x;
 
     // A red pixel on blue lands in the pixel that covers it, and in no
     // other as strongly; a plain picture stays plain at any scale.
@@ -123,17 +124,28 @@ TEST(RegionResample, PalettePicturesByTheirColoursAndRefusals) {
 
 namespace {
 
-// The tent filter the header describes, in double precision: the taps of
-// destination pixel `i` of a side and their normalised weights.
-std::vector<std::pair<uint32_t, double>> TentTaps(double from, double span, uint32_t count, uint32_t length,
-                                                  uint32_t i) {
-    const double scale = span / count, radius = std::max(1.0, scale), centre = from + (i + 0.5) * scale;
+// The filters the header describes, in double precision from their
+// definitions: Lanczos-3 stretched to the destination pixel where a side
+// shrinks or keeps its scale, Catmull-Rom's cubic where it grows. The taps
+// of destination pixel `i` of a side and their normalised weights.
+double Sinc(double x) { return x == 0 ? 1.0 : std::sin(M_PI * x) / (M_PI * x); }
+
+std::vector<std::pair<uint32_t, double>> ReferenceTaps(double from, double span, uint32_t count, uint32_t length,
+                                                       uint32_t i) {
+    const double scale = span / count, centre = from + (i + 0.5) * scale;
+    const bool growing = scale < 1.0;
+    const double radius = growing ? 2.0 : 3.0 * scale;
     std::vector<std::pair<uint32_t, double>> taps;
     double total = 0;
-    for (double k = std::floor(centre - radius - 0.5); k <= centre + radius - 0.5; k += 1.0) {
-        const double w = 1.0 - std::fabs(k + 0.5 - centre) / radius;
-        if (w <= 0) continue;
-        taps.emplace_back(static_cast<uint32_t>(std::clamp(k, 0.0, length - 1.0)), w);
+    for (long k = static_cast<long>(std::floor(centre - radius)) - 1; k <= static_cast<long>(centre + radius) + 1; ++k) {
+        const double d = std::fabs(k + 0.5 - centre);
+        if (d >= radius) continue;
+        double w;
+        if (growing)
+            w = d < 1 ? 1.5 * d * d * d - 2.5 * d * d + 1 : -0.5 * d * d * d + 2.5 * d * d - 4 * d + 2;
+        else
+            w = Sinc(d / scale) * Sinc(d / scale / 3.0);
+        taps.emplace_back(static_cast<uint32_t>(std::clamp<double>(k, 0.0, length - 1.0)), w);
         total += w;
     }
     for (auto& t : taps) t.second /= total;
@@ -142,7 +154,7 @@ std::vector<std::pair<uint32_t, double>> TentTaps(double from, double span, uint
 
 }  // namespace
 
-TEST(RegionResample, EveryTapCountMatchesTheTentFilter) {
+TEST(RegionResample, EveryTapCountMatchesTheFilters) {
     // Noise, so that a tap read from the wrong column or a weight given to
     // the wrong pixel shows; scales from growing (two taps) to shrinking
     // twelve times (more taps than the unrolled blends take), odd widths
@@ -165,9 +177,9 @@ TEST(RegionResample, EveryTapCountMatchesTheTentFilter) {
         CPicture out;
         ASSERT_TRUE(ResampleRegion(source, c.region, c.width, c.height, out));
         for (uint32_t y = 0; y < static_cast<uint32_t>(c.height); ++y) {
-            const auto ty = TentTaps(c.region.top, c.region.Height(), c.height, 9, y);
+            const auto ty = ReferenceTaps(c.region.top, c.region.Height(), c.height, 9, y);
             for (uint32_t x = 0; x < static_cast<uint32_t>(c.width); ++x) {
-                const auto tx = TentTaps(c.region.left, c.region.Width(), c.width, 97, x);
+                const auto tx = ReferenceTaps(c.region.left, c.region.Width(), c.width, 97, x);
                 double red = 0, green = 0, blue = 0;
                 for (const auto& [row, wy] : ty)
                     for (const auto& [column, wx] : tx) {
@@ -177,9 +189,9 @@ TEST(RegionResample, EveryTapCountMatchesTheTentFilter) {
                         blue += wy * wx * s.blue;
                     }
                 const PixelColor got = At(out, x, y);
-                EXPECT_NEAR(got.red, red, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
-                EXPECT_NEAR(got.green, green, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
-                EXPECT_NEAR(got.blue, blue, 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_NEAR(got.red, std::clamp(red, 0.0, 255.0), 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_NEAR(got.green, std::clamp(green, 0.0, 255.0), 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
+                EXPECT_NEAR(got.blue, std::clamp(blue, 0.0, 255.0), 1.0) << c.width << "x" << c.height << " at " << x << "," << y;
             }
         }
     }

@@ -4,6 +4,7 @@
 // resolution, and the frame shows the wallpaper reduced.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -76,6 +77,26 @@ TEST(PhotoDetail, LargeScreenWallpaperKeepsThePhotosDetail) {
     EXPECT_EQ(s.Preview()->GetWidth(), 1080u);
     EXPECT_EQ(s.Preview()->GetHeight(), 2400u);
     EXPECT_LT(EqualRightNeighbours(*s.Preview()), 0.01);
+    // ... cut at whole pixels, centred or dragged by any client pixels: the
+    // wallpaper's pixels are the working picture's own, resampled once from
+    // the photo, never shifted by part of a pixel (which blurs every one).
+    for (const int32_t dx : {0, 1, -3}) {
+        s.DragPictureBy(dx, dx == 0 ? 0 : 2);
+        s.ComposePreview();
+        const PictureRegion cut = s.WorkingRegion();
+        ASSERT_EQ(cut.left, std::floor(cut.left)) << dx;
+        ASSERT_EQ(cut.top, std::floor(cut.top)) << dx;
+        const CPicture& working = *s.Current();
+        const CPicture& wallpaper = *s.Preview();
+        bool same = true;
+        for (uint32_t y = 0; y < 2400 && same; y += 7) {
+            const uint8_t* w = wallpaper.GetRow(2399 - y);
+            const uint8_t* p = working.GetRow(working.GetHeight() - 1 - (static_cast<uint32_t>(cut.top) + y)) +
+                               static_cast<size_t>(cut.left) * 3;
+            same = std::equal(w, w + 1080 * 3, p);
+        }
+        EXPECT_TRUE(same) << dx;
+    }
 
     // A zoom past 100 % enlarges smoothly, without runs of equal pixels.
     s.SetZoom(300);
