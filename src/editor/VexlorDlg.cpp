@@ -460,7 +460,19 @@ void CVexlorDlg::OnPaint(PaintDC& dc) {
 
     const Rect frame = m_session.Frame();
     mem.FrameRect(frame, kFrameOutlineColour);
-    if (const CPicture* shown = m_session.ComposeFrameView()) shown->Draw(&mem, frame);
+    const qreal ratio = mem.DevicePixelRatio();
+    if (ratio > 1.0 && m_session.AtPhotoDetail()) {
+        // The wallpaper's detail at the display's own pixels.
+        if (const CPicture* shown = m_session.ComposeFrameView(ratio)) {
+            Surface pixels(static_cast<int>(shown->GetWidth()), static_cast<int>(shown->GetHeight()));
+            shown->Draw(&pixels, 0, 0);
+            QImage image = pixels.Image();
+            image.setDevicePixelRatio(ratio);
+            mem.DrawDevicePixels(frame, image);
+        }
+    } else if (const CPicture* shown = m_session.ComposeFrameView()) {
+        shown->Draw(&mem, frame);
+    }
     dc.BitBlt(0, 0, mem);
 }
 

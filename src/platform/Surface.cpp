@@ -295,6 +295,13 @@ void Surface::DrawImage(int x, int y, const QImage& image, const Rect& source) {
     if (!part.isEmpty()) DrawImage(x + part.left() - source.left, y + part.top() - source.top, image.copy(part));
 }
 
+void Surface::DrawDevicePixels(const Rect& area, const QImage& image) {
+    if (!IsValid() || image.isNull() || area.IsEmpty()) return;
+    QPainter& p = Painter();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRectF(ToQRect(area)), image, QRectF(image.rect()));
+}
+
 // ---- text --------------------------------------------------------------------
 
 LogFont Surface::SelectFont(const LogFont& lf) {

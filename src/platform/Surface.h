@@ -102,6 +102,11 @@ public:
     // `source` of it.
     void DrawImage(int x, int y, const QImage& image);
     void DrawImage(int x, int y, const QImage& image, const Rect& source);
+    // A picture of the display's own pixels (its device pixel ratio set)
+    // filling `area`: one image pixel per screen pixel where the ratio
+    // makes `area` exactly the image's size on the screen, smoothly scaled
+    // otherwise.
+    void DrawDevicePixels(const Rect& area, const QImage& image);
 
     // ---- text -------------------------------------------------------------
     // Each returns the previous value, so that a handler can put it back.

@@ -152,10 +152,12 @@ public:
     std::unique_ptr<CPicture> FramedCopy(int32_t width, int32_t height) const;
     // What the frame shows, to be drawn into the frame rectangle: the
     // preview (stretched by the drawing) for the sizes framed one to one;
-    // at the photo's detail a frame-sized picture composed from a reduced
-    // copy of the working picture, only the pixels the frame shows. Null
-    // when nothing is loaded.
-    const CPicture* ComposeFrameView();
+    // at the photo's detail a picture of the frame's size times
+    // `deviceScale` (the display's pixels per client pixel, so that a scaled
+    // display shows the wallpaper's detail rather than enlarged blocks),
+    // composed from a reduced copy of the working picture, only the pixels
+    // the frame shows. Null when nothing is loaded.
+    const CPicture* ComposeFrameView(double deviceScale = 1.0);
     // At the photo's detail, the framed region of the current picture in
     // its own pixels (rows from the top), at the screen's aspect.
     PictureRegion WorkingRegion() const;
@@ -353,11 +355,14 @@ private:
     std::unique_ptr<CPicture> m_pPreview;
     std::unique_ptr<CPicture> m_pBorder;
     // At the photo's detail: wallpaper pixels per client pixel (0 otherwise),
-    // the current picture reduced to its geometry size (null when it is no
-    // larger), the frame view and the decoration reduced to the frame.
+    // the current picture reduced to its geometry size times the display
+    // scale (null when it is no larger), the frame view and the decoration
+    // reduced to the frame.
     double m_dWallpaperPerClient = 0;
     std::unique_ptr<CPicture> m_pDisplay;
     bool m_bDisplayReady = false;
+    // The display scale the reduced copies were made for.
+    double m_dViewScale = 1.0;
     std::unique_ptr<CPicture> m_pFrameView;
     std::unique_ptr<CPicture> m_pBorderView;
     UndoRing m_history;

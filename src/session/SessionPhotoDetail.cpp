@@ -150,7 +150,7 @@ void EditingSession::DropViewCopies() {
     m_pFrameView.reset();
 }
 
-const CPicture* EditingSession::ComposeFrameView() {
+const CPicture* EditingSession::ComposeFrameView(double deviceScale) {
     if (!AtPhotoDetail()) {
         ComposePreview();
         return m_pPreview.get();
@@ -158,14 +158,24 @@ const CPicture* EditingSession::ComposeFrameView() {
     m_pFrameView.reset();
     const CPicture* picture = Current();
     if (!picture || !picture->IsValid()) return nullptr;
-    const double k = WorkingPerGeometry(*picture);
+    // The frame in the display's own pixels: at 200 % a 139 x 310 frame is
+    // shown with 278 x 620 pixels of the wallpaper, not 139 x 310 doubled.
+    const double scale = deviceScale > 1.0 ? deviceScale : 1.0;
+    if (scale != m_dViewScale) {
+        DropViewCopies();
+        m_pBorderView.reset();
+        m_dViewScale = scale;
+    }
+    const int32_t viewWidth = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_rcFrame.Width() * scale)));
+    const int32_t viewHeight = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_rcFrame.Height() * scale)));
+    // Working pixels per view pixel at 100 %.
+    const double k = WorkingPerGeometry(*picture) / scale;
     if (!m_bDisplayReady) {
         // Reduced once per picture: a drag step then reads only about as
         // many pixels as the frame shows, whatever the screen size.
         m_bDisplayReady = true;
         if (k > 1.0) {
-            uint32_t gw = 0, gh = 0;
-            GeometrySize(*picture, gw, gh);
+            const uint32_t gw = GeometrySide(picture->GetWidth(), k), gh = GeometrySide(picture->GetHeight(), k);
             auto display = std::make_unique<CPicture>();
             const PictureRegion whole{0, 0, static_cast<double>(picture->GetWidth()),
                                       static_cast<double>(picture->GetHeight())};
@@ -182,9 +192,10 @@ const CPicture* EditingSession::ComposeFrameView() {
         source = m_pDisplay.get();
     }
     auto view = std::make_unique<CPicture>();
-    if (!ResampleRegion(*source, region, m_rcFrame.Width(), m_rcFrame.Height(), *view)) return nullptr;
+    if (!ResampleRegion(*source, region, viewWidth, viewHeight, *view)) return nullptr;
     if (m_pBorder && m_pBorder->IsValid()) {
-        const double c = m_dWallpaperPerClient;
+        // Wallpaper pixels per view pixel.
+        const double c = m_dWallpaperPerClient / scale;
         if (!m_pBorderView) {
             m_pBorderView = std::make_unique<CPicture>();
             m_pBorderView->Copy(*m_pBorder, true, true);

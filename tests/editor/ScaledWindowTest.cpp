@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The editor on a display scaled to 200 %: the same layout at twice the
 // screen pixels, the frame's preview as the exported pixels enlarged to
-// sharp 2 x 2 blocks, and text drawn at the screen's resolution.
+// sharp 2 x 2 blocks where the frame is the screen's own size, the
+// wallpaper at the display's own pixels where it is larger, and text drawn
+// at the screen's resolution.
 #include <QImage>
 #include <QPixmap>
+#include <random>
 
 #include "support/EditorDriver.h"
 
@@ -64,6 +67,43 @@ TEST_F(ScaledWindowTest, ThePreviewShowsEachExportedPixelAsATwoByTwoBlock) {
             for (int j = 0; j < 2; ++j)
                 for (int i = 0; i < 2; ++i)
                     mismatches += client.pixel(2 * (frame.left + x) + i, 2 * (frame.top + y) + j) != want;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(ScaledWindowTest, AtThePhotosDetailTheFrameShowsTheDisplaysOwnPixels) {
+    // Noise, so that a frame drawn at half the display's pixels and doubled
+    // shows as 2 x 2 blocks.
+    ScratchFolder pictures;
+    CPicture noise;
+    noise.Create(2000, 1500, 24, 0);
+    std::mt19937 random(5);
+    for (uint32_t y = 0; y < 1500; ++y)
+        for (uint32_t x = 0; x < 2000 * 3; ++x) noise.GetRow(y)[x] = static_cast<uint8_t>(random());
+    pictures.Save(noise, "noise.bmp", kFormatBmp);
+    auto dlg = Start();
+    dlg->show();
+    dlg->m_session.ApplyScreenSize(1080, 2400);
+    ASSERT_TRUE(dlg->m_session.AtPhotoDetail());
+    OpenFolder(*dlg, pictures.path);
+    ClickSlot(*dlg, 0);
+    ASSERT_TRUE(dlg->m_session.IsLoaded());
+
+    const QImage client = dlg->ClientWidget()->grab().toImage();
+    const Rect frame = dlg->m_session.Frame();
+    const QRect device(2 * frame.left, 2 * frame.top, 2 * frame.Width(), 2 * frame.Height());
+    EXPECT_FALSE(AllBlocksSolid(client, device));
+    // The frame's screen pixels are the view composed at twice the frame's
+    // size, one to one.
+    const CPicture* view = dlg->m_session.ComposeFrameView(2.0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(static_cast<int>(view->GetWidth()), device.width());
+    ASSERT_EQ(static_cast<int>(view->GetHeight()), device.height());
+    int mismatches = 0;
+    for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) {
+            const PixelColor c = TopDown(*view, x, y);
+            mismatches += client.pixel(device.left() + x, device.top() + y) != qRgb(c.red, c.green, c.blue);
         }
     EXPECT_EQ(mismatches, 0);
 }
