@@ -243,7 +243,9 @@ protected:
     // The window is going away: free what the dialog owns.
     virtual void OnDestroy();
     // System menu commands and the caption's system commands. The base
-    // handles SC_CLOSE (close message), SC_MINIMIZE, SC_RESTORE, SC_MOVE.
+    // handles SC_CLOSE (close message), SC_MINIMIZE, SC_RESTORE, SC_MOVE (the
+    // move with the arrow keys; greyed and ignored on Wayland, where a
+    // window cannot move itself).
     virtual void OnSysCommand(int id);
 
     // ---- non-client area (window coordinates) ---------------------------------
@@ -260,6 +262,11 @@ protected:
     // the point of the press, unless the press became a drag that moved the
     // window. Presses elsewhere call it at once.
     virtual void OnNcLButtonDown(int hitTest, Point windowPoint);
+    // Hands the window to the window manager to follow the pointer while
+    // the left button that pressed the caption is held. False where none
+    // takes the move (Qt's offscreen platform; Wayland without the seat the
+    // press came from).
+    virtual bool StartSystemMove();
     // A right-button release in the non-client area. The base opens the
     // system menu on the caption.
     virtual void OnNcRButtonUp(int hitTest, Point windowPoint);
