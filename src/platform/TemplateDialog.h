@@ -166,8 +166,9 @@ public:
     // of the program); none: it was only asked to come forward. The window
     // comes to the front and they arrive at OnDropFiles as a drop would,
     // once no other dialog is open over the window: what such a dialog is
-    // working on must not change under it.
-    void OpenHanded(const QStringList& paths);
+    // working on must not change under it. `activationToken`, the token of
+    // the start that handed them, lets the window come forward on Wayland.
+    void OpenHanded(const QStringList& paths, const QString& activationToken = QString());
     // Shows the system menu at a screen point and runs the chosen command.
     void ShowSystemMenu(Point screen);
 
