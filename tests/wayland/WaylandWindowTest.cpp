@@ -372,6 +372,12 @@ TEST_F(WaylandWindowTest, DropsAndKeysReachTheWindow) {
         EXPECT_EQ(dlg->m_session.LoadedPath(), path);
     }
     EXPECT_TRUE(shell.messages.empty());
+    // Handed by a later start with the desktop's token: opened as a drop,
+    // and the token, spent on bringing the window forward, is not left in
+    // the environment for programs started later.
+    dlg->OpenHanded({QString::fromStdString(first)}, QStringLiteral("weston-token-1"));
+    EXPECT_EQ(dlg->m_session.LoadedPath(), first);
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
 
     // Keys typed at the window: a small frame leaves the picture room to
     // move, the frame has the keys, Left and Right move the picture a pixel
