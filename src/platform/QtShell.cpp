@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cerrno>
 
+#include "platform/TemplateDialog.h"
 #include "posix/PrivateTempFolder.h"
 #include "resources/Resources.h"
 
@@ -47,7 +48,17 @@ private:
 
 QWidget* ShellDialogOwner() {
     if (QWidget* w = QApplication::activeModalWidget()) return w;
-    return QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    // No window has the keyboard: on Wayland the compositor may not have
+    // activated the window yet (or has no keyboard to give). A box without
+    // an owner would be a window of its own, placed wherever the compositor
+    // likes; over the program's innermost shown dialog it belongs.
+    const std::vector<TemplateDialog*>& running = RunningModalDialogs();
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if ((*it)->isVisible()) return *it;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TemplateDialog*>(w) && w->isVisible()) return w;
+    return nullptr;
 }
 
 bool EnsurePrivateFolder(const QString& path) { return EnsurePrivateFolder(std::string(QFile::encodeName(path))); }
@@ -59,7 +70,9 @@ QtShell::QtShell() {
 }
 
 QString QtShell::PickFolder(const QString& title, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(nullptr, title, startFolder, QFileDialog::ShowDirsOnly);
+    // Owned like every other dialog: without an owner Wayland places it
+    // anywhere rather than over the window.
+    return QFileDialog::getExistingDirectory(ShellDialogOwner(), title, startFolder, QFileDialog::ShowDirsOnly);
 }
 
 QString QtShell::OpenFileName(const QString& title, const QString& filter, const QString& defaultSuffix) {

@@ -40,7 +40,10 @@ private:
     QString m_settingsFile;
 };
 
-// The window that owns the modal shell dialogs: the active top-level window.
+// The window that owns the modal shell dialogs, over which the window
+// system places them: the active modal dialog or top-level window, else (no
+// window has the keyboard, as on a Wayland desktop that has not activated
+// the window yet) the innermost dialog of the program that is shown.
 QWidget* ShellDialogOwner();
 
 // EnsurePrivateFolder of the editing session for a Qt path.

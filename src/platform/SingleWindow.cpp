@@ -21,7 +21,9 @@ namespace {
 
 const QString kApplicationInterface = QStringLiteral("org.freedesktop.Application");
 // The socket carries one line per handing over: the file URI, or nothing
-// to only raise the window; the window answers each line with kTaken.
+// to only raise the window, then a tab and the activation token when there
+// is one (an encoded URI holds no tab); the window answers each line with
+// kTaken.
 const QByteArray kTaken = QByteArrayLiteral("ok\n");
 // Longer than any path; a line that is not done by then is no path.
 constexpr qint64 kMaxLine = 64 * 1024;
@@ -44,6 +46,14 @@ QDBusConnection BusConnection(const WindowAddress& address, const QString& name)
     return QDBusConnection(QString());
 }
 
+// The token the desktop gave this start to bring a window of its forward
+// (xdg-activation on Wayland); empty when it gave none.
+QString ActivationToken() { return qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); }
+
+QString TokenOf(const QVariantMap& platformData) {
+    return platformData.value(QStringLiteral("activation-token")).toString();
+}
+
 QStringList LocalPaths(const QStringList& uris) {
     QStringList paths;
     for (const QString& uri : uris) {
@@ -54,9 +64,9 @@ QStringList LocalPaths(const QStringList& uris) {
 }
 
 // Passes on from the event loop, after the sender has had its answer.
-void HandOnLater(WindowChannel* channel, const QStringList& paths) {
+void HandOnLater(WindowChannel* channel, const QStringList& paths, const QString& token) {
     QMetaObject::invokeMethod(
-        channel, [channel, paths] { emit channel->Handed(paths); }, Qt::QueuedConnection);
+        channel, [channel, paths, token] { emit channel->Handed(paths, token); }, Qt::QueuedConnection);
 }
 
 bool HandOnBus(const WindowAddress& address, const QString& path, const QDeadlineTimer& deadline) {
@@ -76,7 +86,11 @@ bool HandOnBus(const WindowAddress& address, const QString& path, const QDeadlin
                 QDBusMessage::createMethodCall(address.appId, ApplicationObjectPath(address.appId),
                                                kApplicationInterface, path.isEmpty() ? "Activate" : "Open");
             if (!path.isEmpty()) call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
-            call << QVariantMap();
+            // The desktop's way to let the running window come forward.
+            QVariantMap platformData;
+            const QString token = ActivationToken();
+            if (!token.isEmpty()) platformData.insert(QStringLiteral("activation-token"), token);
+            call << platformData;
             call.setAutoStartService(false);
             taken = bus.call(call, QDBus::Block, Remaining(deadline)).type() == QDBusMessage::ReplyMessage;
         }
@@ -91,7 +105,10 @@ bool HandOnSocket(const QString& socketName, const QString& path, const QDeadlin
     // A socket file with nobody behind it is refused at once.
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(Remaining(deadline))) return false;
-    socket.write((path.isEmpty() ? QByteArray() : QUrl::fromLocalFile(path).toEncoded()) + '\n');
+    QByteArray line = path.isEmpty() ? QByteArray() : QUrl::fromLocalFile(path).toEncoded();
+    const QString token = ActivationToken();
+    if (!token.isEmpty()) line += '\t' + token.toUtf8();
+    socket.write(line + '\n');
     socket.flush();
     while (!socket.canReadLine()) {
         if (deadline.hasExpired() || !socket.waitForReadyRead(Remaining(deadline))) return false;
@@ -111,14 +128,14 @@ public:
     explicit ApplicationAdaptor(WindowChannel* channel) : QDBusAbstractAdaptor(channel), m_channel(channel) {}
 
 public slots:
-    void Activate(const QVariantMap& platformData) { HandOnLater(m_channel, {}); }
+    void Activate(const QVariantMap& platformData) { HandOnLater(m_channel, {}, TokenOf(platformData)); }
     void Open(const QStringList& uris, const QVariantMap& platformData) {
         const QStringList paths = LocalPaths(uris);
         // Nothing local (a web address): the window is raised, nothing opened.
-        HandOnLater(m_channel, paths);
+        HandOnLater(m_channel, paths, TokenOf(platformData));
     }
     void ActivateAction(const QString& actionName, const QVariantList& parameter, const QVariantMap& platformData) {
-        HandOnLater(m_channel, {});
+        HandOnLater(m_channel, {}, TokenOf(platformData));
     }
 
 private:
@@ -228,7 +245,10 @@ void WindowChannel::ReadSocket(QLocalSocket* socket) {
         const QByteArray line = socket->readLine().chopped(1);
         socket->write(kTaken);
         socket->flush();
-        HandOnLater(this, line.isEmpty() ? QStringList() : LocalPaths({QString::fromUtf8(line)}));
+        const qsizetype tab = line.indexOf('\t');
+        const QByteArray uri = tab < 0 ? line : line.left(tab);
+        const QString token = tab < 0 ? QString() : QString::fromUtf8(line.mid(tab + 1));
+        HandOnLater(this, uri.isEmpty() ? QStringList() : LocalPaths({QString::fromUtf8(uri)}), token);
     }
     if (socket->bytesAvailable() > kMaxLine) socket->abort();
 }

@@ -38,7 +38,9 @@ QString ApplicationObjectPath(const QString& appId);
 
 // Hands `path` (empty to only raise the window; a relative one is made
 // absolute here, where the working folder is known) to the window running at
-// `address`, trying the bus first, then the socket. True once a window has
+// `address`, trying the bus first, then the socket. The activation token the
+// desktop gave this start (XDG_ACTIVATION_TOKEN) goes with it: on Wayland
+// the running window may come forward only with it. True once a window has
 // taken it; false when none answers within `timeoutMs`, at once when there is
 // none.
 bool HandToRunningWindow(const WindowAddress& address, const QString& path, int timeoutMs = 1000);
@@ -61,9 +63,11 @@ public:
 
 signals:
     // Files or folders handed over, as local paths; empty: only raise the
-    // window. Sent from the event loop after the sender has had its answer,
-    // so that a question the window asks keeps no sender waiting.
-    void Handed(const QStringList& paths);
+    // window. `activationToken` is the sender's token to bring the window
+    // forward (empty: none). Sent from the event loop after the sender has
+    // had its answer, so that a question the window asks keeps no sender
+    // waiting.
+    void Handed(const QStringList& paths, const QString& activationToken);
 
 private:
     bool ListenOnBus();

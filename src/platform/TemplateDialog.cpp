@@ -25,6 +25,7 @@
 #include "platform/Controls.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
+#include "platform/WindowPlacement.h"
 
 // ---- statics ----------------------------------------------------------------------
 
@@ -121,7 +122,9 @@ bool TemplateDialog::Create() {
 
     m_systemMenu.Clear();
     m_systemMenu.Append(SC_RESTORE, QStringLiteral("还原(&R)"), false);
-    m_systemMenu.Append(SC_MOVE, QStringLiteral("移动(&M)"));
+    // A move with the arrow keys needs the window to place itself, which
+    // Wayland leaves to the compositor (GNOME's own keyboard move is Alt+F7).
+    m_systemMenu.Append(SC_MOVE, QStringLiteral("移动(&M)"), ClientPlacesWindows());
     m_systemMenu.Append(SC_MINIMIZE, QStringLiteral("最小化(&N)"));
     m_systemMenu.Append(SC_CLOSE, QStringLiteral("关闭(&C)\tAlt+F4"));
 

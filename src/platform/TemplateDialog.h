@@ -166,8 +166,9 @@ public:
     // of the program); none: it was only asked to come forward. The window
     // comes to the front and they arrive at OnDropFiles as a drop would,
     // once no other dialog is open over the window: what such a dialog is
-    // working on must not change under it.
-    void OpenHanded(const QStringList& paths);
+    // working on must not change under it. `activationToken`, the token of
+    // the start that handed them, lets the window come forward on Wayland.
+    void OpenHanded(const QStringList& paths, const QString& activationToken = QString());
     // Shows the system menu at a screen point and runs the chosen command.
     void ShowSystemMenu(Point screen);
 
@@ -243,7 +244,9 @@ protected:
     // The window is going away: free what the dialog owns.
     virtual void OnDestroy();
     // System menu commands and the caption's system commands. The base
-    // handles SC_CLOSE (close message), SC_MINIMIZE, SC_RESTORE, SC_MOVE.
+    // handles SC_CLOSE (close message), SC_MINIMIZE, SC_RESTORE, SC_MOVE (the
+    // move with the arrow keys; greyed and ignored on Wayland, where a
+    // window cannot move itself).
     virtual void OnSysCommand(int id);
 
     // ---- non-client area (window coordinates) ---------------------------------
@@ -260,6 +263,11 @@ protected:
     // the point of the press, unless the press became a drag that moved the
     // window. Presses elsewhere call it at once.
     virtual void OnNcLButtonDown(int hitTest, Point windowPoint);
+    // Hands the window to the window manager to follow the pointer while
+    // the left button that pressed the caption is held. False where none
+    // takes the move (Qt's offscreen platform; Wayland without the seat the
+    // press came from).
+    virtual bool StartSystemMove();
     // A right-button release in the non-client area. The base opens the
     // system menu on the caption.
     virtual void OnNcRButtonUp(int hitTest, Point windowPoint);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/TemplateDialog.h"
+#include "platform/WindowPlacement.h"
 
 // Files dropped on the window from a file manager.
 
@@ -47,22 +48,35 @@ private:
     std::function<void()> m_then;
 };
 
+// Brings `window` to the front. On Wayland a window may take the focus only
+// with an activation token from the desktop; Qt's Wayland plugin hands the
+// compositor the one in XDG_ACTIVATION_TOKEN when the window asks to be
+// activated. The variable is gone again afterwards either way, so that no
+// program started later inherits a spent token.
+void ComeForward(QWidget* window, const QString& activationToken) {
+    const bool withToken = !activationToken.isEmpty() && !ClientPlacesWindows();
+    if (withToken) qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    window->raise();
+    window->activateWindow();
+    if (withToken) qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 }  // namespace
 
 void TemplateDialog::DragAcceptFiles(bool accept) { setAcceptDrops(accept); }
 
 void TemplateDialog::OnDropFiles(const QStringList&) {}
 
-void TemplateDialog::OpenHanded(const QStringList& paths) {
+void TemplateDialog::OpenHanded(const QStringList& paths, const QString& activationToken) {
     // A bare call to come forward keeps what waits already.
     if (!paths.isEmpty()) m_handedPaths = paths;
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this) {
-        modal->raise();
-        modal->activateWindow();
+    if (modal == this) modal = nullptr;
+    // The token serves once: for the dialog open over the window, if any.
+    ComeForward(this, modal ? QString() : activationToken);
+    if (modal) {
+        ComeForward(modal, activationToken);
         if (!m_handedWatch) {
             m_handedWatch = new ClosingWatch(modal, this, [this] {
                 m_handedWatch = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/QtGeometry.h"
 #include "platform/TemplateDialog.h"
+#include "platform/WindowPlacement.h"
 
 // The non-client area: the frame and caption painted by the dialog, caption
 // presses and window moves, the system menu.
@@ -38,7 +39,10 @@ void TemplateDialog::OnSysCommand(int id) {
         case SC_CLOSE: SendCloseMessage(); break;
         case SC_MINIMIZE: showMinimized(); break;
         case SC_RESTORE: showNormal(); break;
-        case SC_MOVE: BeginKeyboardMove(); break;
+        case SC_MOVE:
+            // Greyed on Wayland; a key or a caller may still ask for it.
+            if (ClientPlacesWindows()) BeginKeyboardMove();
+            break;
         default: break;
     }
 }
@@ -110,8 +114,12 @@ void TemplateDialog::mouseMoveEvent(QMouseEvent* e) {
         if (!m_captionMoved) {
             m_captionMoved = true;
             // Let the window manager move the window where it can; otherwise
-            // follow the pointer ourselves.
-            if (windowHandle() && windowHandle()->startSystemMove()) {
+            // follow the pointer ourselves. On Wayland the compositor alone
+            // moves windows: when it takes no move (no pointer of its own
+            // behind the press) the window stays where it is, since a move
+            // of our own would only tell Qt a position the compositor never
+            // used.
+            if (StartSystemMove() || !ClientPlacesWindows()) {
                 m_captionPressed = false;
                 return;
             }
@@ -139,6 +147,8 @@ void TemplateDialog::mouseReleaseEvent(QMouseEvent* e) {
         if (hit != HTCLIENT) OnNcRButtonUp(hit, p);
     }
 }
+
+bool TemplateDialog::StartSystemMove() { return windowHandle() && windowHandle()->startSystemMove(); }
 
 void TemplateDialog::BeginKeyboardMove() {
     m_keyboardMove = true;

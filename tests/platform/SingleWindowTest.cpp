@@ -58,7 +58,11 @@ public:
         channel = new WindowChannel(address);
         channel->moveToThread(&thread);
         QObject::connect(
-            channel, &WindowChannel::Handed, &here, [this](const QStringList& paths) { handed.push_back(paths); },
+            channel, &WindowChannel::Handed, &here,
+            [this](const QStringList& paths, const QString& token) {
+                handed.push_back(paths);
+                tokens.push_back(token);
+            },
             Qt::QueuedConnection);
         QMetaObject::invokeMethod(
             channel,
@@ -83,6 +87,8 @@ public:
         if (handed.empty()) return {QStringLiteral("<nothing handed>")};
         const QStringList first = handed.front();
         handed.erase(handed.begin());
+        lastToken = tokens.front();
+        tokens.erase(tokens.begin());
         return first;
     }
 
@@ -90,6 +96,9 @@ public:
     WindowChannel* channel = nullptr;
     QObject here;
     std::vector<QStringList> handed;
+    // The activation token of each handing over, and of the one Next gave.
+    std::vector<QString> tokens;
+    QString lastToken;
     bool listening = false, onBus = false, onSocket = false;
 };
 
@@ -157,6 +166,31 @@ TEST_F(SingleWindowTest, EachWayHandsAnAbsolutePathOrABareRaise) {
         EXPECT_EQ(window.Next(), QStringList{path});
         EXPECT_TRUE(second.handed.empty());
     }
+}
+
+// The token the desktop gave the later start goes with what it hands over,
+// so that the window may come forward on Wayland; a start without one hands
+// none.
+TEST_F(SingleWindowTest, EachWayCarriesTheActivationTokenOfTheStart) {
+    const QByteArray saved = qgetenv("XDG_ACTIVATION_TOKEN");
+    for (const Way& way : kWays) {
+        SCOPED_TRACE(way.name);
+        const WindowAddress address = Address(way.bus);
+        ListeningWindow window(address);
+        ASSERT_TRUE(window.listening);
+        qputenv("XDG_ACTIVATION_TOKEN", "gnome-shell/Files/2671-3-host_TIME1234");
+        EXPECT_TRUE(HandToRunningWindow(address, QStringLiteral("/a b.jpg")));
+        EXPECT_EQ(window.Next(), QStringList{QStringLiteral("/a b.jpg")});
+        EXPECT_EQ(window.lastToken, QStringLiteral("gnome-shell/Files/2671-3-host_TIME1234"));
+        EXPECT_TRUE(HandToRunningWindow(address, QString()));
+        EXPECT_EQ(window.Next(), QStringList());
+        EXPECT_EQ(window.lastToken, QStringLiteral("gnome-shell/Files/2671-3-host_TIME1234"));
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        EXPECT_TRUE(HandToRunningWindow(address, QStringLiteral("/a.jpg")));
+        EXPECT_EQ(window.Next(), QStringList{QStringLiteral("/a.jpg")});
+        EXPECT_EQ(window.lastToken, QString());
+    }
+    if (!saved.isNull()) qputenv("XDG_ACTIVATION_TOKEN", saved);
 }
 
 TEST_F(SingleWindowTest, TheBusIsTriedFirstAndTheSocketServesWithoutOne) {
