@@ -8,6 +8,7 @@
 #include <QRect>
 
 class QPainter;
+class QWidget;
 
 namespace skin {
 
@@ -17,5 +18,11 @@ void PaintFocusRing(QPainter& painter, const QRect& area);
 
 // Where a button of `size` draws it: one pixel inside the bevel.
 QRect ButtonFocusArea(const QSize& size);
+
+// The controls of `client` that the platform's style draws (check boxes,
+// radios, edits) show their focus by the same ring instead of the style's
+// faint highlight: around a check box's or radio's caption (its circle, when
+// it has none shown), inside an edit's frame.
+void UseFocusRing(QWidget* client);
 
 }  // namespace skin

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The control with the keyboard focus is seen: Tab brings the focus to a
-// button or combo box of each dialog, and its pixels change, by the skin's
-// focus ring; Tab takes it on, and the control looks as it did before.
+// button, combo box, check box, radio or edit of each dialog, and its pixels
+// change, by the skin's focus ring; Tab takes it on, and the control looks
+// as it did before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,11 +35,15 @@ struct FocusCase {
     const char* caption;  // for the failure message
 };
 
-// The text dialog's controls a keyboard user could not tell apart before,
-// and the buttons and lists of the other dialogs, in both button looks.
+// The text dialog's controls a keyboard user could not tell apart before
+// and those the platform's style draws, and the buttons and lists of the
+// other dialogs, in both button looks.
 const FocusCase kCases[] = {
     {"text", 1033, "字 体"},
     {"text", 1034, "颜 色"},
+    {"text", 1048, "横排文字"},
+    {"text", 1073, "角 度"},
+    {"text", 1038, "镂 空"},
     {"text", 1047, "确 定"},
     {"text", 1002, "取 消"},
     {"other size", IDOK, "确 定"},
