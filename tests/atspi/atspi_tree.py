@@ -140,7 +140,6 @@ def outer(show_dialogs):
             "QT_QPA_PLATFORM": "xcb",
             "QT_ACCESSIBILITY": "1",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "NO_AT_BRIDGE": "0",
         })
         reader = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner",
                                    show_dialogs], env=env, start_new_session=True)
@@ -214,7 +213,6 @@ def stop(p):
 
 def walk(acc, depth=0, out=None):
     """(name, role, states) of every object under `acc`, bounded in depth."""
-    import pyatspi
     if out is None:
         out = []
     if acc is None or depth > 12 or len(out) > 2000:
