@@ -301,6 +301,14 @@ def inner(show_dialogs):
                 if radios != EDITOR_RADIOS or boxes:
                     failures.append("%s: %d radio buttons and %d check boxes, expected %d and none" %
                                     (title, radios, boxes, EDITOR_RADIOS))
+        # Told to end, the program ends cleanly (under the sanitizers too).
+        program.stdin.close()
+        try:
+            status = program.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            status = "still running"
+        if status != 0:
+            failures.append("vexlor-show-dialogs did not end cleanly (status %s)" % status)
         if os.environ.get("VEXLOR_ATSPI_VERBOSE") or failures:
             for title in EXPECTED:
                 log("--", title)
@@ -312,10 +320,8 @@ def inner(show_dialogs):
             log("every control named, with its role, in", len(EXPECTED), "windows")
         return 1 if failures else 0
     finally:
-        try:
+        if not program.stdin.closed:
             program.stdin.close()
-        except OSError:
-            pass
         stop(program)
 
 
