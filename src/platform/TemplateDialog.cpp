@@ -22,6 +22,7 @@
 #include <climits>
 
 #include "platform/ClientArea.h"
+#include "platform/ControlAccessibility.h"
 #include "platform/Controls.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
@@ -136,10 +137,16 @@ bool TemplateDialog::Create() {
         setPalette(pal);
     }
 
+    // Before the first control is made: Qt keeps the interface it first
+    // makes for a widget.
+    InstallControlAccessibility();
+    std::vector<QWidget*> made;
+    made.reserve(m_template->controls.size());
     QButtonGroup* group = nullptr;
     for (const ControlTemplate& t : m_template->controls) {
         if (t.flags & kGroup) group = nullptr;
         QWidget* w = MakeControl(t);
+        made.push_back(w);
         ConfigureControl(w, t);
         if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             radio->setAutoExclusive(false);
@@ -160,6 +167,7 @@ bool TemplateDialog::Create() {
         }
         ApplyControlColors(w, TypeOf(w));
     }
+    LinkControlLabels(*m_template, made);
 
     qApp->installEventFilter(this);
     m_created = true;

@@ -2,6 +2,7 @@
 #include "ui/MyComboBox.h"
 
 #include "platform/RaisedEdge.h"
+#include "ui/FocusRing.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -191,11 +192,7 @@ void CMyComboBox::PaintClosedBox(QPainter& painter) {
     p.fillRect(textArea, kTextArea);
     // The arrow keys choose an entry of a list with the focus: it shows.
     // An editable box shows its caret instead.
-    if (hasFocus() && !isEditable()) {
-        p.setPen(kArrow);
-        p.drawRect(textArea.adjusted(1, 1, -2, -2));
-        p.setPen(Qt::NoPen);
-    }
+    if (hasFocus() && !isEditable()) skin::PaintFocusRing(p, textArea.adjusted(1, 1, -1, -1));
 
     if (const CMBITEM* item = ItemAt(currentIndex())) {
         m_crSelected = item->crColor;

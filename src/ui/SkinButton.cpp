@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/FocusRing.h"
+
 SkinButton::SkinButton(skin::ButtonLook look, QWidget* parent) : QAbstractButton(parent), m_look(look) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -22,4 +24,5 @@ QSize SkinButton::sizeHint() const {
 void SkinButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     skin::PaintButton(p, m_look, VisualState(), size(), text(), font());
+    if (hasFocus()) skin::PaintFocusRing(p, skin::ButtonFocusArea(size()));
 }

@@ -16,5 +16,8 @@ inline QColor ClientColour() { return QColor(80, 80, 80); }  // dialog client ar
 inline QColor ControlTextColour() { return QColor(210, 210, 210); }
 inline QColor TitleTextColour() { return QColor(255, 255, 255); }
 inline QColor SponsorLinkColour() { return QColor(255, 0, 0); }
+// The outline of the control with the keyboard focus: the green of a combo
+// box's arrow, which stands out from every fill of the skin.
+inline QColor FocusColour() { return QColor(108, 204, 106); }
 
 }  // namespace skin

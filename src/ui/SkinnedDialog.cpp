@@ -4,6 +4,7 @@
 #include "platform/QtGeometry.h"
 #include "platform/Surface.h"
 #include "ui/CaptionPictures.h"
+#include "ui/FocusRing.h"
 #include "ui/SkinColours.h"
 
 SkinnedDialog::SkinnedDialog(const DialogTemplate& dialogTemplate, skin::CaptionParts parts, QWidget* parent)
@@ -14,6 +15,7 @@ SkinnedDialog::SkinnedDialog(const DialogTemplate& dialogTemplate, skin::Caption
 
 bool SkinnedDialog::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();
+    skin::UseFocusRing(ClientWidget());
     UpdateCaptionCells(skin::LayoutCaption(size(), GetWindowText(), m_parts));
     return focus;
 }

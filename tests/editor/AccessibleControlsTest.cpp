@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// What a screen reader is told about each control of every dialog, asked of
+// Qt's accessibility layer in the process (the bus itself is read by
+// tests/atspi): the role follows what the control does, whatever widget
+// draws it, and the control goes by a name taken from the captions on
+// screen, its own or its label's.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <memory>
+
+#include "editor/EditorControls.h"
+#include "editor/OtherSizeDlg.h"
+#include "support/EditorDriver.h"
+#include "text/DlgText.h"
+#include "ui/AboutDlg.h"
+
+using namespace editortest;
+
+namespace {
+
+std::unique_ptr<TemplateDialog> MakeDialog(const std::string& which) {
+    if (which == "editor") return std::make_unique<CVexlorDlg>();
+    if (which == "text") return std::make_unique<CDlgText>();
+    if (which == "other size") return std::make_unique<COtherSizeDlg>();
+    return std::make_unique<CAboutDlg>();
+}
+
+QAccessible::Role RoleOfKind(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::GroupBox: return QAccessible::Grouping;
+        case ControlKind::Static: return QAccessible::StaticText;
+        case ControlKind::Icon: return QAccessible::Graphic;
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: return QAccessible::Button;
+        case ControlKind::AutoRadio: return QAccessible::RadioButton;
+        case ControlKind::AutoCheck: return QAccessible::CheckBox;
+        case ControlKind::Edit: return QAccessible::EditableText;
+        case ControlKind::DropDownList:
+        case ControlKind::DropDown: return QAccessible::ComboBox;
+        case ControlKind::ListBox: return QAccessible::List;
+    }
+    return QAccessible::NoRole;
+}
+
+QString NameOf(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name).simplified() : QString();
+}
+
+}  // namespace
+
+using AccessibleControls = EditorDialogTest;
+
+// Every shown control of every dialog acts as its kind says and has a name.
+TEST_F(AccessibleControls, EveryControlHasItsRoleAndAName) {
+    for (const char* which : {"editor", "text", "other size", "about"}) {
+        auto dlg = MakeDialog(which);
+        ASSERT_TRUE(dlg->Create()) << which;
+        for (const ControlTemplate& t : dlg->Template().controls) {
+            QWidget* w = dlg->GetDlgItem(t.id);
+            if (!w || w->isHidden()) continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            ASSERT_NE(iface, nullptr) << which << " " << t.id;
+            EXPECT_EQ(iface->role(), RoleOfKind(t.kind)) << which << " control " << t.id << " " << t.text;
+            // A group box, label or picture may be blank; what the keyboard
+            // reaches may not.
+            if (w->focusPolicy() & Qt::TabFocus) {
+                EXPECT_FALSE(NameOf(w).isEmpty()) << which << " control " << t.id;
+            }
+        }
+    }
+}
+
+// The controls with no caption of their own take their label's, and a
+// radio too narrow to draw its caption still goes by it.
+TEST_F(AccessibleControls, ControlsWithoutACaptionGoByTheLabelBesideThem) {
+    struct Named {
+        const char* dialog;
+        int id;
+        const char* name;
+    };
+    const Named kNamed[] = {
+        {"editor", editor_ids::kZoomBox, "图像尺寸"},
+        {"editor", editor_ids::kSearchText, "壁纸搜索"},
+        {"editor", editor_ids::kBorderList, "框饰选择"},
+        {"editor", editor_ids::kTodaysSizeList, "自定义"},
+        {"editor", editor_ids::kFirstSizeRadio, "128*128"},
+        {"editor", editor_ids::kEditingArea, "图像编辑区(左键移动图像,右键移动相框,滚轮调整尺寸)"},
+        {"text", 1032, "文 字"},
+        {"text", 1033, "字 体"},
+        {"text", 1035, "字 号"},
+        {"text", 1073, "角 度"},
+        {"text", 1034, "颜 色"},
+        {"text", 1037, "填充颜色"},
+        {"other size", editor_ids::kOtherSizeWidth, "宽"},
+        {"other size", editor_ids::kOtherSizeHeight, "高"},
+    };
+    for (const Named& n : kNamed) {
+        auto dlg = MakeDialog(n.dialog);
+        ASSERT_TRUE(dlg->Create());
+        QWidget* w = dlg->GetDlgItem(n.id);
+        ASSERT_NE(w, nullptr) << n.dialog << " " << n.id;
+        EXPECT_EQ(NameOf(w), QString::fromUtf8(n.name)) << n.dialog << " " << n.id;
+        // The typing field of an editable combo box is announced on its own.
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit()) {
+            EXPECT_EQ(NameOf(combo->lineEdit()), QString::fromUtf8(n.name)) << n.dialog << " " << n.id;
+        }
+    }
+}
+
+// A combo box's entry is its value, not its name, and a radio reports
+// whether it is checked.
+TEST_F(AccessibleControls, ValuesAndStatesFollowTheControls) {
+    auto dlg = MakeDialog("text");
+    ASSERT_TRUE(dlg->Create());
+    auto* face = dlg->DlgItem<QComboBox>(1033);
+    ASSERT_NE(face, nullptr);
+    face->addItem(QStringLiteral("Beta"));
+    face->setCurrentIndex(face->count() - 1);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(face);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("Beta"));
+    EXPECT_EQ(iface->text(QAccessible::Name).simplified(), QStringLiteral("字 体"));
+
+    dlg->CheckRadioButton(1048, 1049, 1049);
+    QAccessibleInterface* across = QAccessible::queryAccessibleInterface(dlg->GetDlgItem(1048));
+    QAccessibleInterface* down = QAccessible::queryAccessibleInterface(dlg->GetDlgItem(1049));
+    EXPECT_TRUE(across->state().checkable);
+    EXPECT_FALSE(across->state().checked);
+    EXPECT_TRUE(down->state().checked);
+    // Pressing it through the reader checks it, as a click does.
+    auto* action = across->actionInterface();
+    ASSERT_NE(action, nullptr);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(across->state().checked);
+    EXPECT_FALSE(down->state().checked);
+}
