@@ -43,6 +43,12 @@ int CVexlorApp::InitInstance() {
     pal.setColor(QPalette::ButtonText, skin::ControlTextColour());
     pal.setColor(QPalette::Highlight, QColor(51, 92, 74));
     pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    // Greyed entries (the system menu's 还原, a greyed edit) dimmer than the
+    // others, without the light etching under them that would make them
+    // look brighter on the dark skin.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(135, 135, 135));
+    pal.setColor(QPalette::Disabled, QPalette::Light, skin::ClientColour());
     QApplication::setPalette(pal);
     LogFont lf;
     lf.height = -12;  // 9 points at 96 dpi
