@@ -34,7 +34,7 @@ std::string EditingSession::OpenPath(const std::string& path) {
     // found among them under the same spelling.
     const std::string folder = WithTrailingSeparator(full.parent_path().string());
     const std::string wanted = folder + full.filename().string();
-    std::vector<std::string> listed = ScanFolder(folder, m_strip.Order());
+    std::vector<std::string> listed = ScanFolder(folder, m_strip.Order(), m_strip.Sort());
     size_t index = 0;
     while (index < listed.size() && listed[index] != wanted) ++index;
     if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、PNG、BMP、HEIC、AVIF 或 WebP 文件)。";

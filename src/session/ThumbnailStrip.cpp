@@ -22,7 +22,10 @@ ThumbnailStrip::ThumbnailStrip()
     for (int i = 0; i < kSlotCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 
-ThumbnailStrip::~ThumbnailStrip() { m_thumbWorkers.reset(); }
+ThumbnailStrip::~ThumbnailStrip() {
+    m_listing.reset();
+    m_thumbWorkers.reset();
+}
 
 void ThumbnailStrip::SetView(SessionView* view) {
     std::lock_guard<std::mutex> lock(m_viewMutex);
@@ -63,13 +66,50 @@ void ThumbnailStrip::OpenFolder(const std::string& folder) {
 }
 
 void ThumbnailStrip::Rescan() {
-    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder, m_nameOrder);
+    // The listing of the folder shown before stops here.
+    m_listing.reset();
+    m_paths.clear();
+    m_paths.shrink_to_fit();
     m_nPage = 0;
+    if (!m_strFolder.empty()) {
+        // Listings wake the window as thumbnails do: one call stands for both.
+        m_listing = std::make_unique<FolderListing>(
+            m_strFolder, m_nameOrder, m_nameSort, [this] { WakeForThumbnails(); }, m_listingPace);
+        // A small folder is listed whole already.
+        FolderListing::Taken taken = m_listing->Take();
+        m_paths = std::move(taken.paths);
+        if (taken.finished) m_listing.reset();
+    }
     Fill();
     UpdatePageButtons();
 }
 
+void ThumbnailStrip::TakeListed() {
+    if (!m_listing) return;
+    FolderListing::Taken taken = m_listing->Take();
+    if (taken.finished) m_listing.reset();
+    if (taken.paths.empty()) return;
+    // What arrives sorts after everything listed: the pages before the end
+    // of the list stay as they are.
+    const size_t before = m_paths.size();
+    m_paths.insert(m_paths.end(), std::make_move_iterator(taken.paths.begin()),
+                   std::make_move_iterator(taken.paths.end()));
+    // The page shown is filled again only when it, or the next page it
+    // prefetches, had room for what arrived.
+    const size_t first = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage);
+    if (before < first + 2 * kSlotCount) Fill();
+    UpdatePageButtons();
+}
+
+void ThumbnailStrip::WaitForListing() {
+    while (m_listing) {
+        m_listing->WaitForRun();
+        TakeListed();
+    }
+}
+
 void ThumbnailStrip::ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index) {
+    m_listing.reset();
     m_strFolder = folder;
     m_paths = std::move(paths);
     m_nPage = static_cast<int>(index / kSlotCount);
@@ -101,6 +141,7 @@ void ThumbnailStrip::Collect() {
     // Cleared first: a thumbnail finished after the take below wakes the
     // window again.
     m_bThumbsWaking = false;
+    TakeListed();
     if (!m_thumbWorkers) return;
     bool changed = false;
     for (FinishedThumbnail& done : m_thumbWorkers->TakeFinished()) {
