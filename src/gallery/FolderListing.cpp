@@ -20,7 +20,9 @@ FolderListing::FolderListing(std::string folder, NameOrder order, NameSort sort,
     // A small folder is there at once, as it always was: no page shown
     // empty for a moment, no thread.
     const size_t atOnce = std::min(m_pace.namesAtOnce, m_pace.maxNames);
-    if (ReadPictureNames(dir, atOnce + 1, m_read) && m_read.names.size() <= atOnce) {
+    // Entries that are no pictures count too: a huge folder of other files
+    // is not read on the caller's thread either.
+    if (ReadPictureNames(dir, atOnce + 1, m_read, nullptr, 4 * atOnce + 64) && m_read.names.size() <= atOnce) {
         closedir(dir);
         m_ready_paths = OrderedPaths(m_folder, m_read, m_order, m_sort);
         m_read = FolderNames();

@@ -25,8 +25,9 @@
 #include "gallery/NameOrder.h"
 
 struct FolderListingPace {
-    // A folder with at most this many pictures is listed whole before the
-    // constructor returns, without a thread.
+    // A folder with at most this many pictures (and at most four times as
+    // many entries in all) is listed whole before the constructor returns,
+    // without a thread.
     size_t namesAtOnce = 2000;
     // The first run handed over (the page shown and the next), then each
     // further run.

@@ -13,12 +13,15 @@ std::string WithTrailingSeparator(const std::string& folder) {
     return folder + "/";
 }
 
-bool ReadPictureNames(DIR* dir, size_t count, FolderNames& read, const std::atomic<bool>* stop) {
+bool ReadPictureNames(DIR* dir, size_t count, FolderNames& read, const std::atomic<bool>* stop,
+                      size_t maxEntries) {
     const size_t wanted = read.names.size() + count;
+    size_t entries = 0;
     while (read.names.size() < wanted) {
         // A folder of many entries named otherwise keeps no name, so the
         // stop is looked at by entries read, not by names kept.
         for (int i = 0; i < 256 && read.names.size() < wanted; ++i) {
+            if (entries++ >= maxEntries) return false;
             const dirent* entry = readdir(dir);
             if (!entry) return true;
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;

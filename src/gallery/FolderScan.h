@@ -38,8 +38,9 @@ struct FolderNames {
 
 // Reads entries of `dir` into `read` until `count` more names are kept or
 // the folder ends (then true). Stops early, returning false, when `stop`
-// turns true.
-bool ReadPictureNames(DIR* dir, size_t count, FolderNames& read, const std::atomic<bool>* stop = nullptr);
+// turns true or `maxEntries` entries were read (pictures or not).
+bool ReadPictureNames(DIR* dir, size_t count, FolderNames& read, const std::atomic<bool>* stop = nullptr,
+                      size_t maxEntries = SIZE_MAX);
 
 // True when `path` is a regular file or a link to one.
 bool IsListableFile(const std::string& path);

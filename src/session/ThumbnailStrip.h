@@ -68,9 +68,12 @@ public:
     // Blocks until the folder is listed whole, for callers without an
     // event loop.
     void WaitForListing();
-    // Shows `paths`, already listed from `folder`, at the page that holds
-    // entry `index`, with the pointer over its slot.
-    void ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index);
+    // Remembers `folder` and lists it as OpenFolder does, but shows the page
+    // that holds `file` (a path in it, spelt as the list spells it), with the
+    // pointer over its slot. In a large folder the strip stays empty until
+    // the list reaches `file`; should it never come (gone meanwhile), page 0
+    // shows once the list is whole.
+    void OpenFolderAt(const std::string& folder, const std::string& file);
 
     // Shows the page's thumbnails kept from before at once and has the
     // others made on worker threads; their slots stay empty meanwhile.
@@ -123,6 +126,9 @@ private:
     ThumbnailWorkers& Workers();
     void WakeForThumbnails();  // on a worker thread
     void TakeListed();         // the listing's paths into the list
+    void StartListing();
+    // Shows the page of the list's entry `index` with the pointer over it.
+    void ShowEntry(size_t index);
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
@@ -134,6 +140,8 @@ private:
     NameSort m_nameSort;
     FolderListingPace m_listingPace;
     std::unique_ptr<FolderListing> m_listing;  // while names are still to come
+    std::string m_strWanted;  // the file whose page is shown once it is listed
+    size_t m_nSearched = 0;   // entries of the list already looked through for it
     int m_nPage = 0;
     int m_nHotThumb = 1;
     int m_nPressedThumb = -1;

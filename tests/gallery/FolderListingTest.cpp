@@ -129,6 +129,25 @@ TEST(FolderListing, KeepsNoMoreNamesThanThePaceAllows) {
     EXPECT_EQ(sorts.load(), 1);
 }
 
+// A folder of few pictures among very many other files is not read on the
+// caller's thread either: it is the entries that take the time.
+TEST(FolderListing, ManyOtherFilesAreReadOffTheCallersThread) {
+    ScratchFolder folder;
+    for (int i = 0; i < 100; ++i) folder.WriteText("note" + std::to_string(i) + ".txt", "");
+    folder.WriteText("b.jpg", "");
+    folder.WriteText("a.png", "");
+    ListingGate gate;
+    FolderListingPace pace = gate.Pace(1, 1);
+    pace.namesAtOnce = 5;  // two pictures are few, 102 entries are many
+    FolderListing listing(folder.path, NaturalLess, {}, [] {}, pace);
+    FolderListing::Taken first = listing.Take();
+    EXPECT_FALSE(first.finished);
+    gate.Open();
+    std::vector<std::string> joined = first.paths;
+    for (const std::vector<std::string>& run : TakeAll(listing)) joined.insert(joined.end(), run.begin(), run.end());
+    EXPECT_EQ(joined, (std::vector<std::string>{folder.path + "a.png", folder.path + "b.jpg"}));
+}
+
 TEST(FolderListing, AFolderThatCannotBeReadListsNothing) {
     FolderListing listing("/nonexistent-folder/", NaturalLess, {}, [] {});
     FolderListing::Taken taken = listing.Take();

@@ -375,4 +375,45 @@ TEST(StripListing, AnotherFolderReplacesAListingUnderWay) {
     EXPECT_EQ(s.Paths(), std::vector<std::string>{small.path + "s1.bmp"});
 }
 
+// A file opened in a large folder (a drop, an open-with): the strip shows
+// nothing until the list reaches the file, then the file's page with the
+// pointer over it; the page does not jump again as the rest arrives.
+TEST(StripListing, AFileOpenedInALargeFolderShowsItsPageOnceListed) {
+    PictureFolder folder;
+    for (int i = 1; i <= 20; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 30, 20, Hue(i % 6));
+    const std::vector<std::string> scanned = ScanFolder(folder.path, NaturalLess);
+    const std::string wanted = folder.path + "p15.bmp";  // entry 14: page 2, slot 2
+    ListingGate gate;
+    PagingView view;
+    ThumbnailStrip s;
+    s.SetView(&view);
+    s.SetListingPace(gate.Pace(7, 4));
+    s.OpenFolderAt(folder.path, wanted);
+    gate.WaitForRuns(1);
+    s.Collect();
+    // Seven listed, the file not yet: nothing to see or click.
+    for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) EXPECT_EQ(s.SlotPath(i), "") << i;
+    EXPECT_FALSE(view.previous);
+    EXPECT_FALSE(view.next);
+    gate.Allow();
+    gate.WaitForRuns(2);
+    s.Collect();
+    EXPECT_EQ(s.SlotPath(0), "");  // eleven listed
+    gate.Allow();
+    gate.WaitForRuns(3);
+    s.Collect();  // fifteen: the file is there
+    EXPECT_EQ(s.Page(), 2);
+    EXPECT_EQ(s.HotSlot(), 2);
+    EXPECT_EQ(s.SlotPath(2), wanted);
+    EXPECT_EQ(s.SlotPath(0), scanned[12]);
+    EXPECT_EQ(s.SlotPath(3), "");
+    EXPECT_TRUE(view.previous);
+    gate.Open();
+    s.WaitForListing();
+    EXPECT_EQ(s.Page(), 2);
+    EXPECT_EQ(s.SlotPath(5), scanned[17]);
+    EXPECT_TRUE(view.next);
+    s.SetView(nullptr);
+}
+
 }  // namespace
