@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -14,9 +15,14 @@
 namespace {
 
 // The folder's pictures, then, when `recursive`, its sub-folders' in name order.
-void AddFolder(const std::string& folder, bool recursive, std::vector<std::string>& inputs) {
+// Only names are read and sorted (and links looked at): no file is opened,
+// so that the first photo starts soon in a folder of many.
+void AddFolder(const std::string& folder, bool recursive, std::vector<std::string>& inputs,
+               std::vector<uint8_t>& plain) {
     const std::string base = WithTrailingSeparator(folder);
-    for (std::string& path : ScanFolder(base, NaturalLess)) inputs.push_back(std::move(path));
+    std::vector<uint8_t> regular;
+    for (std::string& path : ScanFolder(base, NaturalLess, {}, &regular)) inputs.push_back(std::move(path));
+    plain.insert(plain.end(), regular.begin(), regular.end());
     if (!recursive) return;
     std::vector<std::string> subfolders;
     std::error_code ec;
@@ -26,7 +32,7 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<std::strin
         if (it->is_directory(statError) && !it->is_symlink(statError)) subfolders.push_back(it->path().filename());
     }
     std::sort(subfolders.begin(), subfolders.end(), NaturalLess);
-    for (const std::string& name : subfolders) AddFolder(base + name, recursive, inputs);
+    for (const std::string& name : subfolders) AddFolder(base + name, recursive, inputs, plain);
 }
 
 std::string Replaced(const std::string& text, const std::string& field, const std::string& value) {
@@ -38,15 +44,20 @@ std::string Replaced(const std::string& text, const std::string& field, const st
 
 }  // namespace
 
-std::vector<std::string> ListBatchInputs(const std::vector<std::string>& paths, bool recursive) {
+std::vector<std::string> ListBatchInputs(const std::vector<std::string>& paths, bool recursive,
+                                         std::vector<uint8_t>* plainFiles) {
     std::vector<std::string> inputs;
+    std::vector<uint8_t> plain;
     for (const std::string& path : paths) {
         struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            AddFolder(path, recursive, inputs);
-        else
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            AddFolder(path, recursive, inputs, plain);
+        } else {
             inputs.push_back(path);
+            plain.push_back(0);
+        }
     }
+    if (plainFiles) *plainFiles = std::move(plain);
     return inputs;
 }
 
@@ -62,6 +73,7 @@ bool ParseShard(const std::string& text, Shard& shard) {
 }
 
 std::vector<std::string> ShardInputs(const std::vector<std::string>& inputs, const Shard& shard) {
+    if (shard.count == 1) return inputs;
     std::vector<std::string> sorted = inputs;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());

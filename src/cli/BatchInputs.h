@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 // and PNG files inside it in the strip's name order (its sub-folders too,
 // each after the folder's own files, when `recursive`), anything else as it
 // is given: a file that cannot be read fails on its own, as in a lone run.
-std::vector<std::string> ListBatchInputs(const std::vector<std::string>& paths, bool recursive);
+// `plainFiles`, when given, gets 1 for each input read from a folder as a
+// regular file (no link), 0 for the others.
+std::vector<std::string> ListBatchInputs(const std::vector<std::string>& paths, bool recursive,
+                                         std::vector<uint8_t>* plainFiles = nullptr);
 
 // Which slice of several runs (machines, array jobs) a run takes: the K-th
 // of N, counted from 1.

@@ -13,12 +13,15 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "cli/ApplyCommand.h"
 #include "cli/BatchInputs.h"
 #include "cli/BatchProgress.h"
 #include "cli/OperationParser.h"
 #include "cli/OptionSyntax.h"
+#include "cli/PlaceKeys.h"
 #include "cli/WallpaperCommand.h"
 #include "image/ops/Random.h"
 #include "image/ops/RowBands.h"
@@ -154,11 +157,6 @@ std::string OutputFor(const BatchOptions& o, const std::string& input, const std
     return WithSize(WithName(o.pattern, InputStem(input)), size);
 }
 
-bool Exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 // Which file a path names. A wallpaper is written beside its name and
 // renamed over it, so a name whose file changed while a photo was being
 // made was written whole by that photo's run.
@@ -207,37 +205,43 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         err << kPrefix << usage << "\n" << kTryHelp << "\n";
         return kExitUsage;
     }
-    const std::vector<std::string> all = ListBatchInputs(o.paths, o.recursive);
+    std::vector<uint8_t> plainFiles;
+    const std::vector<std::string> all = ListBatchInputs(o.paths, o.recursive, &plainFiles);
     if (all.empty()) {
         err << kPrefix << "no picture (JPEG, BMP or PNG) was found in the inputs given\n";
         return kExitFailure;
     }
 
     // Collisions are looked for over every slice, so that each machine of a
-    // shared batch refuses the same command line.
-    std::map<std::string, std::string> inputAt;  // place -> input
-    for (const std::string& input : all) {
-        const auto [at, fresh] = inputAt.emplace(SamePlaceKey(input), input);
+    // shared batch refuses the same command line. Each folder is resolved
+    // and read once: a folder of many photos costs no walk per file.
+    PlaceKeys places;
+    std::unordered_map<std::string, const std::string*> inputAt;  // place -> input
+    inputAt.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& input = all[i];
+        const auto [at, fresh] = inputAt.emplace(places.Key(input, plainFiles[i] != 0), &input);
         if (!fresh) {
-            err << kPrefix << "'" << input << "' is given twice (also as '" << at->second
+            err << kPrefix << "'" << input << "' is given twice (also as '" << *at->second
                 << "', the same file through a link or another path); give each photo once; nothing was written\n";
             return kExitUsage;
         }
     }
-    std::map<std::string, std::string> writer;  // place -> input
+    std::unordered_map<std::string, const std::string*> writer;  // place -> input
+    writer.reserve(all.size() * o.sizes.size());
     for (const std::string& input : all) {
         for (const std::string& size : o.sizes) {
             const std::string path = OutputFor(o, input, size);
-            const std::string place = SamePlaceKey(path);
+            std::string place = places.Key(path);
             const auto in = inputAt.find(place);
             if (in != inputAt.end()) {
-                err << kPrefix << "'" << path << "' would overwrite the input '" << in->second
+                err << kPrefix << "'" << path << "' would overwrite the input '" << *in->second
                     << "'; nothing was written\n";
                 return kExitUsage;
             }
-            const auto [at, fresh] = writer.emplace(place, input);
+            const auto [at, fresh] = writer.emplace(std::move(place), &input);
             if (!fresh) {
-                err << kPrefix << "'" << at->second << "' and '" << input << "' would both write '" << path
+                err << kPrefix << "'" << *at->second << "' and '" << input << "' would both write '" << path
                     << "'; put {name} in --out; nothing was written\n";
                 return kExitUsage;
             }
@@ -250,7 +254,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         Job job{input, {}};
         for (const std::string& size : o.sizes) {
             const std::string path = OutputFor(o, input, size);
-            if (o.skipExisting && Exists(path))
+            if (o.skipExisting && places.Exists(path))
                 ++skipped;
             else
                 job.sizes.push_back(size);
@@ -258,13 +262,17 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
         if (!job.sizes.empty()) jobs.push_back(std::move(job));
     }
     // The folders of the names are made before the work; the lone run
-    // would refuse a name whose folder is missing.
+    // would refuse a name whose folder is missing. Many names share a
+    // folder: each is looked at once.
+    std::unordered_set<std::string> foldersThere;
     for (const Job& job : jobs) {
         for (const std::string& size : job.sizes) {
             const std::filesystem::path folder =
                 std::filesystem::path(OutputFor(o, job.input, size)).parent_path();
             std::error_code ec;
-            if (folder.empty() || std::filesystem::is_directory(folder, ec)) continue;
+            if (folder.empty() || foldersThere.count(folder.native())) continue;
+            foldersThere.insert(folder.native());
+            if (std::filesystem::is_directory(folder, ec)) continue;
             std::filesystem::create_directories(folder, ec);
             if (ec) {
                 err << kPrefix << "cannot make the folder '" << folder.string() << "': " << ec.message()

@@ -51,7 +51,7 @@ QString PathText(const std::string& path) { return QFile::decodeName(QByteArray:
 
 CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
     m_session.SetView(this);
-    m_session.SetNameOrder(FileManagerNameOrder());
+    m_session.SetNameOrder(FileManagerNameOrder(), FileManagerNameSort());
 
     // Controls that draw themselves.
     for (int id = kFirstEffectCommandId; id <= kAddTextCommandId; ++id)

@@ -1,39 +1,76 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/FolderScan.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstring>
 
-#include "gallery/FileType.h"
+#include "image/PictureFileName.h"
+#include "image/PictureTypes.h"
 
 std::string WithTrailingSeparator(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') return folder;
     return folder + "/";
 }
 
-std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& order) {
+bool ReadPictureNames(DIR* dir, size_t count, FolderNames& read, const std::atomic<bool>* stop,
+                      size_t maxEntries) {
+    const size_t wanted = read.names.size() + count;
+    size_t entries = 0;
+    while (read.names.size() < wanted) {
+        // A folder of many entries named otherwise keeps no name, so the
+        // stop is looked at by entries read, not by names kept.
+        for (int i = 0; i < 256 && read.names.size() < wanted; ++i) {
+            if (entries++ >= maxEntries) return false;
+            const dirent* entry = readdir(dir);
+            if (!entry) return true;
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            // A folder, pipe, device or socket is no picture, whatever its
+            // name (a pipe would block the thumbnail worker, a device feed
+            // it without end). Links and entries whose type the file system
+            // does not tell are looked at later, and only when wanted.
+            const unsigned char type = entry->d_type;
+            if (type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
+            if (ReadFormatForName(entry->d_name) == kFormatNone) continue;
+            read.names.emplace_back(entry->d_name);
+            read.regular.push_back(type == DT_REG ? 1 : 0);
+        }
+        if (stop && *stop) return false;
+    }
+    return false;
+}
+
+bool IsListableFile(const std::string& path) {
+    // A link to a file is listed like the file; a link to anything else, or
+    // to nothing, is not.
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<std::string> OrderedPaths(const std::string& folder, const FolderNames& read, const NameOrder& order,
+                                      const NameSort& sort, std::vector<uint8_t>* regular) {
     std::vector<std::string> paths;
+    if (regular) regular->clear();
+    // The file system's own order looks random to a user. Names are sorted
+    // rather than paths: the folder they share would be compared every time.
+    const std::atomic<bool> never{false};
+    for (size_t k : SortedIndices(read.names, order, sort, never)) {
+        std::string path = folder + read.names[k];
+        if (!read.regular[k] && !IsListableFile(path)) continue;
+        paths.push_back(std::move(path));
+        if (regular) regular->push_back(read.regular[k]);
+    }
+    return paths;
+}
+
+std::vector<std::string> ScanFolder(const std::string& folder, const NameOrder& order, const NameSort& sort,
+                                    std::vector<uint8_t>* regular) {
+    if (regular) regular->clear();
     DIR* dir = opendir(folder.c_str());
-    if (!dir) return paths;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        const std::string path = folder + entry->d_name;
-        // d_type is not filled in on every file system; stat tells for sure.
-        // A link to a file is listed like the file. Folders, pipes, devices
-        // and sockets are not pictures, whatever their names (a pipe would
-        // block the thumbnail worker, a device feed it without end), and
-        // neither are links to them.
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (GetFileType(path) != "ERR") paths.push_back(path);
+    if (!dir) return {};
+    FolderNames read;
+    while (!ReadPictureNames(dir, SIZE_MAX / 2, read)) {
     }
     closedir(dir);
-    // The file system's own order looks random to a user.
-    const size_t skip = folder.size();
-    std::sort(paths.begin(), paths.end(),
-              [&](const std::string& a, const std::string& b) { return order(a.substr(skip), b.substr(skip)); });
-    return paths;
+    return OrderedPaths(folder, read, order, sort, regular);
 }

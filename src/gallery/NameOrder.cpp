@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/NameOrder.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -45,4 +48,16 @@ int NaturalCompare(const std::string& a, const std::string& b) {
 bool NaturalLess(const std::string& a, const std::string& b) {
     const int c = NaturalCompare(a, b);
     return c != 0 ? c < 0 : a < b;
+}
+
+std::vector<size_t> SortedIndices(const std::vector<std::string>& names, const NameOrder& order, const NameSort& sort,
+                                  const std::atomic<bool>& stop) {
+    if (sort) {
+        std::vector<size_t> sorted = sort(names, stop);
+        if (sorted.size() == names.size() || stop) return sorted;
+    }
+    std::vector<size_t> sorted(names.size());
+    std::iota(sorted.begin(), sorted.end(), size_t{0});
+    std::sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return order(names[a], names[b]); });
+    return sorted;
 }

@@ -45,8 +45,9 @@ public:
         m_strip.SetView(view);
     }
     void SetEditingArea(const Rect& area) { m_rcEditingArea = area; }
-    // The order of the strip's names (natural, case-insensitive by default).
-    void SetNameOrder(NameOrder order) { m_strip.SetNameOrder(std::move(order)); }
+    // The order of the strip's names (natural, case-insensitive by default),
+    // and how to sort many names in it at once.
+    void SetNameOrder(NameOrder order, NameSort sort = {}) { m_strip.SetNameOrder(std::move(order), std::move(sort)); }
 
     // ---- screen size ------------------------------------------------------
     // How a screen size is framed. The seventeen preset sizes, and any size
@@ -212,6 +213,10 @@ public:
     // Blocks until every slot of the page shown has its thumbnail, for
     // callers without an event loop.
     void WaitForThumbnails() { m_strip.WaitForThumbnails(); }
+    // Blocks until the folder shown is listed whole (a large one is listed
+    // on a thread of its own; CollectThumbnails takes what it hands over).
+    void WaitForListing() { m_strip.WaitForListing(); }
+    bool Listing() const { return m_strip.Listing(); }
     bool ThumbnailsPending() const { return m_strip.Pending(); }
     void UpdatePageButtons() { m_strip.UpdatePageButtons(); }
     void NextPage() { m_strip.NextPage(); }

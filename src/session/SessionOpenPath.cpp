@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "gallery/FolderScan.h"
+#include "image/PictureFileName.h"
+#include "image/PictureTypes.h"
 #include "session/EditingSession.h"
 
 namespace fs = std::filesystem;
@@ -31,16 +33,17 @@ std::string EditingSession::OpenPath(const std::string& path) {
     if (::access(full.c_str(), R_OK) != 0) return "无法读取" + Quoted(path) + "。";
 
     // The strip lists the folder's pictures as folder + name; the file is
-    // found among them under the same spelling.
+    // looked for among them under the same spelling. It is one of them when
+    // the listing would keep it: a regular file (or a link to one) named
+    // like a picture.
     const std::string folder = WithTrailingSeparator(full.parent_path().string());
     const std::string wanted = folder + full.filename().string();
-    std::vector<std::string> listed = ScanFolder(folder, m_strip.Order());
-    size_t index = 0;
-    while (index < listed.size() && listed[index] != wanted) ++index;
-    if (index == listed.size()) return Quoted(path) + "不是可以打开的图片(JPG、PNG、BMP、HEIC、AVIF 或 WebP 文件)。";
+    if (ReadFormatForName(full.filename().string()) == kFormatNone || !IsListableFile(wanted))
+        return Quoted(path) + "不是可以打开的图片(JPG、PNG、BMP、HEIC、AVIF 或 WebP 文件)。";
 
-    // The pointer would be over the thumbnail it clicked.
-    m_strip.ShowListed(folder, std::move(listed), index);
+    // The pointer would be over the thumbnail it clicked. A large folder is
+    // listed behind the window, and the page shows once the file is listed.
+    m_strip.OpenFolderAt(folder, wanted);
     // A picture that fails to decode is reported by the load itself (the
     // window's "无法打开图片" message), which keeps the session as it was.
     LoadPicture(wanted);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "session/ThumbnailStrip.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "gallery/DesktopThumbnails.h"
 #include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
@@ -22,7 +25,10 @@ ThumbnailStrip::ThumbnailStrip()
     for (int i = 0; i < kSlotCount; ++i) m_rcThumbs[i] = Rect{18 + 105 * i, 18, 118 + 105 * i, 118};
 }
 
-ThumbnailStrip::~ThumbnailStrip() { m_thumbWorkers.reset(); }
+ThumbnailStrip::~ThumbnailStrip() {
+    m_listing.reset();
+    m_thumbWorkers.reset();
+}
 
 void ThumbnailStrip::SetView(SessionView* view) {
     std::lock_guard<std::mutex> lock(m_viewMutex);
@@ -63,25 +69,90 @@ void ThumbnailStrip::OpenFolder(const std::string& folder) {
 }
 
 void ThumbnailStrip::Rescan() {
-    m_paths = m_strFolder.empty() ? std::vector<std::string>() : ScanFolder(m_strFolder, m_nameOrder);
-    m_nPage = 0;
+    m_strWanted.clear();
+    StartListing();
     Fill();
     UpdatePageButtons();
 }
 
-void ThumbnailStrip::ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index) {
+void ThumbnailStrip::OpenFolderAt(const std::string& folder, const std::string& file) {
     m_strFolder = folder;
-    m_paths = std::move(paths);
+    m_strWanted = file;
+    m_nSearched = 0;
+    StartListing();
+    TakeListed();
+    // Nothing shows before the file's page does.
+    if (!m_strWanted.empty()) {
+        Fill();
+        UpdatePageButtons();
+    }
+}
+
+void ThumbnailStrip::StartListing() {
+    // The listing of the folder shown before stops here.
+    m_listing.reset();
+    m_paths.clear();
+    m_paths.shrink_to_fit();
+    m_nPage = 0;
+    if (m_strFolder.empty()) return;
+    // Listings wake the window as thumbnails do: one call stands for both.
+    m_listing = std::make_unique<FolderListing>(
+        m_strFolder, m_nameOrder, m_nameSort, [this] { WakeForThumbnails(); }, m_listingPace);
+    // A small folder is listed whole already.
+    FolderListing::Taken taken = m_listing->Take();
+    m_paths = std::move(taken.paths);
+    if (taken.finished) m_listing.reset();
+}
+
+void ThumbnailStrip::ShowEntry(size_t index) {
     m_nPage = static_cast<int>(index / kSlotCount);
     Fill();
     UpdatePageButtons();
     m_nHotThumb = static_cast<int>(index % kSlotCount);
 }
 
+void ThumbnailStrip::TakeListed() {
+    const size_t before = m_paths.size();
+    if (m_listing) {
+        FolderListing::Taken taken = m_listing->Take();
+        if (taken.finished) m_listing.reset();
+        // What arrives sorts after everything listed: the pages before the
+        // end of the list stay as they are.
+        m_paths.insert(m_paths.end(), std::make_move_iterator(taken.paths.begin()),
+                       std::make_move_iterator(taken.paths.end()));
+    }
+    if (!m_strWanted.empty()) {
+        // Waiting for a file's page: it shows once the file is listed, or,
+        // when the list ends without it, page 0 does.
+        const auto found =
+            std::find(m_paths.begin() + static_cast<std::ptrdiff_t>(m_nSearched), m_paths.end(), m_strWanted);
+        m_nSearched = m_paths.size();
+        if (found == m_paths.end() && m_listing) return;
+        m_strWanted.clear();
+        ShowEntry(found == m_paths.end() ? 0 : static_cast<size_t>(found - m_paths.begin()));
+        return;
+    }
+    if (m_paths.size() == before) return;
+    // The page shown is filled again only when it, or the next page it
+    // prefetches, had room for what arrived.
+    const size_t first = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage);
+    if (before < first + 2 * kSlotCount) Fill();
+    UpdatePageButtons();
+}
+
+void ThumbnailStrip::WaitForListing() {
+    while (m_listing) {
+        m_listing->WaitForRun();
+        TakeListed();
+    }
+}
+
 void ThumbnailStrip::Fill() {
     Free();
-    const size_t first = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage);
+    size_t first = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage);
     std::vector<ThumbnailJob> jobs;
+    // A page waiting for a file shows nothing yet.
+    if (!m_strWanted.empty()) first = m_paths.size();
     for (size_t k = first; k < m_paths.size() && k < first + kSlotCount; ++k) {
         const int slot = static_cast<int>(k - first);
         m_pThumbs[slot] = m_thumbCache->Find(m_paths[k]);
@@ -101,6 +172,7 @@ void ThumbnailStrip::Collect() {
     // Cleared first: a thumbnail finished after the take below wakes the
     // window again.
     m_bThumbsWaking = false;
+    TakeListed();
     if (!m_thumbWorkers) return;
     bool changed = false;
     for (FinishedThumbnail& done : m_thumbWorkers->TakeFinished()) {
@@ -128,8 +200,9 @@ void ThumbnailStrip::WaitForThumbnails() {
 }
 
 void ThumbnailStrip::UpdatePageButtons() {
-    const bool next = static_cast<size_t>(kSlotCount) * (m_nPage + 1) < m_paths.size();
-    m_view->EnablePageButtons(m_nPage != 0, next);
+    const bool waiting = !m_strWanted.empty();
+    const bool next = !waiting && static_cast<size_t>(kSlotCount) * (m_nPage + 1) < m_paths.size();
+    m_view->EnablePageButtons(!waiting && m_nPage != 0, next);
 }
 
 void ThumbnailStrip::NextPage() {
@@ -162,6 +235,7 @@ void ThumbnailStrip::UpdateHot(Point p) {
 }
 
 std::string ThumbnailStrip::FileAt(Point p, int pressed) const {
+    if (!m_strWanted.empty()) return std::string();
     const int slot = SlotAt(p);
     if (slot < 0 || slot != pressed) return std::string();
     const size_t k = static_cast<size_t>(kSlotCount) * m_nPage + static_cast<size_t>(slot);
@@ -169,6 +243,7 @@ std::string ThumbnailStrip::FileAt(Point p, int pressed) const {
 }
 
 std::string ThumbnailStrip::SlotPath(int slot) const {
+    if (!m_strWanted.empty()) return std::string();
     if (slot < 0 || slot >= kSlotCount) return std::string();
     const size_t k = static_cast<size_t>(kSlotCount) * static_cast<size_t>(m_nPage) + static_cast<size_t>(slot);
     return k < m_paths.size() ? m_paths[k] : std::string();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "gallery/FolderListing.h"
 #include "gallery/NameOrder.h"
 #include "image/Picture.h"
 #include "session/SessionView.h"
@@ -42,25 +43,46 @@ public:
     // Where repaints, page buttons and finished thumbnails are reported; null
     // for nowhere. Safe while workers run.
     void SetView(SessionView* view);
-    // The order of the names (natural, case-insensitive by default).
-    void SetNameOrder(NameOrder order) { m_nameOrder = std::move(order); }
+    // The order of the names (natural, case-insensitive by default), and
+    // how to sort many names in it at once (none: one comparison at a time).
+    void SetNameOrder(NameOrder order, NameSort sort = {}) {
+        m_nameOrder = std::move(order);
+        m_nameSort = std::move(sort);
+    }
     const NameOrder& Order() const { return m_nameOrder; }
+    const NameSort& Sort() const { return m_nameSort; }
+    // How a large folder is handed over (tests make it small and hold it).
+    void SetListingPace(const FolderListingPace& pace) { m_listingPace = pace; }
 
     // Remembers `folder`, lists its pictures and shows page 0. An empty
-    // folder (a cancelled picker) changes nothing.
+    // folder (a cancelled picker) changes nothing. A small folder is listed
+    // before this returns; a large one is read and ordered on a thread of
+    // its own, and page 0 shows as soon as its names are known, while the
+    // rest of the list arrives in name order behind it (Collect takes it).
     void OpenFolder(const std::string& folder);
     // Remembers `folder` as it was saved, without listing it yet.
     void RememberFolder(const std::string& folder) { m_strFolder = folder; }
     void Rescan();  // list the remembered folder again and show page 0
-    // Shows `paths`, already listed from `folder`, at the page that holds
-    // entry `index`, with the pointer over its slot.
-    void ShowListed(const std::string& folder, std::vector<std::string> paths, size_t index);
+    // True while the listing of the folder still has names to hand over.
+    bool Listing() const { return m_listing != nullptr; }
+    // Blocks until the folder is listed whole, for callers without an
+    // event loop.
+    void WaitForListing();
+    // Remembers `folder` and lists it as OpenFolder does, but shows the page
+    // that holds `file` (a path in it, spelt as the list spells it), with the
+    // pointer over its slot. In a large folder the strip stays empty until
+    // the list reaches `file`; should it never come (gone meanwhile), page 0
+    // shows once the list is whole.
+    void OpenFolderAt(const std::string& folder, const std::string& file);
 
     // Shows the page's thumbnails kept from before at once and has the
     // others made on worker threads; their slots stay empty meanwhile.
     void Fill();
     // Moves the thumbnails made since into the slots of the page shown and
     // repaints the strip; results for another page or folder are dropped.
+    // Appends the names listed since to the list as well: they sort after
+    // every name there, so the page shown keeps its files, and it is filled
+    // again only when it had room for them.
     void Collect();
     // Blocks until every slot of the page shown has its thumbnail, for
     // callers without an event loop.
@@ -103,6 +125,10 @@ private:
     void Invalidate() { m_view->Invalidate(kPaintArea); }
     ThumbnailWorkers& Workers();
     void WakeForThumbnails();  // on a worker thread
+    void TakeListed();         // the listing's paths into the list
+    void StartListing();
+    // Shows the page of the list's entry `index` with the pointer over it.
+    void ShowEntry(size_t index);
 
     SessionView m_nullView;
     SessionView* m_view = &m_nullView;
@@ -111,6 +137,11 @@ private:
     std::string m_strFolder;
     std::vector<std::string> m_paths;
     NameOrder m_nameOrder = NaturalLess;
+    NameSort m_nameSort;
+    FolderListingPace m_listingPace;
+    std::unique_ptr<FolderListing> m_listing;  // while names are still to come
+    std::string m_strWanted;  // the file whose page is shown once it is listed
+    size_t m_nSearched = 0;   // entries of the list already looked through for it
     int m_nPage = 0;
     int m_nHotThumb = 1;
     int m_nPressedThumb = -1;

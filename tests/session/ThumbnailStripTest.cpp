@@ -15,7 +15,9 @@
 #include <string>
 #include <thread>
 
+#include "gallery/FolderScan.h"
 #include "gallery/Thumbnail.h"
+#include "gallery/support/ListingGate.h"
 #include "gallery/support/DesktopCacheFixtures.h"
 #include "image/support/ScratchFolder.h"
 #include "session/EditingSession.h"
@@ -274,6 +276,144 @@ TEST(StripThumbnails, AClickNamesTheFileOfTheSlotPressedAndReleasedOn) {
     EXPECT_EQ(strip.HotSlot(), 2);
     strip.UpdateHot(Point{240, 300});  // leaving the strip keeps it
     EXPECT_EQ(strip.HotSlot(), 2);
+}
+
+// A page view that records what the strip tells it.
+class PagingView : public WakingView {
+public:
+    void EnablePageButtons(bool prev, bool nextPage) override {
+        previous = prev;
+        next = nextPage;
+    }
+    bool previous = false, next = false;
+};
+
+// A large folder as it is listed: page 0 shows its six files while the
+// rest are still to come; what arrives after never moves a file already
+// shown, paging reaches each file once in the scan's order, and 下一页 is
+// offered only for a page that has files.
+TEST(StripListing, ThePageShownStaysAsTheRestOfTheFolderArrives) {
+    PictureFolder folder;
+    // Written out of order, so that the file system's order is no help.
+    for (int i : {14, 3, 9, 1, 12, 7, 5, 16, 2, 11, 8, 15, 4, 10, 6, 13, 17})
+        folder.WriteSolid("p" + std::to_string(i) + ".bmp", 30, 20, Hue(i % 6));
+    const std::vector<std::string> scanned = ScanFolder(folder.path, NaturalLess);
+    ASSERT_EQ(scanned.size(), 17u);
+    auto names = [&](const ThumbnailStrip& s) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) shown.push_back(s.SlotPath(i));
+        return shown;
+    };
+    auto slice = [&](size_t from, size_t count) {
+        std::vector<std::string> page(ThumbnailStrip::kSlotCount);
+        for (size_t k = 0; k < count; ++k) page[k] = scanned[from + k];
+        return page;
+    };
+
+    ListingGate gate;
+    PagingView view;
+    ThumbnailStrip s;
+    s.SetView(&view);
+    s.SetListingPace(gate.Pace(7, 4));
+    s.OpenFolder(folder.path);
+    // Nothing is shown before the first names are known in order.
+    gate.WaitForRuns(1);
+    s.Collect();
+    EXPECT_TRUE(s.Listing());
+    EXPECT_EQ(names(s), slice(0, 6));
+    EXPECT_FALSE(view.previous);
+    EXPECT_TRUE(view.next);  // the seventh file is there
+
+    // Page 1 has one file so far; the next run fills it where it is.
+    s.NextPage();
+    EXPECT_EQ(names(s), slice(6, 1));
+    EXPECT_FALSE(view.next);
+    gate.Allow();
+    gate.WaitForRuns(2);
+    s.Collect();
+    EXPECT_EQ(names(s), slice(6, 5));
+    gate.Allow();
+    gate.WaitForRuns(3);
+    s.Collect();
+    EXPECT_EQ(names(s), slice(6, 6));
+    EXPECT_TRUE(view.next);
+
+    // Back to page 0 while the rest arrives: it does not change.
+    s.PreviousPage();
+    gate.Open();
+    s.WaitForListing();
+    EXPECT_FALSE(s.Listing());
+    EXPECT_EQ(names(s), slice(0, 6));
+    EXPECT_EQ(s.Paths(), scanned);
+    s.NextPage();
+    s.NextPage();
+    EXPECT_EQ(names(s), slice(12, 5));
+    EXPECT_FALSE(view.next);
+    s.WaitForThumbnails();
+    EXPECT_EQ(s.Thumb(0)->GetPixelColor(5, 5, false), Hue(13 % 6));
+    s.SetView(nullptr);
+}
+
+// Another folder chosen while a large one is still listed: the first
+// listing stops, and nothing of it reaches the new list.
+TEST(StripListing, AnotherFolderReplacesAListingUnderWay) {
+    PictureFolder big, small;
+    for (int i = 1; i <= 9; ++i) big.WriteSolid("b" + std::to_string(i) + ".bmp", 30, 20, Hue(1));
+    small.WriteSolid("s1.bmp", 30, 20, Hue(2));
+    ListingGate gate;
+    ThumbnailStrip s;
+    s.SetListingPace(gate.Pace(2, 2));
+    s.OpenFolder(big.path);
+    gate.WaitForRuns(1);
+    s.Collect();
+    ASSERT_EQ(s.Paths().size(), 2u);
+    gate.Open();  // the listing must be able to stop
+    s.SetListingPace(FolderListingPace());
+    s.OpenFolder(small.path);
+    s.WaitForListing();
+    s.Collect();
+    EXPECT_EQ(s.Paths(), std::vector<std::string>{small.path + "s1.bmp"});
+}
+
+// A file opened in a large folder (a drop, an open-with): the strip shows
+// nothing until the list reaches the file, then the file's page with the
+// pointer over it; the page does not jump again as the rest arrives.
+TEST(StripListing, AFileOpenedInALargeFolderShowsItsPageOnceListed) {
+    PictureFolder folder;
+    for (int i = 1; i <= 20; ++i) folder.WriteSolid("p" + std::to_string(i) + ".bmp", 30, 20, Hue(i % 6));
+    const std::vector<std::string> scanned = ScanFolder(folder.path, NaturalLess);
+    const std::string wanted = folder.path + "p15.bmp";  // entry 14: page 2, slot 2
+    ListingGate gate;
+    PagingView view;
+    ThumbnailStrip s;
+    s.SetView(&view);
+    s.SetListingPace(gate.Pace(7, 4));
+    s.OpenFolderAt(folder.path, wanted);
+    gate.WaitForRuns(1);
+    s.Collect();
+    // Seven listed, the file not yet: nothing to see or click.
+    for (int i = 0; i < ThumbnailStrip::kSlotCount; ++i) EXPECT_EQ(s.SlotPath(i), "") << i;
+    EXPECT_FALSE(view.previous);
+    EXPECT_FALSE(view.next);
+    gate.Allow();
+    gate.WaitForRuns(2);
+    s.Collect();
+    EXPECT_EQ(s.SlotPath(0), "");  // eleven listed
+    gate.Allow();
+    gate.WaitForRuns(3);
+    s.Collect();  // fifteen: the file is there
+    EXPECT_EQ(s.Page(), 2);
+    EXPECT_EQ(s.HotSlot(), 2);
+    EXPECT_EQ(s.SlotPath(2), wanted);
+    EXPECT_EQ(s.SlotPath(0), scanned[12]);
+    EXPECT_EQ(s.SlotPath(3), "");
+    EXPECT_TRUE(view.previous);
+    gate.Open();
+    s.WaitForListing();
+    EXPECT_EQ(s.Page(), 2);
+    EXPECT_EQ(s.SlotPath(5), scanned[17]);
+    EXPECT_TRUE(view.next);
+    s.SetView(nullptr);
 }
 
 }  // namespace
