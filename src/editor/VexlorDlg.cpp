@@ -315,16 +315,25 @@ void CVexlorDlg::FillBorderList() {
 }
 
 void CVexlorDlg::OnEffectCommand(int id) {
+    // The caption decides, as the user reads it: each command's caption is
+    // compared in the language the window shows.
+    const QString caption = GetDlgItemText(id);
     if (!m_session.IsLoaded()) return;
     BusyCursor busy;
-    // By the button's id: its caption is in the user's language.
-    if (const EffectEntry* effect = EffectOfButton(id)) {
+    const EffectEntry* effect = nullptr;
+    for (const EffectEntry& e : AllEffects()) {
+        if (Translated(e.caption) == caption) {
+            effect = &e;
+            break;
+        }
+    }
+    if (effect) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
-    } else if (id == kAddTextCommandId) {
+    } else if (caption == Translated(kAddTextCaption)) {
         AddText();
-    } else if (id == kUndoCommandId) {
+    } else if (caption == Translated(kUndoCaption)) {
         m_session.Undo();
-    } else if (id == kRedoCommandId) {
+    } else if (caption == Translated(kRedoCaption)) {
         m_session.Redo();
     }
     m_session.UpdateUndoRedoButtons();

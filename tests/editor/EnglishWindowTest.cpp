@@ -105,8 +105,9 @@ TEST_F(EnglishWindowTest, MessagesAreTranslatedBeforeTheFileNamesGoIn) {
         << shell.dialogs.back().filter.toStdString();
 }
 
-// The effect buttons and the decoration list are told apart by what they
-// stand for, not by the words they show.
+// The buttons' captions are compared in the language shown, and the
+// decoration list's entries keep their own text beside the words shown: both
+// still do their work.
 TEST_F(EnglishWindowTest, TranslatedButtonsAndListEntriesKeepTheirWork) {
     ASSERT_TRUE(english.Installed());
     // The shell hands out style 2's built-in pictures at 240 x 320 and 176 x 208.
