@@ -10,6 +10,8 @@
 #include "platform/QtTranslations.h"
 #include "platform/SingleWindow.h"
 #include "platform/Surface.h"
+#include "platform/Translated.h"
+#include "ui/ProductName.h"
 #include "ui/SkinColours.h"
 
 QString CVexlorApp::PathArgument(const QStringList& arguments) {
@@ -55,13 +57,13 @@ int CVexlorApp::InitInstance() {
     lf.faceName = QStringLiteral("宋体");
     QApplication::setFont(MakeFont(lf));
 
-    InstallChineseQtTranslations(*QCoreApplication::instance());
+    InstallTranslations(*QCoreApplication::instance(), ChooseUiLanguage(CurrentLocaleEnvironment()));
 
     QCoreApplication::setApplicationName(QStringLiteral("vexlor"));
 #ifdef VEXLOR_APP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(VEXLOR_APP_ID));
 #endif
-    TemplateDialog::SetApplicationTitle(QStringLiteral("霓影手机壁纸编辑器"));
+    TemplateDialog::SetApplicationTitle(Translated(kProductName));
     // The desktop shell keeps the settings in <XDG config folder>/vexlor/vexlor.ini.
 
     CVexlorDlg dlg;

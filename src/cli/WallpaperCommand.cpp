@@ -322,7 +322,7 @@ std::string MakeWallpaper(const WallpaperOptions& o, const ScreenSize& size, std
 
     const EditingSession::ExportResult r =
         session.ExportWallpaper(path, ExtensionForFormat(PictureFormatForName(path)));
-    return r.written ? std::string() : r.message;
+    return r.written ? std::string() : r.message.Text();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "image/TranslationMark.h"
 #include "image/effects/EffectRegistry.h"
 
 constexpr int kFirstEffectCommandId = 1201;
@@ -16,9 +17,9 @@ constexpr int kLastEffectCommandId = 1232;
 constexpr int kAddTextCommandId = 1221;
 constexpr int kUndoCommandId = 1231;
 constexpr int kRedoCommandId = 1232;
-constexpr const char* kAddTextCaption = "添加文字";
-constexpr const char* kUndoCaption = "撤销";
-constexpr const char* kRedoCaption = "重做";
+constexpr const char* kAddTextCaption = VEXLOR_TR_NOOP("Vexlor", "添加文字");
+constexpr const char* kUndoCaption = VEXLOR_TR_NOOP("Vexlor", "撤销");
+constexpr const char* kRedoCaption = VEXLOR_TR_NOOP("Vexlor", "重做");
 
 // The button of each effect, by the effect's command-line name.
 struct EffectButton {

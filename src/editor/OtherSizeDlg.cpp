@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "editor/OtherSizeDlg.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlgTemplate.h"
 #include "platform/Shell.h"
+#include "platform/Translated.h"
 #include "ui/MyButton.h"
 #include "ui/ProductName.h"
 #include "ui/SkinColours.h"
@@ -28,7 +30,8 @@ COtherSizeDlg::COtherSizeDlg(QWidget* parent)
 COtherSizeDlg::~COtherSizeDlg() = default;
 
 QString COtherSizeDlg::RangeMessage() {
-    return QStringLiteral("宽和高都须是 1 到 %1 之间的整数（像素），请重新输入。").arg(kMaxScreenSide);
+    return QCoreApplication::translate("Vexlor", "宽和高都须是 1 到 %1 之间的整数（像素），请重新输入。")
+        .arg(kMaxScreenSide);
 }
 
 bool COtherSizeDlg::OnInitDialog() {
@@ -37,11 +40,12 @@ bool COtherSizeDlg::OnInitDialog() {
     LimitText(kOtherSizeHeight, kSideDigits);
     SetDlgItemInt(kOtherSizeWidth, m_size.width);
     SetDlgItemInt(kOtherSizeHeight, m_size.height);
-    const QString range = QStringLiteral("，1 到 %1 像素").arg(kMaxScreenSide);
-    SetDlgItemToolTip(kOtherSizeWidth, QStringLiteral("壁纸的宽度") + range);
-    SetDlgItemToolTip(kOtherSizeHeight, QStringLiteral("壁纸的高度") + range);
-    SetDlgItemToolTip(IDOK, QStringLiteral("用这个尺寸 (Enter)"));
-    SetDlgItemToolTip(IDCANCEL, QStringLiteral("尺寸不变 (Esc)"));
+    SetDlgItemToolTip(kOtherSizeWidth,
+                      QCoreApplication::translate("Vexlor", "壁纸的宽度，1 到 %1 像素").arg(kMaxScreenSide));
+    SetDlgItemToolTip(kOtherSizeHeight,
+                      QCoreApplication::translate("Vexlor", "壁纸的高度，1 到 %1 像素").arg(kMaxScreenSide));
+    SetDlgItemToolTip(IDOK, QCoreApplication::translate("Vexlor", "用这个尺寸 (Enter)"));
+    SetDlgItemToolTip(IDCANCEL, QCoreApplication::translate("Vexlor", "尺寸不变 (Esc)"));
     // Typing replaces the width shown, as Tab into an edit would.
     if (auto* width = DlgItem<QLineEdit>(kOtherSizeWidth)) {
         width->setFocus();
@@ -60,7 +64,7 @@ void COtherSizeDlg::OnOK() {
     else if (!heightRead || !IsScreenSize(1, height))
         wrong = kOtherSizeHeight;
     if (wrong) {
-        CurrentShell().MessageBox(RangeMessage(), QString::fromUtf8(kProductName));
+        CurrentShell().MessageBox(RangeMessage(), Translated(kProductName));
         if (auto* edit = DlgItem<QLineEdit>(wrong)) {
             edit->setFocus();
             edit->selectAll();
@@ -70,4 +74,3 @@ void COtherSizeDlg::OnOK() {
     m_size = ScreenDimensions{width, height};
     EndDialog(IDOK);
 }
-

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/VexlorDlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,14 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EditorControls.h"
+#include "editor/MessageText.h"
 #include "editor/VexlorDlgTemplate.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileNameCollator.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
+#include "platform/Translated.h"
 #include "session/Decorations.h"
 #include "session/ScreenSizes.h"
 #include "text/DlgText.h"
@@ -37,7 +40,6 @@ const QString kSection = QStringLiteral("ParaInfo");
 const QString kKeyFolder = QStringLiteral("InitDir");
 const QString kKeySize = QStringLiteral("InitType");
 const QString kKeyCustomSize = QStringLiteral("CustomSize");  // "1080x2400"
-const QString kProductTitle = QString::fromUtf8(kProductName);
 
 const QColor kSlotColour(60, 60, 60);
 const QColor kHotSlotColour(255, 0, 0);
@@ -47,10 +49,28 @@ const QColor kFrameOutlineColour(103, 103, 103);
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
+// The title of the message boxes, and the caption's first words.
+QString ProductTitle() { return Translated(kProductName); }
+QString EditorTitle() { return ProductTitle() + QLatin1Char(' ') + QLatin1String(kProductCaptionVersion); }
+
+// The border list shows its entries translated; each keeps the list's own
+// text, which names the decoration, under this role.
+constexpr int kSourceTextRole = Qt::UserRole + 1;
+QString SourceText(const QComboBox& combo, int index) { return combo.itemData(index, kSourceTextRole).toString(); }
+
+// A border list entry as the user reads it: the style's name translated,
+// its size as it stands.
+QString DisplayText(const BorderListEntry& entry) {
+    if (entry.style < 0) return Translated(entry.text);
+    const std::string name = kBorderStyles[entry.style];
+    return Translated(name) + QString::fromStdString(entry.text.substr(std::min(name.size(), entry.text.size())));
+}
+
 }  // namespace
 
 CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), skin::CaptionParts::Editor(), parent) {
     m_session.SetView(this);
+    SetWindowText(EditorTitle());
     m_session.SetNameOrder(FileManagerNameOrder(), FileManagerNameSort());
 
     // Controls that draw themselves.
@@ -99,7 +119,7 @@ CVexlorDlg::~CVexlorDlg() {
 bool CVexlorDlg::OnInitDialog() {
     SkinnedDialog::OnInitDialog();
 
-    const QString about = QStringLiteral("关于 Vexlor(&A)...");
+    const QString about = QCoreApplication::translate("Vexlor", "关于 Vexlor(&A)...");
     if (!about.isEmpty()) {
         GetSystemMenu().AppendSeparator();
         GetSystemMenu().Append(IDM_ABOUTBOX, about);
@@ -193,11 +213,12 @@ void CVexlorDlg::EnablePageButtons(bool previous, bool next) {
 void CVexlorDlg::PictureUnreadable(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    CurrentShell().MessageBox(QStringLiteral("无法打开图片：") + PathText(name), kProductTitle);
+    CurrentShell().MessageBox(QCoreApplication::translate("Vexlor", "无法打开图片：%1").arg(PathText(name)),
+                              ProductTitle());
 }
 
 void CVexlorDlg::PictureRefused(const std::string& message) {
-    CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
+    CurrentShell().MessageBox(Translated(message), ProductTitle());
 }
 
 void CVexlorDlg::ThumbnailsReady() {
@@ -207,13 +228,14 @@ void CVexlorDlg::ThumbnailsReady() {
 }
 
 bool CVexlorDlg::ConfirmReplaceEdits() {
-    return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要打开另一张图片吗？"), kProductTitle);
+    return CurrentShell().AskYesNo(
+        QCoreApplication::translate("Vexlor", "当前图像已修改且尚未导出，确定要打开另一张图片吗？"), ProductTitle());
 }
 
 void CVexlorDlg::PictureLoaded(const std::string& path) {
     // The caption names the picture being edited; a long name gives way in
     // its middle so that the caption's link keeps its place.
-    const QString product = QString::fromUtf8(EditorDialogTemplate().caption);
+    const QString product = EditorTitle();
     const QString prefix = product + QStringLiteral(" - ");
     const QFontMetrics metrics(skin::CaptionTitleFont());
     const skin::CaptionLayout layout = skin::LayoutCaption(size(), product, skin::CaptionParts::Editor());
@@ -234,7 +256,8 @@ void CVexlorDlg::FreePictures() { m_session.FreePictures(); }
 void CVexlorDlg::OpenFolder() {
     // The home folder is where a user's pictures live; the working folder is
     // wherever the program happened to be started.
-    const QString folder = CurrentShell().PickFolder(QStringLiteral("请选择文件夹(包括子文件夹)"), QDir::homePath());
+    const QString folder = CurrentShell().PickFolder(
+        QCoreApplication::translate("Vexlor", "请选择文件夹(包括子文件夹)"), QDir::homePath());
     if (folder.isEmpty()) return;
     // Only the scan runs here; the thumbnails come in as they are made.
     m_session.OpenFolder(PathBytes(folder));
@@ -243,9 +266,9 @@ void CVexlorDlg::OpenFolder() {
 
 void CVexlorDlg::OpenPath(const QString& path) {
     const std::string folder = m_session.Folder();
-    const std::string message = m_session.OpenPath(PathBytes(path));
+    const UiMessage message = m_session.OpenPath(PathBytes(path));
     if (m_session.Folder() != folder) SaveSettings();
-    if (!message.empty()) CurrentShell().MessageBox(QString::fromStdString(message), kProductTitle);
+    if (!message.empty()) CurrentShell().MessageBox(MessageText(message), ProductTitle());
 }
 
 void CVexlorDlg::OnDropFiles(const QStringList& paths) {
@@ -258,7 +281,8 @@ void CVexlorDlg::OnNextPage() { m_session.NextPage(); }
 
 void CVexlorDlg::RefillBorderList() {
     if (!m_cbBorder) return;
-    const QString chosen = m_cbBorder->currentIndex() >= 0 ? m_cbBorder->GetSelText() : QString();
+    const QString chosen =
+        m_cbBorder->currentIndex() >= 0 ? SourceText(*m_cbBorder, m_cbBorder->currentIndex()) : QString();
     m_cbBorder->ClearItems();
     FillBorderList();
     // A border style that is laid follows the screen: the same style at the
@@ -268,12 +292,12 @@ void CVexlorDlg::RefillBorderList() {
         m_session.Border() ? ParseBorderStyleText(chosen.toStdString()) : std::nullopt;
     if (laid) {
         const BorderListEntry follow = BorderStyleEntry(laid->style, m_session.ScreenWidth(), m_session.ScreenHeight());
-        m_cbBorder->setCurrentIndex(m_cbBorder->findText(QString::fromStdString(follow.text)));
+        m_cbBorder->setCurrentIndex(m_cbBorder->findData(QString::fromStdString(follow.text), kSourceTextRole));
         if (follow.text != laid->text) LayBorderStyle(follow);
         return;
     }
     // Anything else stays as it is while the list still holds its entry.
-    const int kept = chosen.isEmpty() ? -1 : m_cbBorder->findText(chosen);
+    const int kept = chosen.isEmpty() ? -1 : m_cbBorder->findData(chosen, kSourceTextRole);
     if (kept >= 0 && m_session.Border()) {
         m_cbBorder->setCurrentIndex(kept);
     } else {
@@ -284,21 +308,32 @@ void CVexlorDlg::RefillBorderList() {
 
 void CVexlorDlg::FillBorderList() {
     if (!m_cbBorder) return;
-    for (const BorderListEntry& e : BorderListFor(m_session.ScreenWidth(), m_session.ScreenHeight()))
-        m_cbBorder->AddItem(QString::fromStdString(e.text), QString::fromStdString(e.data), NoSwatch);
+    for (const BorderListEntry& e : BorderListFor(m_session.ScreenWidth(), m_session.ScreenHeight())) {
+        m_cbBorder->AddItem(DisplayText(e), QString::fromStdString(e.data), NoSwatch);
+        m_cbBorder->setItemData(m_cbBorder->count() - 1, QString::fromStdString(e.text), kSourceTextRole);
+    }
 }
 
 void CVexlorDlg::OnEffectCommand(int id) {
-    const std::string caption = GetDlgItemText(id).toStdString();
+    // The caption decides, as the user reads it: each command's caption is
+    // compared in the language the window shows.
+    const QString caption = GetDlgItemText(id);
     if (!m_session.IsLoaded()) return;
     BusyCursor busy;
-    if (const EffectEntry* effect = FindEffectByCaption(caption)) {
+    const EffectEntry* effect = nullptr;
+    for (const EffectEntry& e : AllEffects()) {
+        if (Translated(e.caption) == caption) {
+            effect = &e;
+            break;
+        }
+    }
+    if (effect) {
         m_session.ApplyEffect([effect](CPicture& p) { effect->apply(p); });
-    } else if (caption == kAddTextCaption) {
+    } else if (caption == Translated(kAddTextCaption)) {
         AddText();
-    } else if (caption == kUndoCaption) {
+    } else if (caption == Translated(kUndoCaption)) {
         m_session.Undo();
-    } else if (caption == kRedoCaption) {
+    } else if (caption == Translated(kRedoCaption)) {
         m_session.Redo();
     }
     m_session.UpdateUndoRedoButtons();
@@ -330,22 +365,25 @@ void CVexlorDlg::OnExit() {
 
 bool CVexlorDlg::ConfirmQuit() {
     if (!m_session.IsLoaded() || !m_session.IsModified()) return true;
-    return CurrentShell().AskYesNo(QStringLiteral("当前图像已修改且尚未导出，确定要退出吗？"), kProductTitle);
+    return CurrentShell().AskYesNo(QCoreApplication::translate("Vexlor", "当前图像已修改且尚未导出，确定要退出吗？"),
+                                   ProductTitle());
 }
 
 void CVexlorDlg::ExportWallpaper() {
     if (!m_session.IsLoaded()) {
-        CurrentShell().MessageBox(QString::fromUtf8(EditingSession::kNothingToExport), kProductTitle);
+        CurrentShell().MessageBox(Translated(EditingSession::kNothingToExport), ProductTitle());
         return;
     }
-    const QString jpg = QStringLiteral("手机壁纸 (*.jpg)");
-    const QString bmp = QStringLiteral("手机壁纸 (*.bmp)");
-    const QString png = QStringLiteral("手机壁纸 (*.png)");
+    const QString filter = QCoreApplication::translate("Vexlor", "手机壁纸 (%1)");
+    const QString jpg = filter.arg(QStringLiteral("*.jpg"));
+    const QString bmp = filter.arg(QStringLiteral("*.bmp"));
+    const QString png = filter.arg(QStringLiteral("*.png"));
     // The filter of the extension used last is the one offered first.
     QString chosenFilter = m_strLastExportExtension == "bmp" ? bmp : m_strLastExportExtension == "png" ? png : jpg;
-    const QString path = CurrentShell().SaveFileName(
-        QStringLiteral("导出壁纸"), jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
-        QString::fromStdString(m_strLastExportExtension), &chosenFilter, SuggestedExportPath());
+    const QString path = CurrentShell().SaveFileName(QCoreApplication::translate("Vexlor", "导出壁纸"),
+                                                     jpg + QStringLiteral(";;") + bmp + QStringLiteral(";;") + png,
+                                                     QString::fromStdString(m_strLastExportExtension), &chosenFilter,
+                                                     SuggestedExportPath());
     if (path.isEmpty()) return;
     EditingSession::ExportResult result;
     {
@@ -358,7 +396,7 @@ void CVexlorDlg::ExportWallpaper() {
         m_strLastExportFolder = PathBytes(written.absolutePath());
         if (!written.suffix().isEmpty()) m_strLastExportExtension = written.suffix().toLower().toStdString();
     }
-    if (!result.message.empty()) CurrentShell().MessageBox(QString::fromStdString(result.message), kProductTitle);
+    if (!result.message.empty()) CurrentShell().MessageBox(MessageText(result.message), ProductTitle());
 }
 
 QString CVexlorDlg::SuggestedExportPath() const {
@@ -367,7 +405,8 @@ QString CVexlorDlg::SuggestedExportPath() const {
     if (folder.isEmpty() && !m_session.LoadedPath().empty()) folder = photo.absolutePath();
     if (folder.isEmpty()) folder = PathText(m_session.Folder());
     if (folder.isEmpty()) folder = QDir::homePath();
-    const QString stem = photo.completeBaseName().isEmpty() ? QStringLiteral("壁纸") : photo.completeBaseName();
+    const QString stem =
+        photo.completeBaseName().isEmpty() ? QCoreApplication::translate("Vexlor", "壁纸") : photo.completeBaseName();
     const QString name = QStringLiteral("%1-%2x%3.%4")
                              .arg(stem)
                              .arg(m_session.ScreenWidth())
@@ -379,12 +418,13 @@ QString CVexlorDlg::SuggestedExportPath() const {
 void CVexlorDlg::OnBorderSelect() {
     if (!m_cbBorder) return;
     m_session.SetBorder(nullptr);
-    const QString text = m_cbBorder->GetSelText();
+    const QString text = SourceText(*m_cbBorder, m_cbBorder->currentIndex());
     const std::optional<BorderListEntry> entry =
         FindBorderEntryFor(m_session.ScreenWidth(), m_session.ScreenHeight(), text.toStdString());
     if (text == QString::fromUtf8(kCustomDecoration)) {
-        const QString path = CurrentShell().OpenFileName(QStringLiteral("自定义框饰"),
-                                                         QStringLiteral("框饰文件 (*.gif)"), QStringLiteral("gif"));
+        const QString path = CurrentShell().OpenFileName(
+            Translated(kCustomDecoration),
+            QCoreApplication::translate("Vexlor", "框饰文件 (%1)").arg(QStringLiteral("*.gif")), QStringLiteral("gif"));
         if (!path.isEmpty()) m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
     } else if (entry && entry->style >= 0) {
         LayBorderStyle(*entry);
@@ -411,9 +451,9 @@ void CVexlorDlg::LayBorderStyle(const BorderListEntry& entry) {
         if (!bytes.isEmpty()) border = LoadBuiltInBorder(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
     if (border && !border->IsValid()) {
-        CurrentShell().MessageBox(QStringLiteral("无法绘制%1：%2")
-                                      .arg(QString::fromStdString(entry.text), QString::fromUtf8(border->LastError())),
-                                  kProductTitle);
+        CurrentShell().MessageBox(QCoreApplication::translate("Vexlor", "无法绘制%1：%2")
+                                      .arg(DisplayText(entry), QString::fromUtf8(border->LastError())),
+                                  ProductTitle());
         border.reset();
     }
     m_session.SetBorder(std::move(border));

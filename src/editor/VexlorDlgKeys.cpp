@@ -4,6 +4,7 @@
 // whichever way the user works; a hint names what a button does and its key.
 #include <sys/stat.h>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -11,6 +12,7 @@
 #include "editor/EditorControls.h"
 #include "editor/VexlorDlg.h"
 #include "gallery/PictureDimensions.h"
+#include "platform/Translated.h"
 #include "ui/MyComboBox.h"
 
 using namespace editor_ids;
@@ -22,7 +24,7 @@ constexpr int kNudge = 1;
 constexpr int kShiftNudge = 10;
 
 QString FileSizeText(long long bytes) {
-    if (bytes < 1024) return QStringLiteral("%1 字节").arg(bytes);
+    if (bytes < 1024) return QCoreApplication::translate("Vexlor", "%1 字节").arg(bytes);
     if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(bytes / 1024.0, 0, 'f', 1);
     return QStringLiteral("%1 MB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
 }
@@ -110,28 +112,29 @@ bool CVexlorDlg::HandleEditorKey(const KeyMessage& msg) {
 void CVexlorDlg::SetButtonHints() {
     for (const EffectButton& button : EffectButtons())
         if (const EffectEntry* effect = FindEffectByName(button.name))
-            SetDlgItemToolTip(button.id, QString::fromUtf8(effect->hint));
+            SetDlgItemToolTip(button.id, Translated(effect->hint));
     struct Hint {
         int id;
         const char* text;
     };
     static const Hint kHints[] = {
-        {kOpenFolder, "打开一个图片文件夹 (Ctrl+O)"},
-        {kPrevPage, "上一页缩略图 (Page Up)"},
-        {kNextPage, "下一页缩略图 (Page Down)"},
-        {kZoomOut, "缩小一级 (-)"},
-        {kZoomIn, "放大一级 (+)；Ctrl+0 刚好盖满相框，Home 居中"},
-        {kAddTextCommandId, "在相框里的画面上写字"},
-        {kUndoCommandId, "撤销上一步 (Ctrl+Z)"},
-        {kRedoCommandId, "重做撤销的一步 (Ctrl+Y)"},
-        {kExport, "把相框里的画面导出为壁纸文件 (Ctrl+S)"},
-        {kExit, "退出程序 (Alt+F4)"},
-        {kSearch, "在网上搜索壁纸"},
-        {kTodaysSizeList, "近年手机和平板的常见屏幕尺寸；选“其他尺寸…”可输入任意宽和高 (Ctrl+L)"},
-        {kCustomSizeRadio, "用下面列表里选的尺寸"},
-        {kCustomSizeLabel, "用下面列表里选的尺寸"},
+        {kOpenFolder, QT_TRANSLATE_NOOP("Vexlor", "打开一个图片文件夹 (Ctrl+O)")},
+        {kPrevPage, QT_TRANSLATE_NOOP("Vexlor", "上一页缩略图 (Page Up)")},
+        {kNextPage, QT_TRANSLATE_NOOP("Vexlor", "下一页缩略图 (Page Down)")},
+        {kZoomOut, QT_TRANSLATE_NOOP("Vexlor", "缩小一级 (-)")},
+        {kZoomIn, QT_TRANSLATE_NOOP("Vexlor", "放大一级 (+)；Ctrl+0 刚好盖满相框，Home 居中")},
+        {kAddTextCommandId, QT_TRANSLATE_NOOP("Vexlor", "在相框里的画面上写字")},
+        {kUndoCommandId, QT_TRANSLATE_NOOP("Vexlor", "撤销上一步 (Ctrl+Z)")},
+        {kRedoCommandId, QT_TRANSLATE_NOOP("Vexlor", "重做撤销的一步 (Ctrl+Y)")},
+        {kExport, QT_TRANSLATE_NOOP("Vexlor", "把相框里的画面导出为壁纸文件 (Ctrl+S)")},
+        {kExit, QT_TRANSLATE_NOOP("Vexlor", "退出程序 (Alt+F4)")},
+        {kSearch, QT_TRANSLATE_NOOP("Vexlor", "在网上搜索壁纸")},
+        {kTodaysSizeList,
+         QT_TRANSLATE_NOOP("Vexlor", "近年手机和平板的常见屏幕尺寸；选“其他尺寸…”可输入任意宽和高 (Ctrl+L)")},
+        {kCustomSizeRadio, QT_TRANSLATE_NOOP("Vexlor", "用下面列表里选的尺寸")},
+        {kCustomSizeLabel, QT_TRANSLATE_NOOP("Vexlor", "用下面列表里选的尺寸")},
     };
-    for (const Hint& hint : kHints) SetDlgItemToolTip(hint.id, QString::fromUtf8(hint.text));
+    for (const Hint& hint : kHints) SetDlgItemToolTip(hint.id, Translated(hint.text));
 }
 
 QString CVexlorDlg::ClientToolTip(Point point, Rect* area) {
@@ -146,8 +149,10 @@ QString CVexlorDlg::ClientToolTip(Point point, Rect* area) {
         struct stat st;
         if (m_session.SlotUnreadable(i) || !ReadPictureDimensions(path, width, height) ||
             ::stat(path.c_str(), &st) != 0)
-            return name + QStringLiteral("\n无法读取这个文件");
-        return name + QStringLiteral("\n%1 × %2 像素，%3").arg(width).arg(height).arg(FileSizeText(st.st_size));
+            return name + QLatin1Char('\n') + QCoreApplication::translate("Vexlor", "无法读取这个文件");
+        return name + QLatin1Char('\n') +
+               QCoreApplication::translate("Vexlor", "%1 × %2 像素，%3")
+                   .arg(QString::number(width), QString::number(height), FileSizeText(st.st_size));
     }
     return QString();
 }

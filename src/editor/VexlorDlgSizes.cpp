@@ -3,9 +3,12 @@
 // radio standing for the size the list of today's screens shows (a listed
 // one, or any width x height typed into 其他尺寸…). Every change ends in the
 // one ApplyScreenSize that hands the size to the session.
+#include <QCoreApplication>
+
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlg.h"
 #include "editor/VexlorDlg.h"
+#include "platform/Translated.h"
 #include "session/ScreenSizes.h"
 #include "ui/MyComboBox.h"
 
@@ -13,7 +16,7 @@ using namespace editor_ids;
 
 namespace {
 
-const char kOtherSizeEntry[] = "其他尺寸…";
+const char kOtherSizeEntry[] = QT_TRANSLATE_NOOP("Vexlor", "其他尺寸…");
 
 }  // namespace
 
@@ -31,7 +34,7 @@ void CVexlorDlg::ApplyScreenSize(int id, int32_t width, int32_t height) {
     CheckRadioButton(kFirstSizeRadio, kCustomSizeRadio, id);
     m_session.ApplyScreenSize(width, height);
     RefillBorderList();
-    SetDlgItemText(kChosenSize, QStringLiteral("当前尺寸  %1 × %2").arg(width).arg(height));
+    SetDlgItemText(kChosenSize, QCoreApplication::translate("Vexlor", "当前尺寸  %1 × %2").arg(width).arg(height));
     if (m_bSettingsShown) SaveSettings();
 }
 
@@ -52,7 +55,7 @@ void CVexlorDlg::ShowCustomSizeInList() {
     // A typed size stays in the list until another replaces it, so that the
     // closed list always shows what the custom radio stands for.
     if (chosen < 0) add(m_customSize);
-    m_cbTodaysSize->AddItem(QString::fromUtf8(kOtherSizeEntry), QString(), NoSwatch);
+    m_cbTodaysSize->AddItem(Translated(kOtherSizeEntry), QString(), NoSwatch);
     // Set without the selection notification, which would choose it again.
     m_cbTodaysSize->setCurrentIndex(chosen);
 }

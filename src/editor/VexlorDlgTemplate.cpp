@@ -5,6 +5,7 @@
 
 #include "editor/EditorCommands.h"
 #include "editor/EditorControls.h"
+#include "image/TranslationMark.h"
 #include "session/ScreenSizes.h"
 #include "ui/ProductName.h"
 
@@ -26,14 +27,14 @@ DialogTemplate MakeEditorTemplate() {
 
     // Thumbnail strip.
     c.push_back({IDC_STATIC, K::GroupBox, "", 7, 1, 425, 81});
-    c.push_back({IDC_STATIC, K::Static, " 待选图片(点选图片进入图像编辑区)", 13, 2, 136, 10});
-    c.push_back({kOpenFolder, K::PushButton, "打开图片", 439, 6, 42, 31});
-    c.push_back({kPrevPage, K::PushButton, "上一页", 439, 42, 42, 18, kDisabled});
-    c.push_back({kNextPage, K::PushButton, "下一页", 439, 61, 42, 18, kDisabled});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", " 待选图片(点选图片进入图像编辑区)"), 13, 2, 136, 10});
+    c.push_back({kOpenFolder, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "打开图片"), 439, 6, 42, 31});
+    c.push_back({kPrevPage, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "上一页"), 439, 42, 42, 18, kDisabled});
+    c.push_back({kNextPage, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "下一页"), 439, 61, 42, 18, kDisabled});
 
     // Screen sizes.
     c.push_back({IDC_STATIC, K::GroupBox, "", 7, 88, 104, 198});
-    c.push_back({IDC_STATIC, K::Static, " 手机屏幕尺寸", 15, 88, 53, 8});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", " 手机屏幕尺寸"), 15, 88, 53, 8});
     // The presets two to a row in the table's order, each radio with its
     // label; the captions come from the table of screen sizes itself. The
     // custom size takes the cell after the last preset, with the list of
@@ -53,19 +54,21 @@ DialogTemplate MakeEditorTemplate() {
         c.push_back({p.labelId, K::Static, p.caption, at.lx, at.ly, 29, 9, kNotify});
     }
     const SizeCell custom = sizeCell(kScreenSizeCount);
-    c.push_back({kCustomSizeRadio, K::AutoRadio, "自定义", custom.rx, custom.ry, 9, 11});
-    c.push_back({kCustomSizeLabel, K::Static, "自定义", custom.lx, custom.ly, 29, 9, kNotify});
+    c.push_back({kCustomSizeRadio, K::AutoRadio, VEXLOR_TR_NOOP("Vexlor", "自定义"), custom.rx, custom.ry, 9, 11});
+    c.push_back(
+        {kCustomSizeLabel, K::Static, VEXLOR_TR_NOOP("Vexlor", "自定义"), custom.lx, custom.ly, 29, 9, kNotify});
     c.push_back({kTodaysSizeList, K::DropDownList, "", 13, custom.ry + 16, 96, 184, kVScroll});
     c.push_back({kChosenSize, K::Static, "", 13, custom.ry + 33, 96, 9});
 
     // Decoration list.
-    c.push_back({IDC_STATIC, K::Static, "框饰选择", 11, 290, 32, 8});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", "框饰选择"), 11, 290, 32, 8});
     c.push_back({kBorderList, K::DropDownList, "", 7, 304, 105, 88, kVScroll});
 
     // Editing area.
     c.push_back({kEditingArea, K::GroupBox, "", 113, 88, 235, 234});
-    c.push_back({IDC_STATIC, K::Static, " 图像编辑区(左键移动图像,右键移动相框,滚轮调整尺寸)", 117, 89, 205, 8});
-    c.push_back({IDC_STATIC, K::Static, "图像尺寸", 162, 311, 32, 8});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", " 图像编辑区(左键移动图像,右键移动相框,滚轮调整尺寸)"),
+                 117, 89, 205, 8});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", "图像尺寸"), 162, 311, 32, 8});
     c.push_back({kZoomOut, K::PushButton, "-", 199, 309, 24, 12});
     c.push_back({kZoomBox, K::Edit, "", 231, 309, 22, 12, kDigitsOnly | kAutoHScroll});
     c.push_back({IDC_STATIC, K::Static, "%  ", 258, 311, 8, 8});
@@ -104,16 +107,16 @@ DialogTemplate MakeEditorTemplate() {
     }
     c.push_back({kUndoCommandId, K::PushButton, kUndoCaption, 362, 278, 52, 18});
     c.push_back({kRedoCommandId, K::PushButton, kRedoCaption, 421, 278, 52, 18});
-    c.push_back({kExport, K::PushButton, "导出壁纸", 351, 300, 84, 18});
-    c.push_back({kExit, K::PushButton, "退出", 438, 300, 43, 18});
-    c.push_back({kSettings, K::PushButton, "设置", 285, 273, 43, 18, kHidden});
+    c.push_back({kExport, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "导出壁纸"), 351, 300, 84, 18});
+    c.push_back({kExit, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "退出"), 438, 300, 43, 18});
+    c.push_back({kSettings, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "设置"), 285, 273, 43, 18, kHidden});
     c.push_back({kSortBuffer, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
 
     // Web links.
     c.push_back({kHomePage, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8});
-    c.push_back({IDC_STATIC, K::Static, "壁纸搜索", 298, 330, 35, 8});
+    c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", "壁纸搜索"), 298, 330, 35, 8});
     c.push_back({kSearchText, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
-    c.push_back({kSearch, K::PushButton, "搜索", 440, 327, 41, 13});
+    c.push_back({kSearch, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "搜索"), 440, 327, 41, 13});
     return t;
 }
 

@@ -38,3 +38,22 @@ bool InstallChineseQtTranslations(QCoreApplication& app) {
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+bool LoadEnglishCatalogue(QTranslator& translator) {
+    return translator.load(QStringLiteral(":/i18n/vexlor_en.qm"));
+}
+
+bool InstallEnglishTranslation(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!LoadEnglishCatalogue(*translator)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+bool InstallTranslations(QCoreApplication& app, UiLanguage language) {
+    // Qt speaks English untranslated; the program speaks Chinese untranslated.
+    if (language == UiLanguage::Chinese) return InstallChineseQtTranslations(app);
+    return InstallEnglishTranslation(app);
+}

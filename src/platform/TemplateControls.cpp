@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProxyStyle>
@@ -18,6 +19,7 @@
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/TemplateDialog.h"
+#include "platform/Translated.h"
 
 // The dialog's controls: made from the template (or by a binding), set up
 // from the template's style flags, connected to the command table, coloured,
@@ -72,7 +74,8 @@ void DDX_Text(DataExchange& dx, int id, int& value) {
     }
     int parsed = 0;
     if (!ParseDecimal(dlg.GetDlgItemText(id), &parsed)) {
-        CurrentShell().MessageBox(QStringLiteral("请输入一个整数。"), TemplateDialog::ApplicationTitle());
+        CurrentShell().MessageBox(QCoreApplication::translate("Vexlor", "请输入一个整数。"),
+                                  TemplateDialog::ApplicationTitle());
         if (QWidget* w = dlg.GetDlgItem(id)) w->setFocus();
         dx.Fail();
         return;
@@ -111,7 +114,8 @@ QWidget* TemplateDialog::MakeControl(const ControlTemplate& t) {
 // the default class and to one a binding made: a bound control is still the
 // template's control, only painted by a class of the program's own.
 void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
-    const QString text = QString::fromUtf8(t.text);
+    // The template holds the program's own Chinese; the user reads it translated.
+    const QString text = Translated(t.text);
     Rect r = ControlRectPixels(t);
 
     if (auto* label = qobject_cast<TemplateLabel*>(w)) label->SetNotify(t.flags & kNotify);

@@ -27,6 +27,7 @@
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/WindowPlacement.h"
+#include "platform/Translated.h"
 
 // ---- statics ----------------------------------------------------------------------
 
@@ -60,7 +61,7 @@ void PaintDC::BitBlt(int x, int y, Surface& surface) {
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent, (parent ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint), m_template(&dialogTemplate) {
-    if (m_template) m_title = QString::fromUtf8(m_template->caption);
+    if (m_template) m_title = Translated(m_template->caption);
     setWindowTitle(m_title);
     setMouseTracking(true);
 }
@@ -122,12 +123,12 @@ bool TemplateDialog::Create() {
     m_client->setGeometry(kCxFrame + 1, kCyCaption + kCyFrame, cw, ch);
 
     m_systemMenu.Clear();
-    m_systemMenu.Append(SC_RESTORE, QStringLiteral("还原(&R)"), false);
+    m_systemMenu.Append(SC_RESTORE, QCoreApplication::translate("Vexlor", "还原(&R)"), false);
     // A move with the arrow keys needs the window to place itself, which
     // Wayland leaves to the compositor (GNOME's own keyboard move is Alt+F7).
-    m_systemMenu.Append(SC_MOVE, QStringLiteral("移动(&M)"), ClientPlacesWindows());
-    m_systemMenu.Append(SC_MINIMIZE, QStringLiteral("最小化(&N)"));
-    m_systemMenu.Append(SC_CLOSE, QStringLiteral("关闭(&C)\tAlt+F4"));
+    m_systemMenu.Append(SC_MOVE, QCoreApplication::translate("Vexlor", "移动(&M)"), ClientPlacesWindows());
+    m_systemMenu.Append(SC_MINIMIZE, QCoreApplication::translate("Vexlor", "最小化(&N)"));
+    m_systemMenu.Append(SC_CLOSE, QCoreApplication::translate("Vexlor", "关闭(&C)") + QStringLiteral("\tAlt+F4"));
 
     CtlColors dialogColors;
     if (OnCtlColor(dialogColors, this, CtlType::Dialog)) {

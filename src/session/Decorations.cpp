@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/TranslationMark.h"
 #include "resources/Resources.h"
 
 const BorderSize kBorderSizes[kBorderSizeCount] = {
@@ -12,8 +13,14 @@ const BorderSize kBorderSizes[kBorderSizeCount] = {
     {208, 208, "208×208"}, {208, 320, "208×320"}, {240, 240, "240×240"}, {240, 320, "240×320"}, {320, 240, "320×240"},
     {352, 288, "352×288"}, {352, 416, "352×416"},
 };
-const char* const kBorderStyles[kBorderStyleCount] = {"边框一", "边框二", "边框三", "边框四", "边框五"};
-const Ornament kOrnaments[3] = {{256, 149, 57, "框饰1"}, {257, 57, 33, "框饰2"}, {258, 173, 212, "框饰3"}};
+// Marked for the window, which shows them translated; the list's own text
+// (and the command line's --border) keeps them as they are.
+const char* const kBorderStyles[kBorderStyleCount] = {
+    VEXLOR_TR_NOOP("Vexlor", "边框一"), VEXLOR_TR_NOOP("Vexlor", "边框二"), VEXLOR_TR_NOOP("Vexlor", "边框三"),
+    VEXLOR_TR_NOOP("Vexlor", "边框四"), VEXLOR_TR_NOOP("Vexlor", "边框五")};
+const Ornament kOrnaments[3] = {{256, 149, 57, VEXLOR_TR_NOOP("Vexlor", "框饰1")},
+                                {257, 57, 33, VEXLOR_TR_NOOP("Vexlor", "框饰2")},
+                                {258, 173, 212, VEXLOR_TR_NOOP("Vexlor", "框饰3")}};
 
 namespace {
 

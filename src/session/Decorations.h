@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "image/Picture.h"
+#include "image/TranslationMark.h"
 #include "image/decorations/BorderStyles.h"
 
 struct BorderListEntry {
@@ -44,8 +45,8 @@ struct Ornament {
 };
 extern const Ornament kOrnaments[3];
 
-constexpr const char* kNoDecoration = "无装饰";
-constexpr const char* kCustomDecoration = "自定义框饰";
+constexpr const char* kNoDecoration = VEXLOR_TR_NOOP("Vexlor", "无装饰");
+constexpr const char* kCustomDecoration = VEXLOR_TR_NOOP("Vexlor", "自定义框饰");
 constexpr int kBorderListSize = 90;
 
 // The 90 entries of the preset sizes in list order.

@@ -22,6 +22,7 @@
 #include "image/RegionResample.h"
 #include "session/SessionView.h"
 #include "session/ThumbnailStrip.h"
+#include "session/UiMessage.h"
 #include "session/UndoRing.h"
 
 class EditingSession {
@@ -102,7 +103,7 @@ public:
     // sliver such as 65535 x 1) loses its pixels and leaves kTooThinMessage
     // as the load message.
     void FitLoadedPicture();
-    static constexpr const char* kTooThinMessage = "图片的长宽比过于悬殊，无法放进相框";
+    static constexpr const char* kTooThinMessage = VEXLOR_TR_NOOP("Vexlor", "图片的长宽比过于悬殊，无法放进相框");
     // What the last load has to tell the user; empty when nothing.
     const std::string& LoadMessage() const { return m_strLoadMessage; }
     // The first step of the fit: a picture larger than 800 x 800 shrinks
@@ -258,15 +259,15 @@ public:
     // that is missing, unreadable or no picture the strip lists changes
     // nothing; a listed picture that will not decode is loaded as a click
     // loads it.
-    std::string OpenPath(const std::string& path);
+    UiMessage OpenPath(const std::string& path);
 
     // ---- export ----------------------------------------------------------
     // What export says when nothing is loaded.
-    static constexpr const char* kNothingToExport = "图像编辑区是空的,不能导出壁纸!";
+    static constexpr const char* kNothingToExport = VEXLOR_TR_NOOP("Vexlor", "图像编辑区是空的,不能导出壁纸!");
     struct ExportResult {
         bool written = false;
-        std::string message;  // for a message box; empty when there is nothing to say
-        std::string path;     // the path written (with an extension added)
+        UiMessage message;  // for a message box; empty when there is nothing to say
+        std::string path;   // the path written (with an extension added)
     };
     // Writes the preview to `path`. A name without an extension gets
     // `defaultExtension` ("jpg", "bmp" or "png", from the chosen filter).

@@ -14,20 +14,25 @@ bool HasExtension(const std::string& path) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
+UiMessage ExportFailed(UiMessage why) {
+    return UiMessage::Pattern(VEXLOR_TR_NOOP("Vexlor", "导出壁纸失败: %1"), {std::move(why)});
+}
+
 }  // namespace
 
 EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& chosen,
                                                              const std::string& defaultExtension) {
     ExportResult result;
     if (!m_bLoaded) {
-        result.message = kNothingToExport;
+        result.message = UiMessage::Pattern(kNothingToExport);
         return result;
     }
     result.path = chosen;
     if (!HasExtension(result.path)) result.path += "." + defaultExtension;
     const uint32_t type = PictureFormatForName(result.path);
     if (type == kFormatNone) {
-        result.message = "只能导出 JPG、BMP 或 PNG 格式的壁纸,请换一个文件名。";
+        result.message =
+            UiMessage::Pattern(VEXLOR_TR_NOOP("Vexlor", "只能导出 JPG、BMP 或 PNG 格式的壁纸,请换一个文件名。"));
         return result;
     }
     ComposePreview();
@@ -36,14 +41,15 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         // (memory), says why.
         std::string why = m_strLoadMessage;
         if (why.empty() && m_pPreview) why = m_pPreview->LastError();
-        result.message = why.empty() ? std::string("没有可以导出的图像。") : "导出壁纸失败: " + why;
+        result.message = why.empty() ? UiMessage::Pattern(VEXLOR_TR_NOOP("Vexlor", "没有可以导出的图像。"))
+                                     : ExportFailed(UiMessage::Pattern(why));
         return result;
     }
     // A preview step that was refused (memory) leaves another size: nothing
     // but exactly the screen size is ever written.
     if (static_cast<int64_t>(m_pPreview->GetWidth()) != m_nScreenWidth ||
         static_cast<int64_t>(m_pPreview->GetHeight()) != m_nScreenHeight) {
-        result.message = std::string("导出壁纸失败: ") + m_pPreview->LastError();
+        result.message = ExportFailed(UiMessage::Pattern(m_pPreview->LastError()));
         return result;
     }
     // A palette preview the JPEG writer would refuse goes out as true colour.
@@ -62,7 +68,7 @@ EditingSession::ExportResult EditingSession::ExportWallpaper(const std::string& 
         // A failure the system reported (or one without words of its own)
         // is given in words of our own; the writers' messages stand.
         const bool system = saved.systemError != 0 || saved.message.empty();
-        result.message = "导出壁纸失败: " + (system ? SystemErrorText(saved.systemError) : saved.message);
+        result.message = ExportFailed(system ? SystemErrorText(saved.systemError) : UiMessage::Plain(saved.message));
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
+#include "platform/Translated.h"
 #include "text/DlgTextTemplate.h"
 #include "text/FontList.h"
 #include "text/LeadingInt.h"
@@ -14,6 +15,7 @@
 #include "text/TextRendering.h"
 #include "ui/MyButton.h"
 #include "ui/MyComboBox.h"
+#include "ui/ProductName.h"
 #include "ui/SkinColours.h"
 
 namespace {
@@ -34,8 +36,6 @@ constexpr int kVertical = 1049;
 constexpr int kSortBuffer = 1054;
 constexpr int kAngleEdit = 1073;
 constexpr int kCancel = 1002;
-
-constexpr const char* kProductName = "霓影手机壁纸编辑器";
 
 // The colour of the selected entry's record. The closed box remembers the
 // colour it last painted, which lags a selection until the next paint; the
@@ -88,9 +88,9 @@ bool CDlgText::OnInitDialog() {
 
     FillFontList();
 
-    // The preset is longer than what may be typed (18 bytes against 10); the
-    // limit never shortens it.
-    SetDlgItemText(kTextEdit, QString::fromUtf8(kProductName));
+    // The preset is longer than what may be typed (in Chinese, 18 bytes
+    // against 10); the limit never shortens it.
+    SetDlgItemText(kTextEdit, Translated(kProductName));
     LimitText(kTextEdit, 10);
 
     const QStringList faces = [this] {
@@ -105,12 +105,10 @@ bool CDlgText::OnInitDialog() {
     LimitText(kAngleEdit, 3);
     SetDlgItemText(kAngleEdit, QStringLiteral("0"));
 
-    for (const TextColourEntry& e : kTextColourList)
-        m_cbColor->AddItem(QString::fromUtf8(e.caption), QString(), e.colorRef);
+    for (const TextColourEntry& e : kTextColourList) m_cbColor->AddItem(Translated(e.caption), QString(), e.colorRef);
     m_cbColor->setCurrentIndex(0);
 
-    for (const TextColourEntry& e : kFillColourList)
-        m_cbFill->AddItem(QString::fromUtf8(e.caption), QString(), e.colorRef);
+    for (const TextColourEntry& e : kFillColourList) m_cbFill->AddItem(Translated(e.caption), QString(), e.colorRef);
     m_cbFill->setCurrentIndex(0);
 
     for (int size = 1; size <= 30; ++size) m_cbSize->AddItem(QString::number(size), QString(), NoSwatch);

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "image/TranslationMark.h"
+
 struct TextColourEntry {
-    const char* caption;  // the list's own text
+    const char* caption;  // the list's own text (the window shows it translated)
     const char* word;     // the command line's English word
     const char* typed;    // the caption as typed on a command line (no padding)
     uint32_t colorRef;    // 0x00BBGGRR
@@ -17,18 +19,18 @@ struct TextColourEntry {
 
 // 文字颜色: the text colour list.
 inline constexpr TextColourEntry kTextColourList[] = {
-    {"红色", "red", "红色", 0x0000FF},
-    {"蓝色", "blue", "蓝色", 0xFF0000},
-    {"绿色", "green", "绿色", 0x00FF00},
+    {VEXLOR_TR_NOOP("Vexlor", "红色"), "red", "红色", 0x0000FF},
+    {VEXLOR_TR_NOOP("Vexlor", "蓝色"), "blue", "蓝色", 0xFF0000},
+    {VEXLOR_TR_NOOP("Vexlor", "绿色"), "green", "绿色", 0x00FF00},
 };
 
 // The fill list of hollow text; position 0 leaves the letters unfilled.
 inline constexpr uint32_t kNoFillColour = 0xFFFFFFFFu;
 inline constexpr TextColourEntry kFillColourList[] = {
-    {" 透 明 ", "none", "透明", kNoFillColour},
-    {"蓝色", "blue", "蓝色", 0xFF0000},
-    {"红色", "red", "红色", 0x0000FF},
-    {"绿色", "green", "绿色", 0x00FF00},
+    {VEXLOR_TR_NOOP("Vexlor", " 透 明 "), "none", "透明", kNoFillColour},
+    {VEXLOR_TR_NOOP("Vexlor", "蓝色"), "blue", "蓝色", 0xFF0000},
+    {VEXLOR_TR_NOOP("Vexlor", "红色"), "red", "红色", 0x0000FF},
+    {VEXLOR_TR_NOOP("Vexlor", "绿色"), "green", "绿色", 0x00FF00},
 };
 
 // The position in `list` of the entry named `word` (English or Chinese), or

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -48,7 +49,7 @@ void DrawCell(QPainter& p, const QRect& cell, int picture) {
 
 }  // namespace
 
-QString SponsorText() { return QStringLiteral("我想赞助"); }
+QString SponsorText() { return QCoreApplication::translate("Vexlor", "我想赞助"); }
 
 QRect ClientRectInWindow(QSize windowSize) {
     const int left = kCxFrame + 1;

@@ -141,7 +141,7 @@ TEST_F(Hostile, ExportIsExactlyTheScreenSizeOrNothing) {
     EXPECT_TRUE(Contains(r.err, "2000 x 2000 pixels of 24 bits")) << r.err;
     EXPECT_FALSE(FileExists(out));
     EXPECT_FALSE(result.written);
-    EXPECT_TRUE(Contains(result.message, "picture too large")) << result.message;
+    EXPECT_TRUE(Contains(result.message.Text(), "picture too large")) << result.message.Text();
     EXPECT_FALSE(FileExists(dir.File("s.bmp")));
 }
 

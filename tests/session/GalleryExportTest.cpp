@@ -246,7 +246,7 @@ TEST(Export, ByExtensionWithMendedFailures) {
     s.ApplyScreenSize(352, 416);  // the frame is drawn smaller; the file is not
     EditingSession::ExportResult r = s.ExportWallpaper(dir.path + "x.jpg", "jpg");
     EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.message, "图像编辑区是空的,不能导出壁纸!");
+    EXPECT_EQ(r.message.Text(), "图像编辑区是空的,不能导出壁纸!");
 
     auto pic = std::make_unique<CPicture>();
     MakePatternPicture(*pic, 500, 500, 24);
@@ -264,7 +264,7 @@ TEST(Export, ByExtensionWithMendedFailures) {
     };
     for (const auto& c : cases) {
         r = s.ExportWallpaper(dir.path + c.name, c.filter);
-        EXPECT_TRUE(r.written) << c.name << ": " << r.message;
+        EXPECT_TRUE(r.written) << c.name << ": " << r.message.Text();
         EXPECT_EQ(r.path, dir.path + c.written);
         CPicture back;
         ASSERT_TRUE(back.Load(r.path.c_str(), c.type)) << c.name;
@@ -302,7 +302,7 @@ TEST(Export, PseudoColourPreviewBecomesTrueColourJpeg) {
     });
     ASSERT_EQ(s.Current()->GetBpp(), 8u);
     EditingSession::ExportResult r = s.ExportWallpaper(dir.path + "p.jpg", "jpg");
-    ASSERT_TRUE(r.written) << r.message;
+    ASSERT_TRUE(r.written) << r.message.Text();
     CPicture back;
     ASSERT_TRUE(back.Load(r.path.c_str(), kFormatJpeg));
     EXPECT_EQ(back.GetBpp(), 24u);
@@ -313,7 +313,7 @@ TEST(Export, PseudoColourPreviewBecomesTrueColourJpeg) {
     EXPECT_EQ(back.GetBpp(), 8u);
     // So does the PNG, as a palette file.
     r = s.ExportWallpaper(dir.path + "p.png", "jpg");
-    ASSERT_TRUE(r.written) << r.message;
+    ASSERT_TRUE(r.written) << r.message.Text();
     CPicture png;
     ASSERT_TRUE(png.Load(r.path.c_str(), kFormatPng));
     EXPECT_EQ(png.GetBpp(), 8u);

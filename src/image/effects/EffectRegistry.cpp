@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "image/Picture.h"
+#include "image/TranslationMark.h"
 
 namespace {
 
@@ -56,27 +57,44 @@ bool ContrastDown(CPicture& p) { return p.Light(10, -25); }
 
 // The order is the handler's comparison order, which is not the id order.
 const std::array<EffectEntry, kEffectCount> kEffects = {{
-    {"emboss", "浮雕", "3x3 emboss filter, grey 127 where the picture is flat", "灰色的浮雕，轮廓凸起", Emboss},
-    {"noise", "噪点", "random noise of level 50", "撒上随机的彩色噪点", AddNoise},
-    {"negative", "反片", "photographic negative", "颜色反转，像照片底片", MakeNegative},
-    {"soften", "柔和", "3x3 blur filter (centre weight 8, divisor 16)", "轻微模糊，画面更柔和", Soften},
-    {"sharpen", "锐化", "3x3 sharpen filter (centre weight 15, divisor 7)", "加强边缘，画面更清晰", Sharpen},
-    {"pseudocolor", "伪彩", "grey levels mapped onto a hue palette", "按明暗涂上彩虹般的伪彩色", PseudoColour},
-    {"pinch", "挤压", "circle distortion that shrinks the middle", "中间向内收缩", Pinch},
-    {"bulge", "冲击", "circle distortion that enlarges the middle", "中间向外鼓起，像凸透镜", Bulge},
-    {"glass", "浴镜", "vertical ribs, as through fluted glass", "竖直的棱纹，像隔着浴室玻璃", Glass},
-    {"swirl", "滚筒", "rings turned about the centre", "一圈圈绕着中心转动", Swirl},
-    {"polar", "扭转", "angle spread over columns, radius over rows", "把圆周展开成直条（极坐标）", Polar},
-    {"grayscale", "黑白", "black and white (256 grey levels)", "变成黑白（256 级灰度）", BlackAndWhite},
-    {"mirror", "镜像", "mirror left to right", "左右镜像", MirrorIt},
-    {"flip", "翻转", "flip top to bottom", "上下翻转", FlipIt},
-    {"rotate-left", "向左旋转", "quarter turn anticlockwise", "逆时针转 90 度", TurnLeft},
-    {"rotate-right", "向右旋转", "quarter turn clockwise", "顺时针转 90 度", TurnRight},
-    {"brighten", "增加亮度", "brightness +20", "亮度加 20", Brighten},
-    {"darken", "降低亮度", "brightness -20", "亮度减 20", Darken},
-    {"contrast-up", "增加对比度", "contrast +25% (and brightness +10)", "对比度加 25%（亮度同时加 10）", ContrastUp},
-    {"contrast-down", "降低对比度", "contrast -25% (and brightness +10)", "对比度减 25%（亮度同时加 10）",
-     ContrastDown},
+    {"emboss", VEXLOR_TR_NOOP("Vexlor", "浮雕"), "3x3 emboss filter, grey 127 where the picture is flat",
+     VEXLOR_TR_NOOP("Vexlor", "灰色的浮雕，轮廓凸起"), Emboss},
+    {"noise", VEXLOR_TR_NOOP("Vexlor", "噪点"), "random noise of level 50",
+     VEXLOR_TR_NOOP("Vexlor", "撒上随机的彩色噪点"), AddNoise},
+    {"negative", VEXLOR_TR_NOOP("Vexlor", "反片"), "photographic negative",
+     VEXLOR_TR_NOOP("Vexlor", "颜色反转，像照片底片"), MakeNegative},
+    {"soften", VEXLOR_TR_NOOP("Vexlor", "柔和"), "3x3 blur filter (centre weight 8, divisor 16)",
+     VEXLOR_TR_NOOP("Vexlor", "轻微模糊，画面更柔和"), Soften},
+    {"sharpen", VEXLOR_TR_NOOP("Vexlor", "锐化"), "3x3 sharpen filter (centre weight 15, divisor 7)",
+     VEXLOR_TR_NOOP("Vexlor", "加强边缘，画面更清晰"), Sharpen},
+    {"pseudocolor", VEXLOR_TR_NOOP("Vexlor", "伪彩"), "grey levels mapped onto a hue palette",
+     VEXLOR_TR_NOOP("Vexlor", "按明暗涂上彩虹般的伪彩色"), PseudoColour},
+    {"pinch", VEXLOR_TR_NOOP("Vexlor", "挤压"), "circle distortion that shrinks the middle",
+     VEXLOR_TR_NOOP("Vexlor", "中间向内收缩"), Pinch},
+    {"bulge", VEXLOR_TR_NOOP("Vexlor", "冲击"), "circle distortion that enlarges the middle",
+     VEXLOR_TR_NOOP("Vexlor", "中间向外鼓起，像凸透镜"), Bulge},
+    {"glass", VEXLOR_TR_NOOP("Vexlor", "浴镜"), "vertical ribs, as through fluted glass",
+     VEXLOR_TR_NOOP("Vexlor", "竖直的棱纹，像隔着浴室玻璃"), Glass},
+    {"swirl", VEXLOR_TR_NOOP("Vexlor", "滚筒"), "rings turned about the centre",
+     VEXLOR_TR_NOOP("Vexlor", "一圈圈绕着中心转动"), Swirl},
+    {"polar", VEXLOR_TR_NOOP("Vexlor", "扭转"), "angle spread over columns, radius over rows",
+     VEXLOR_TR_NOOP("Vexlor", "把圆周展开成直条（极坐标）"), Polar},
+    {"grayscale", VEXLOR_TR_NOOP("Vexlor", "黑白"), "black and white (256 grey levels)",
+     VEXLOR_TR_NOOP("Vexlor", "变成黑白（256 级灰度）"), BlackAndWhite},
+    {"mirror", VEXLOR_TR_NOOP("Vexlor", "镜像"), "mirror left to right", VEXLOR_TR_NOOP("Vexlor", "左右镜像"),
+     MirrorIt},
+    {"flip", VEXLOR_TR_NOOP("Vexlor", "翻转"), "flip top to bottom", VEXLOR_TR_NOOP("Vexlor", "上下翻转"), FlipIt},
+    {"rotate-left", VEXLOR_TR_NOOP("Vexlor", "向左旋转"), "quarter turn anticlockwise",
+     VEXLOR_TR_NOOP("Vexlor", "逆时针转 90 度"), TurnLeft},
+    {"rotate-right", VEXLOR_TR_NOOP("Vexlor", "向右旋转"), "quarter turn clockwise",
+     VEXLOR_TR_NOOP("Vexlor", "顺时针转 90 度"), TurnRight},
+    {"brighten", VEXLOR_TR_NOOP("Vexlor", "增加亮度"), "brightness +20", VEXLOR_TR_NOOP("Vexlor", "亮度加 20"),
+     Brighten},
+    {"darken", VEXLOR_TR_NOOP("Vexlor", "降低亮度"), "brightness -20", VEXLOR_TR_NOOP("Vexlor", "亮度减 20"), Darken},
+    {"contrast-up", VEXLOR_TR_NOOP("Vexlor", "增加对比度"), "contrast +25% (and brightness +10)",
+     VEXLOR_TR_NOOP("Vexlor", "对比度加 25%（亮度同时加 10）"), ContrastUp},
+    {"contrast-down", VEXLOR_TR_NOOP("Vexlor", "降低对比度"), "contrast -25% (and brightness +10)",
+     VEXLOR_TR_NOOP("Vexlor", "对比度减 25%（亮度同时加 10）"), ContrastDown},
 }};
 
 }  // namespace
