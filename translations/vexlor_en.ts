@@ -599,5 +599,9 @@
         <source>霓影手机壁纸编辑器把您喜欢的图片变成手机壁纸：选好手机屏幕尺寸，拖动和缩放图片，加上特效、文字和框饰，就能导出正好是屏幕大小的 JPEG 或 BMP 壁纸。本软件免费使用。</source>
         <translation>Vexlor turns the pictures you like into phone wallpapers: choose the screen size, drag and zoom the picture, add effects, text and a frame, and export a JPEG or BMP wallpaper of exactly the screen&apos;s size. Free to use.</translation>
     </message>
+    <message>
+        <source>无法打开框饰文件：%1</source>
+        <translation>Cannot open the decoration file: %1</translation>
+    </message>
 </context>
 </TS>

@@ -425,7 +425,17 @@ void CVexlorDlg::OnBorderSelect() {
         const QString path = CurrentShell().OpenFileName(
             Translated(kCustomDecoration),
             QCoreApplication::translate("Vexlor", "框饰文件 (%1)").arg(QStringLiteral("*.gif")), QStringLiteral("gif"));
-        if (!path.isEmpty()) m_session.SetBorder(std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif));
+        if (!path.isEmpty()) {
+            auto border = std::make_unique<CPicture>(PathBytes(path).c_str(), kFormatGif);
+            if (border->IsValid()) {
+                m_session.SetBorder(std::move(border));
+            } else {
+                // Said, not dropped in silence: the user chose this file.
+                CurrentShell().MessageBox(
+                    QCoreApplication::translate("Vexlor", "无法打开框饰文件：%1").arg(QFileInfo(path).fileName()),
+                    ProductTitle());
+            }
+        }
     } else if (entry && entry->style >= 0) {
         LayBorderStyle(*entry);
     } else if (text != QString::fromUtf8(kNoDecoration)) {

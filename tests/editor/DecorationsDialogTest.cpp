@@ -229,6 +229,14 @@ TEST_F(DecorationsDialogTest, CustomDecorationComesFromTheOpenDialog) {
     // It sits in the bottom-left corner of the preview.
     EXPECT_EQ(ExpectBorderOver(*s.Preview(), *plain, *s.Border(), 0, 0), 2 * 50 * 2 + 2 * 36 * 2);
     EXPECT_TRUE(SameRgb(s.Preview()->GetPixelColor(0, 0, false), MakeColor(250, 200, 20)));
+
+    // A file that is no GIF is named in a message, not dropped in silence.
+    shell.messages.clear();
+    shell.QueueOpenFile(QString::fromStdString(out.WriteText("not-a.gif", "GIF89a, but no more")));
+    Choose(*dlg, QStringLiteral("自定义框饰"));
+    EXPECT_EQ(s.Border(), nullptr);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_TRUE(shell.messages[0].text.contains(QStringLiteral("not-a.gif"))) << shell.messages[0].text.toStdString();
 }
 
 TEST_F(DecorationsDialogTest, RightDragMovesTheBorderAndAStripClickBringsItBack) {

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -291,6 +292,12 @@ TEST_F(WaylandWindowTest, TheEditorStartsWithItsCaptionAndThePhotoNamedOnItsComm
 
     QProcess editor;
     editor.setProcessChannelMode(QProcess::ForwardedChannels);
+    // In the language the window above was painted in: the source's, as a
+    // Chinese desktop shows it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    editor.setProcessEnvironment(environment);
     editor.start(QStringLiteral(VEXLOR_EDITOR), {QString::fromStdString(photo)});
     ASSERT_TRUE(editor.waitForStarted(10000));
     QImage shot;
