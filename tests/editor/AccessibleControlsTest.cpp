@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlg.h"
 #include "editor/VexlorDlg.h"
+#include "platform/AccessibleCell.h"
 #include "support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
@@ -208,6 +211,26 @@ TEST_F(AccessibleControls, CaptionCellsAreNamedButtonsThatPressAsAClickDoes) {
             EXPECT_TRUE(shell.browserLaunches.isEmpty());
         }
     }
+}
+
+// The cells are seen by readers only: the window looks the same, pixel for
+// pixel, with them as without them, hovered cell included.
+TEST_F(AccessibleControls, CaptionCellsLeaveTheCaptionAsPainted) {
+    auto dlg = MakeDialog("editor");
+    ASSERT_TRUE(dlg->Create());
+    dlg->show();
+    auto* skinned = static_cast<SkinnedDialog*>(dlg.get());
+    const QPoint sponsor = skinned->CaptionLayout().sponsor.center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(sponsor), QPointF(dlg->mapToGlobal(sponsor)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &move);
+    ASSERT_EQ(skinned->HoveredCell(), skin::CaptionCell::Sponsor);
+    const QList<AccessibleCell*> cells = dlg->findChildren<AccessibleCell*>();
+    ASSERT_EQ(cells.size(), 4);
+    const QImage with = dlg->grab().toImage();
+    for (AccessibleCell* cell : cells) cell->hide();
+    const QImage without = dlg->grab().toImage();
+    EXPECT_TRUE(with == without);
 }
 
 // The home-page address is a link: a reader presses it and the home page
