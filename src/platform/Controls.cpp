@@ -64,6 +64,8 @@ void TemplateLabel::SetNotify(bool notify) {
 void TemplateLabel::SetLink(bool link) {
     m_link = link;
     setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+    // The text starts two pixels in, clear of the focus frame's left edge.
+    setContentsMargins(link ? 2 : 0, 0, 0, 0);
 }
 
 void TemplateLabel::keyPressEvent(QKeyEvent* event) {
