@@ -18,8 +18,7 @@ class AccessibleCell : public QWidget {
 public:
     // `name` is asked each time a reader wants the name, so that it follows
     // the text it is taken from; `press` does what a click on the part does.
-    AccessibleCell(QWidget* parent, QAccessible::Role role, std::function<QString()> name,
-                   std::function<void()> press);
+    AccessibleCell(QWidget* parent, QAccessible::Role role, std::function<QString()> name, std::function<void()> press);
 
     QAccessible::Role Role() const { return m_role; }
     QString Name() const { return m_name ? m_name() : QString(); }

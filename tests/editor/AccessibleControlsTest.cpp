@@ -8,9 +8,9 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <memory>
 
 #include "editor/EditorControls.h"
