@@ -15,6 +15,7 @@
 #include "editor/VexlorDlgTemplate.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileNameCollator.h"
+#include "platform/PrefixText.h"
 #include "platform/QtGeometry.h"
 #include "platform/Shell.h"
 #include "platform/Surface.h"
@@ -105,6 +106,7 @@ CVexlorDlg::CVexlorDlg(QWidget* parent) : SkinnedDialog(EditorDialogTemplate(), 
     OnCommandId(kExport, &CVexlorDlg::ExportWallpaper);
     OnNotifyCode(kBorderList, Notify::SelEndOk, &CVexlorDlg::OnBorderSelect);
     OnCommandId(kSearch, &CVexlorDlg::OnSearch);
+    OnCommandId(kHomePage, &CVexlorDlg::OnHomePageLink);
 }
 
 CVexlorDlg::~CVexlorDlg() {
@@ -554,6 +556,8 @@ void CVexlorDlg::OnLButtonUp(unsigned, Point point) {
     if (clicked) OpenHomePage();
 }
 
+void CVexlorDlg::OnHomePageLink() { OpenHomePage(); }
+
 void CVexlorDlg::OnRButtonDown(unsigned, Point point) {
     FocusFrameAt(point);
     m_session.RightButtonDown(point);
@@ -601,3 +605,8 @@ void CVexlorDlg::RunAboutBox() {
 void CVexlorDlg::OnAboutCell() { RunAboutBox(); }
 
 void CVexlorDlg::OnSponsorLink() { OpenHomePage(); }
+
+QString CVexlorDlg::CaptionCellName(skin::CaptionCell cell) {
+    if (cell == skin::CaptionCell::About) return MenuEntryName(GetSystemMenu().Text(IDM_ABOUTBOX));
+    return SkinnedDialog::CaptionCellName(cell);
+}

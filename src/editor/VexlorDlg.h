@@ -75,6 +75,8 @@ public:
     void ExportWallpaper();
     void OnBorderSelect();
     void OnSearch();
+    // The home-page link, pressed from the keyboard or by a screen reader.
+    void OnHomePageLink();
     // Fills the decoration list (the 框饰选择 combo) with the entries for the
     // session's screen size (BorderListFor).
     void FillBorderList();
@@ -138,6 +140,8 @@ protected:
 
     void OnAboutCell() override;
     void OnSponsorLink() override;
+    // The About cell goes by the system menu's About entry.
+    QString CaptionCellName(skin::CaptionCell cell) override;
 
 private:
     // The editor's keys (Ctrl+Z, Page Down, arrows, ...): each makes the

@@ -113,7 +113,7 @@ DialogTemplate MakeEditorTemplate() {
     c.push_back({kSortBuffer, K::ListBox, "", 332, 46, 39, 22, kHidden | kSorted | kVScroll});
 
     // Web links.
-    c.push_back({kHomePage, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8});
+    c.push_back({kHomePage, K::Static, "https://www.vexlor.com/", 20, 330, 108, 8, kLink});
     c.push_back({IDC_STATIC, K::Static, VEXLOR_TR_NOOP("Vexlor", "壁纸搜索"), 298, 330, 35, 8});
     c.push_back({kSearchText, K::Edit, "", 333, 328, 103, 12, kAutoHScroll});
     c.push_back({kSearch, K::PushButton, VEXLOR_TR_NOOP("Vexlor", "搜索"), 440, 327, 41, 13});

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/AccessibleCell.h"
 #include "platform/Controls.h"
 #include "platform/PrefixText.h"
 
@@ -114,12 +115,47 @@ public:
     }
 };
 
+// A label with the link style: a link whose press action clicks it, named
+// by its text.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Label()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (widget()->isEnabled()) Label()->Click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    TemplateLabel* Label() const { return static_cast<TemplateLabel*>(object()); }
+};
+
 QAccessibleInterface* ControlInterface(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(object);
     if (className == QLatin1String("TemplateRadio")) return new RadioAccessible(w);
     if (className == QLatin1String("QComboBox")) return new ComboAccessible(w);
     if (className == QLatin1String("GroupFrame")) return new GroupAccessible(w);
+    if (className == QLatin1String("AccessibleCell")) return MakeAccessibleCellInterface(w);
+    if (className == QLatin1String("TemplateLabel") && static_cast<TemplateLabel*>(w)->IsLink())
+        return new LinkAccessible(w);
     return nullptr;
 }
 

@@ -21,7 +21,9 @@ class QWidget;
 // radios are radio buttons (their exclusive group is a QButtonGroup, which
 // Qt's own interface does not see, so it would call them check boxes), a
 // combo box is named by its label rather than by its current entry, and a
-// group frame is a grouping. Idempotent; called when a dialog is made.
+// group frame is a grouping, a label with the link style is a link that
+// clicks when pressed, and an AccessibleCell (a painted part of the window)
+// is what it says it is. Idempotent; called when a dialog is made.
 void InstallControlAccessibility();
 
 // Ties every shown control of `t` with no caption of its own to the label

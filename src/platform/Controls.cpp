@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
 #include "platform/Gbk.h"
@@ -58,6 +59,33 @@ TemplateLabel::TemplateLabel(QWidget* parent) : QLabel(parent) {
 void TemplateLabel::SetNotify(bool notify) {
     m_notify = notify;
     setAttribute(Qt::WA_TransparentForMouseEvents, !notify);
+}
+
+void TemplateLabel::SetLink(bool link) {
+    m_link = link;
+    setFocusPolicy(link ? Qt::TabFocus : Qt::NoFocus);
+    // The text starts two pixels in, clear of the focus frame's left edge.
+    setContentsMargins(link ? 2 : 0, 0, 0, 0);
+}
+
+void TemplateLabel::keyPressEvent(QKeyEvent* event) {
+    // Enter comes through the dialog's own keys (TemplateKeys.cpp).
+    if (m_link && event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void TemplateLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!m_link || !hasFocus()) return;
+    QPainter p(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
 }
 
 void TemplateLabel::mousePressEvent(QMouseEvent* event) {

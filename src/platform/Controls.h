@@ -30,13 +30,19 @@ private:
 };
 
 // A text label. Without the notify style it takes no mouse input; with it,
-// a left-button release on it emits clicked().
+// a left-button release on it emits clicked(). A label with the link style
+// is one a keyboard user reaches by Tab: Enter or Space then clicks it, and
+// it shows the focus by the style's focus frame.
 class TemplateLabel : public QLabel {
     Q_OBJECT
 public:
     explicit TemplateLabel(QWidget* parent = nullptr);
     void SetNotify(bool notify);
     bool IsNotify() const { return m_notify; }
+    void SetLink(bool link);
+    bool IsLink() const { return m_link; }
+    // What a click does: emits clicked().
+    void Click() { emit clicked(); }
 
 signals:
     void clicked();
@@ -44,9 +50,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_notify = false;
+    bool m_link = false;
     bool m_pressed = false;
 };
 

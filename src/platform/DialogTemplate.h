@@ -39,6 +39,7 @@ enum ControlFlag : uint32_t {
     kOwnerDrawVariable = 1u << 6,  // combo: the program draws the list entries
     kVScroll = 1u << 7,
     kAutoHScroll = 1u << 8,
+    kLink = 1u << 9,  // static: a link, reached by Tab and clicked by Enter or Space
 };
 
 struct ControlTemplate {

@@ -169,6 +169,12 @@ public:
     void AppendSeparator() { m_items.push_back({0, QString(), true}); }
     void Enable(int id, bool enabled);
     const std::vector<Item>& Items() const { return m_items; }
+    // The entry's text; empty when there is no entry `id`.
+    QString Text(int id) const {
+        for (const Item& item : m_items)
+            if (item.id == id) return item.text;
+        return QString();
+    }
     void Clear() { m_items.clear(); }
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PrefixText.h"
 
+#include <QRegularExpression>
+
 QString StripPrefix(const QString& text, std::vector<int>* underlined) {
     QString shown;
     shown.reserve(text.size());
@@ -15,4 +17,13 @@ QString StripPrefix(const QString& text, std::vector<int>* underlined) {
         shown.append(c);
     }
     return shown;
+}
+
+QString MenuEntryName(const QString& text) {
+    QString name = text.section(QLatin1Char('\t'), 0, 0);
+    static const QRegularExpression kEllipsis(QStringLiteral("(\\.\\.\\.|\u2026)\\s*$"));
+    static const QRegularExpression kMnemonic(QStringLiteral("\\(&[^&)]\\)"));
+    name.remove(kEllipsis);
+    name.remove(kMnemonic);
+    return StripPrefix(name).trimmed();
 }

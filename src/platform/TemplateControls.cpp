@@ -118,7 +118,10 @@ void TemplateDialog::ConfigureControl(QWidget* w, const ControlTemplate& t) {
     const QString text = Translated(t.text);
     Rect r = ControlRectPixels(t);
 
-    if (auto* label = qobject_cast<TemplateLabel*>(w)) label->SetNotify(t.flags & kNotify);
+    if (auto* label = qobject_cast<TemplateLabel*>(w)) {
+        label->SetNotify(t.flags & kNotify);
+        label->SetLink(t.flags & kLink);
+    }
     if (auto* button = qobject_cast<QPushButton*>(w)) button->setAutoDefault(false);
 
     if (auto* combo = qobject_cast<QComboBox*>(w)) {

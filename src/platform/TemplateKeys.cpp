@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 
+#include "platform/Controls.h"
 #include "platform/TemplateDialog.h"
 
 // The dialog's keyboard: virtual-key codes, the pre-translation hook and the
@@ -169,6 +170,10 @@ bool TemplateDialog::HandleDialogKey(QWidget* target, QKeyEvent* key) {
         auto* button = qobject_cast<QAbstractButton*>(control);
         if (button && !qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)) {
             if (button->isEnabled()) button->click();
+            return true;
+        }
+        if (auto* link = qobject_cast<TemplateLabel*>(control); link && link->IsLink()) {
+            if (link->isEnabled()) link->Click();
             return true;
         }
         int defaultId = IDOK;

@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include "platform/Controls.h"
 #include "ui/SkinColours.h"
 
 namespace skin {
@@ -54,7 +55,8 @@ void UseFocusRing(QWidget* client) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         auto* edit = qobject_cast<QLineEdit*>(w);
         // The skin's own buttons and boxes draw the ring themselves.
-        const bool styled = (button && button->isCheckable()) || (edit && edit->hasFrame());
+        auto* link = qobject_cast<TemplateLabel*>(w);
+        const bool styled = (button && button->isCheckable()) || (edit && edit->hasFrame()) || (link && link->IsLink());
         if (styled && w->style() == client->style()) w->setStyle(style);
     }
 }

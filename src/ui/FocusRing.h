@@ -20,9 +20,9 @@ void PaintFocusRing(QPainter& painter, const QRect& area);
 QRect ButtonFocusArea(const QSize& size);
 
 // The controls of `client` that the platform's style draws (check boxes,
-// radios, edits) show their focus by the same ring instead of the style's
-// faint highlight: around a check box's or radio's caption (its circle, when
-// it has none shown), inside an edit's frame.
+// radios, edits, link labels) show their focus by the same ring instead of
+// the style's faint highlight: around a check box's or radio's caption (its
+// circle, when it has none shown), inside an edit's frame, around a link.
 void UseFocusRing(QWidget* client);
 
 }  // namespace skin

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/SkinnedDialog.h"
 
+#include "platform/AccessibleCell.h"
+#include "platform/PrefixText.h"
 #include "platform/QtGeometry.h"
 #include "platform/Surface.h"
 #include "ui/CaptionPictures.h"
@@ -16,6 +18,7 @@ SkinnedDialog::SkinnedDialog(const DialogTemplate& dialogTemplate, skin::Caption
 bool SkinnedDialog::OnInitDialog() {
     const bool focus = TemplateDialog::OnInitDialog();
     skin::UseFocusRing(ClientWidget());
+    MakeAccessibleCells();
     UpdateCaptionCells(skin::LayoutCaption(size(), GetWindowText(), m_parts));
     return focus;
 }
@@ -58,6 +61,49 @@ void SkinnedDialog::UpdateCaptionCells(const skin::CaptionLayout& layout) {
     m_rcAbout = FromQRectOrEmpty(layout.about);
     m_rcSponsor = FromQRectOrEmpty(layout.sponsor);
     m_rcIcon = FromQRectOrEmpty(layout.icon);
+    const QRect areas[] = {layout.close, layout.minimize, layout.about, layout.sponsor};
+    for (size_t i = 0; i < m_accessibleCells.size(); ++i)
+        if (m_accessibleCells[i]) m_accessibleCells[i]->Place(areas[i]);
+}
+
+void SkinnedDialog::MakeAccessibleCells() {
+    using skin::CaptionCell;
+    const struct {
+        CaptionCell cell;
+        bool shown;
+        QAccessible::Role role;
+    } kCells[] = {
+        {CaptionCell::Close, true, QAccessible::Button},
+        {CaptionCell::Minimize, m_parts.minimize, QAccessible::Button},
+        {CaptionCell::About, m_parts.about, QAccessible::Button},
+        {CaptionCell::Sponsor, m_parts.sponsor, QAccessible::Link},
+    };
+    for (size_t i = 0; i < m_accessibleCells.size(); ++i) {
+        if (!kCells[i].shown || m_accessibleCells[i]) continue;
+        const CaptionCell cell = kCells[i].cell;
+        m_accessibleCells[i] = new AccessibleCell(
+            this, kCells[i].role, [this, cell] { return CaptionCellName(cell); },
+            [this, cell] { PressCaptionCell(cell); });
+    }
+}
+
+QString SkinnedDialog::CaptionCellName(skin::CaptionCell cell) {
+    switch (cell) {
+        case skin::CaptionCell::Close: return MenuEntryName(GetSystemMenu().Text(SC_CLOSE));
+        case skin::CaptionCell::Minimize: return MenuEntryName(GetSystemMenu().Text(SC_MINIMIZE));
+        case skin::CaptionCell::Sponsor: return skin::SponsorText();
+        default: return QString();
+    }
+}
+
+void SkinnedDialog::PressCaptionCell(skin::CaptionCell cell) {
+    switch (cell) {
+        case skin::CaptionCell::Close: SendCloseMessage(); break;
+        case skin::CaptionCell::Minimize: SendSysCommand(SC_MINIMIZE); break;
+        case skin::CaptionCell::About: OnAboutCell(); break;
+        case skin::CaptionCell::Sponsor: OnSponsorLink(); break;
+        case skin::CaptionCell::None: break;
+    }
 }
 
 void SkinnedDialog::OnNcMouseMove(int, Point windowPoint) {
@@ -71,10 +117,10 @@ void SkinnedDialog::OnNcMouseMove(int, Point windowPoint) {
 
 void SkinnedDialog::OnNcLButtonDown(int hitTest, Point windowPoint) {
     TemplateDialog::OnNcLButtonDown(hitTest, windowPoint);
-    if (m_rcClose.Contains(windowPoint)) SendCloseMessage();
-    if (m_rcMinimize.Contains(windowPoint)) SendSysCommand(SC_MINIMIZE);
-    if (m_rcAbout.Contains(windowPoint)) OnAboutCell();
-    if (m_rcSponsor.Contains(windowPoint)) OnSponsorLink();
+    if (m_rcClose.Contains(windowPoint)) PressCaptionCell(skin::CaptionCell::Close);
+    if (m_rcMinimize.Contains(windowPoint)) PressCaptionCell(skin::CaptionCell::Minimize);
+    if (m_rcAbout.Contains(windowPoint)) PressCaptionCell(skin::CaptionCell::About);
+    if (m_rcSponsor.Contains(windowPoint)) PressCaptionCell(skin::CaptionCell::Sponsor);
 }
 
 void SkinnedDialog::OnActivate(bool active) {

@@ -6,12 +6,19 @@
 // grey client. Every dialog of the program is one, configured by the parts
 // of its caption; a dialog with the About cell or the sponsor link says what
 // they do by overriding OnAboutCell and OnSponsorLink.
+//
+// The cells are pictures, not controls: an invisible AccessibleCell lies over
+// each, so that a screen reader finds the close, minimise and About cells as
+// buttons and the sponsor link as a link, each pressing as a click does.
 #pragma once
 
 #include <QIcon>
+#include <array>
 
 #include "platform/TemplateDialog.h"
 #include "ui/SkinPainter.h"
+
+class AccessibleCell;
 
 class SkinnedDialog : public TemplateDialog {
     Q_OBJECT
@@ -29,11 +36,17 @@ public:
     Rect AboutCell() const { return m_rcAbout; }
     Rect SponsorLink() const { return m_rcSponsor; }
     Rect CaptionIcon() const { return m_rcIcon; }
+    // Does what a click on `cell` does; nothing for None.
+    void PressCaptionCell(skin::CaptionCell cell);
 
 protected:
     // What the About cell and the sponsor link do; nothing by default.
     virtual void OnAboutCell() {}
     virtual void OnSponsorLink() {}
+    // What a screen reader calls a cell: the close and minimise cells are
+    // named by their system-menu entries, the link by its text; the About
+    // cell by whatever the dialog says (nothing by default).
+    virtual QString CaptionCellName(skin::CaptionCell cell);
 
     bool OnInitDialog() override;
     // The client area is painted whole by the paint handler: no erase.
@@ -53,6 +66,11 @@ protected:
 
 private:
     void UpdateCaptionCells(const skin::CaptionLayout& layout);
+    void MakeAccessibleCells();
+
+    // Over the close, minimise and About cells and the link, in that order;
+    // null for a part the caption does not have.
+    std::array<AccessibleCell*, 4> m_accessibleCells{};
 
     skin::CaptionParts m_parts;
     skin::CaptionLayout m_caption;

@@ -34,10 +34,17 @@ FIND_SECONDS = 30
 LAUNCHER_PATHS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 
 # name -> role of the controls each window must show, the window known by
-# its title. Names are compared with runs of blanks made one.
+# its title. Names are compared with runs of blanks made one. The caption's
+# cells are painted, not controls, and are found all the same.
 EDITOR = "霓影手机壁纸编辑器"
+CLOSE_CELL = ("关闭", "push button")
 EXPECTED = {
     EDITOR: [
+        CLOSE_CELL,
+        ("最小化", "push button"),
+        ("关于 Vexlor", "push button"),
+        ("我想赞助", "link"),
+        ("https://www.vexlor.com/", "link"),
         ("打开图片", "push button"),
         ("上一页", "push button"),
         ("下一页", "push button"),
@@ -72,18 +79,25 @@ EXPECTED = {
         ("删除线", "check box"),
         ("确 定", "push button"),
         ("取 消", "push button"),
+        CLOSE_CELL,
     ],
     "其他屏幕尺寸": [
         ("宽", "text"),
         ("高", "text"),
         ("确 定", "push button"),
         ("取 消", "push button"),
+        CLOSE_CELL,
     ],
     "关于 霓影手机壁纸编辑器": [
         ("霓影手机壁纸编辑器", "image"),
         ("确定", "push button"),
+        CLOSE_CELL,
     ],
 }
+# Of those, the ones a reader must be able to press (not pressed here: one
+# would close a window, another open a browser).
+PRESSABLE = {CLOSE_CELL, ("最小化", "push button"), ("关于 Vexlor", "push button"), ("我想赞助", "link"),
+             ("https://www.vexlor.com/", "link")}
 # The screen sizes of the editor: every preset and 自定义 a radio button.
 EDITOR_RADIOS = 18
 
@@ -211,15 +225,24 @@ def stop(p):
             pass
 
 
+def action_names(acc):
+    try:
+        action = acc.queryAction()
+        return {action.getName(i).lower() for i in range(action.nActions)}
+    except Exception:  # noqa: BLE001 - an object with no actions
+        return set()
+
+
 def walk(acc, depth=0, out=None):
-    """(name, role, states) of every object under `acc`, bounded in depth."""
+    """(name, role, states, actions) of every object under `acc`, bounded in
+    depth."""
     if out is None:
         out = []
     if acc is None or depth > 12 or len(out) > 2000:
         return out
     try:
         states = acc.getState()
-        out.append((normal(acc.name), acc.getRoleName(), states))
+        out.append((normal(acc.name), acc.getRoleName(), states, action_names(acc)))
         children = [acc.getChildAtIndex(i) for i in range(min(acc.childCount, 300))]
     except Exception:  # noqa: BLE001 - an object that went away meanwhile
         return out
@@ -284,20 +307,23 @@ def inner(show_dialogs):
         failures = []
         for title, controls in EXPECTED.items():
             tree = walk(window_for(title, windows))
-            seen = {(name, role) for name, role, _ in tree}
+            seen = {(name, role): actions for name, role, _, actions in tree}
             for name, role in controls:
                 if (name, role) not in seen:
-                    also = sorted({r for n, r, _ in tree if n == name})
+                    also = sorted({r for n, r, _, _ in tree if n == name})
                     failures.append("%s: no %s named %r (that name goes to: %s)" %
                                     (title, role, name, ", ".join(also) or "nothing"))
+                elif (name, role) in PRESSABLE and "press" not in seen[(name, role)]:
+                    failures.append("%s: the %s %r cannot be pressed (actions: %s)" %
+                                    (title, role, name, ", ".join(sorted(seen[(name, role)])) or "none"))
             # Whatever the keyboard reaches has a name.
-            for name, role, states in tree:
+            for name, role, states, _ in tree:
                 if (states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SHOWING)
                         and not name):
                     failures.append("%s: a %s the keyboard reaches has no name" % (title, role))
             if title == EDITOR:
-                radios = sum(1 for _, role, _ in tree if role == "radio button")
-                boxes = sum(1 for _, role, _ in tree if role == "check box")
+                radios = sum(1 for _, role, _, _ in tree if role == "radio button")
+                boxes = sum(1 for _, role, _, _ in tree if role == "check box")
                 if radios != EDITOR_RADIOS or boxes:
                     failures.append("%s: %d radio buttons and %d check boxes, expected %d and none" %
                                     (title, radios, boxes, EDITOR_RADIOS))
@@ -312,7 +338,7 @@ def inner(show_dialogs):
         if os.environ.get("VEXLOR_ATSPI_VERBOSE") or failures:
             for title in EXPECTED:
                 log("--", title)
-                for name, role, _ in walk(window_for(title, windows)):
+                for name, role, _, _ in walk(window_for(title, windows)):
                     log("   %-16s %s" % (role, name))
         for f in failures:
             log("FAIL:", f)

@@ -7,15 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <memory>
 
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlg.h"
+#include "editor/VexlorDlg.h"
+#include "platform/AccessibleCell.h"
 #include "support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
+#include "ui/AboutDlgTemplate.h"
+#include "ui/WebLinks.h"
 
 using namespace editortest;
 
@@ -64,7 +70,8 @@ TEST_F(AccessibleControls, EveryControlHasItsRoleAndAName) {
             if (!w || w->isHidden()) continue;
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
             ASSERT_NE(iface, nullptr) << which << " " << t.id;
-            EXPECT_EQ(iface->role(), RoleOfKind(t.kind)) << which << " control " << t.id << " " << t.text;
+            const QAccessible::Role role = (t.flags & kLink) ? QAccessible::Link : RoleOfKind(t.kind);
+            EXPECT_EQ(iface->role(), role) << which << " control " << t.id << " " << t.text;
             // A group box, label or picture may be blank; what the keyboard
             // reaches may not.
             if (w->focusPolicy() & Qt::TabFocus) {
@@ -136,4 +143,106 @@ TEST_F(AccessibleControls, ValuesAndStatesFollowTheControls) {
     action->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(across->state().checked);
     EXPECT_FALSE(down->state().checked);
+}
+
+// The caption's cells are pictures, yet a reader finds each among the
+// window's children, over its cell, as a button (the sponsor cell as a link)
+// named as the system menu or the link names it; its press action does
+// what a click on the cell does. The mouse still meets the painted caption
+// and Tab never stops on a cell.
+TEST_F(AccessibleControls, CaptionCellsAreNamedButtonsThatPressAsAClickDoes) {
+    using skin::CaptionCell;
+    struct Cell {
+        const char* dialog;
+        CaptionCell cell;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Cell kCells[] = {
+        {"editor", CaptionCell::Close, QAccessible::Button, "关闭"},
+        {"editor", CaptionCell::Minimize, QAccessible::Button, "最小化"},
+        {"editor", CaptionCell::About, QAccessible::Button, "关于 Vexlor"},
+        {"editor", CaptionCell::Sponsor, QAccessible::Link, "我想赞助"},
+        {"about", CaptionCell::Close, QAccessible::Button, "关闭"},
+    };
+    for (const Cell& c : kCells) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.name);
+        modalRuns.clear();
+        shell.browserLaunches.clear();
+        auto dlg = MakeDialog(c.dialog);
+        ASSERT_TRUE(dlg->Create());
+        dlg->show();
+        auto* skinned = static_cast<SkinnedDialog*>(dlg.get());
+        const skin::CaptionLayout& layout = skinned->CaptionLayout();
+        const QRect area = c.cell == CaptionCell::Close      ? layout.close
+                           : c.cell == CaptionCell::Minimize ? layout.minimize
+                           : c.cell == CaptionCell::About    ? layout.about
+                                                             : layout.sponsor;
+        ASSERT_FALSE(area.isEmpty());
+
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dlg.get());
+        QAccessibleInterface* found = nullptr;
+        for (int i = 0; i < window->childCount() && !found; ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child && child->text(QAccessible::Name) == QString::fromUtf8(c.name)) found = child;
+        }
+        ASSERT_NE(found, nullptr) << "not among the window's children";
+        EXPECT_EQ(found->role(), c.role);
+        EXPECT_EQ(found->rect(), QRect(dlg->mapToGlobal(area.topLeft()), area.size()));
+        EXPECT_FALSE(found->state().invisible);
+        auto* cellWidget = qobject_cast<QWidget*>(found->object());
+        ASSERT_NE(cellWidget, nullptr);
+        EXPECT_EQ(cellWidget->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(dlg->childAt(area.center()), nullptr) << "the cell takes the mouse from the caption";
+
+        ASSERT_NE(found->actionInterface(), nullptr);
+        ASSERT_TRUE(found->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        found->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        switch (c.cell) {
+            case CaptionCell::Close: EXPECT_TRUE(dlg->IsEnded()); break;
+            case CaptionCell::Minimize: EXPECT_TRUE(dlg->isMinimized()); break;
+            case CaptionCell::About: EXPECT_EQ(modalRuns, std::vector<int>{IDD_ABOUTBOX}); break;
+            default: EXPECT_EQ(shell.browserLaunches, QStringList{weblinks::HomePageAddress()}); break;
+        }
+        if (c.cell != CaptionCell::About) {
+            EXPECT_TRUE(modalRuns.empty());
+        }
+        if (c.cell != CaptionCell::Sponsor) {
+            EXPECT_TRUE(shell.browserLaunches.isEmpty());
+        }
+    }
+}
+
+// The cells are seen by readers only: the window looks the same, pixel for
+// pixel, with them as without them, hovered cell included.
+TEST_F(AccessibleControls, CaptionCellsLeaveTheCaptionAsPainted) {
+    auto dlg = MakeDialog("editor");
+    ASSERT_TRUE(dlg->Create());
+    dlg->show();
+    auto* skinned = static_cast<SkinnedDialog*>(dlg.get());
+    const QPoint sponsor = skinned->CaptionLayout().sponsor.center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(sponsor), QPointF(dlg->mapToGlobal(sponsor)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &move);
+    ASSERT_EQ(skinned->HoveredCell(), skin::CaptionCell::Sponsor);
+    const QList<AccessibleCell*> cells = dlg->findChildren<AccessibleCell*>();
+    ASSERT_EQ(cells.size(), 4);
+    const QImage with = dlg->grab().toImage();
+    for (AccessibleCell* cell : cells) cell->hide();
+    const QImage without = dlg->grab().toImage();
+    EXPECT_TRUE(with == without);
+}
+
+// The home-page address is a link: a reader presses it and the home page
+// opens, as a click on it does.
+TEST_F(AccessibleControls, HomePageAddressIsALinkThatOpensTheHomePage) {
+    auto dlg = MakeDialog("editor");
+    ASSERT_TRUE(dlg->Create());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dlg->GetDlgItem(editor_ids::kHomePage));
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Link);
+    EXPECT_EQ(iface->text(QAccessible::Name), weblinks::HomePageAddress());
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(shell.browserLaunches, QStringList{weblinks::HomePageAddress()});
 }

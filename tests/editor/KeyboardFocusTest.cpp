@@ -17,6 +17,7 @@
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
 #include "ui/SkinColours.h"
+#include "ui/WebLinks.h"
 
 using namespace editortest;
 
@@ -52,6 +53,7 @@ const FocusCase kCases[] = {
     {"editor", editor_ids::kBorderList, "框饰选择"},
     {"editor", editor_ids::kTodaysSizeList, "自定义"},
     {"editor", editor_ids::kExport, "导出壁纸"},
+    {"editor", editor_ids::kHomePage, "https://www.vexlor.com/"},
 };
 
 void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.dialog << " " << c.caption; }
@@ -141,4 +143,22 @@ TEST_F(AboutBoxFocus, TheOnlyButtonShowsItHasTheFocus) {
     ok->clearFocus();
     const QImage unfocused = ok->grab().toImage();
     EXPECT_GT(PixelsOf(focused, skin::FocusColour()), PixelsOf(unfocused, skin::FocusColour()) + 20);
+}
+
+// The home-page link, reached by Tab, opens the home page with Enter and
+// with Space, as a click does; Enter does not also press the default button.
+using HomePageLink = KeyboardFocus;
+TEST_F(HomePageLink, EnterAndSpaceOpenTheHomePage) {
+    Open("editor");
+    QWidget* link = dlg->GetDlgItem(editor_ids::kHomePage);
+    ASSERT_NE(link, nullptr);
+    for (int presses = 0; !Focused(link) && presses < 100; ++presses) Tab();
+    ASSERT_TRUE(Focused(link));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : "\r");
+        QApplication::sendEvent(link, &press);
+    }
+    EXPECT_EQ(shell.browserLaunches, QStringList(2, weblinks::HomePageAddress()));
+    EXPECT_TRUE(modalRuns.empty());
+    EXPECT_FALSE(dlg->IsEnded());
 }

@@ -278,6 +278,20 @@ TEST(Text, PrefixStripping) {
     }
 }
 
+// A menu entry read out by name: no key, no bracketed mnemonic, no dots.
+TEST(Text, MenuEntryNames) {
+    const struct {
+        const char* entry;
+        const char* name;
+    } cases[] = {{"关于 Vexlor(&A)...", "关于 Vexlor"},
+                 {"关闭(&C)\tAlt+F4", "关闭"},
+                 {"Save &As\u2026", "Save As"},
+                 {"R&&D (&&)", "R&D (&)"},
+                 {"(&N)", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuEntryName(QString::fromUtf8(c.entry)), QString::fromUtf8(c.name)) << c.entry;
+}
+
 TEST(Paths, StrokeDrawsOnlyTheOutline) {
     Surface s(200, 100);
     LogFont lf;
