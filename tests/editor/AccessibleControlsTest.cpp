@@ -17,6 +17,7 @@
 #include "editor/OtherSizeDlg.h"
 #include "editor/VexlorDlg.h"
 #include "platform/AccessibleCell.h"
+#include "support/AnyDialog.h"
 #include "support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
@@ -26,13 +27,6 @@
 using namespace editortest;
 
 namespace {
-
-std::unique_ptr<TemplateDialog> MakeDialog(const std::string& which) {
-    if (which == "editor") return std::make_unique<CVexlorDlg>();
-    if (which == "text") return std::make_unique<CDlgText>();
-    if (which == "other size") return std::make_unique<COtherSizeDlg>();
-    return std::make_unique<CAboutDlg>();
-}
 
 QAccessible::Role RoleOfKind(ControlKind kind) {
     switch (kind) {

@@ -13,6 +13,7 @@
 
 #include "editor/EditorControls.h"
 #include "editor/OtherSizeDlg.h"
+#include "support/AnyDialog.h"
 #include "support/EditorDriver.h"
 #include "text/DlgText.h"
 #include "ui/AboutDlg.h"
@@ -22,13 +23,6 @@
 using namespace editortest;
 
 namespace {
-
-std::unique_ptr<TemplateDialog> MakeDialog(const std::string& which) {
-    if (which == "editor") return std::make_unique<CVexlorDlg>();
-    if (which == "text") return std::make_unique<CDlgText>();
-    if (which == "other size") return std::make_unique<COtherSizeDlg>();
-    return std::make_unique<CAboutDlg>();
-}
 
 struct FocusCase {
     const char* dialog;
