@@ -17,12 +17,35 @@
 
 namespace {
 
+// A control whose press action does what a click does, offered while it is
+// enabled.
+class PressableAccessible : public QAccessibleWidget {
+public:
+    PressableAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << pressAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (widget()->isEnabled()) Press();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+protected:
+    virtual void Press() = 0;
+};
+
 // A template radio: Qt's button interface calls a checkable button that is
 // not auto-exclusive a check box, but the exclusive group here is the
 // dialog's QButtonGroup.
-class RadioAccessible : public QAccessibleWidget {
+class RadioAccessible : public PressableAccessible {
 public:
-    explicit RadioAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::RadioButton) {}
+    explicit RadioAccessible(QWidget* w) : PressableAccessible(w, QAccessible::RadioButton) {}
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -35,18 +58,9 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return StripPrefix(Button()->text());
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            if (widget()->isEnabled()) Button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    void Press() override { Button()->click(); }
 
 private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(object()); }
@@ -117,9 +131,9 @@ public:
 
 // A label with the link style: a link whose press action clicks it, named
 // by its text.
-class LinkAccessible : public QAccessibleWidget {
+class LinkAccessible : public PressableAccessible {
 public:
-    explicit LinkAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Link) {}
+    explicit LinkAccessible(QWidget* w) : PressableAccessible(w, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Label()->text();
@@ -130,18 +144,9 @@ public:
         s.linked = true;
         return s;
     }
-    QStringList actionNames() const override {
-        QStringList names;
-        if (widget()->isEnabled()) names << pressAction();
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            if (widget()->isEnabled()) Label()->Click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    void Press() override { Label()->Click(); }
 
 private:
     TemplateLabel* Label() const { return static_cast<TemplateLabel*>(object()); }
