@@ -208,7 +208,7 @@ int RunWallpaperBatch(const std::vector<std::string>& args, std::ostream& err) {
     std::vector<uint8_t> plainFiles;
     const std::vector<std::string> all = ListBatchInputs(o.paths, o.recursive, &plainFiles);
     if (all.empty()) {
-        err << kPrefix << "no picture (JPEG, BMP or PNG) was found in the inputs given\n";
+        err << kPrefix << "no picture (JPEG, PNG, BMP, HEIC, HEIF, AVIF or WebP) was found in the inputs given\n";
         return kExitFailure;
     }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -242,6 +243,11 @@ TEST(BatchWallpapers, RefusesBeforeWritingAnything) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(Listing(dir.File("out")).empty()) << c.says;
     }
+    // Inputs without a picture: the message names every kind it looks for.
+    std::filesystem::create_directories(dir.File("empty"));
+    const RunResult r = RunVexlor({"wallpaper", dir.File("empty"), "--out", dir.File("out/{name}.bmp"), "--size", "30x20"});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("(JPEG, PNG, BMP, HEIC, HEIF, AVIF or WebP)"), std::string::npos) << r.err;
 }
 
 // Away from a terminal each photo gets a plain line, which --quiet drops;
